@@ -1,0 +1,264 @@
+#include "calc_model.h"
+
+#include <cmath>
+
+#include "../lib/uPLXL.h"
+
+namespace {
+
+constexpr double kIntMax = 9999999;
+
+const CalcInputSpec kSpecs[kCalcInputCount] = {
+    {CalcInput::tz, "tz", 0, kIntMax},        {CalcInput::pp, "pp", 0, kIntMax},
+    {CalcInput::pz, "pz", 0, kIntMax},        {CalcInput::pzm, "pzm", -1, 2},
+    {CalcInput::pzv, "pzv", 0, kIntMax},      {CalcInput::pnp, "pnp", 0, kIntMax},
+    {CalcInput::aw, "aw", 0, kIntMax},        {CalcInput::law, "law", 1, kIntMax},
+    {CalcInput::ecp, "ecp", 0, kIntMax},      {CalcInput::count, "count", 0, kIntMax},
+    {CalcInput::braki, "braki", 0, kIntMax},  {CalcInput::kr, "kr", 1, kIntMax},
+    {CalcInput::occ, "occ", 0.1, 999999},
+};
+
+int32_t* IntField(TCalcInputs& in, CalcInput f) {
+  switch (f) {
+    case CalcInput::tz: return &in.tz;
+    case CalcInput::pp: return &in.pp;
+    case CalcInput::pz: return &in.pz;
+    case CalcInput::pzm: return &in.pzm;
+    case CalcInput::pzv: return &in.pzv;
+    case CalcInput::pnp: return &in.pnp;
+    case CalcInput::aw: return &in.aw;
+    case CalcInput::law: return &in.law;
+    case CalcInput::ecp: return &in.ecp;
+    case CalcInput::count: return &in.count;
+    case CalcInput::braki: return &in.braki;
+    case CalcInput::kr: return &in.kr;
+    case CalcInput::occ: return nullptr;
+  }
+  return nullptr;
+}
+
+// The cycle time field holds two decimals; halves round away from zero as the
+// field's text does.
+double TwoDecimals(double v) { return std::round(v * 100.0) / 100.0; }
+
+int64_t Slot(int32_t minutes) { return MulWrap32(minutes, 60); }
+
+}  // namespace
+
+const CalcInputSpec& InputSpec(CalcInput f) { return kSpecs[static_cast<int>(f)]; }
+
+bool InputByName(const std::string& name, CalcInput& out) {
+  for (const CalcInputSpec& s : kSpecs) {
+    if (name == s.name) {
+      out = s.id;
+      return true;
+    }
+  }
+  return false;
+}
+
+double TCalcInputs::Get(CalcInput f) const {
+  if (f == CalcInput::occ) return occ;
+  return *IntField(const_cast<TCalcInputs&>(*this), f);
+}
+
+Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
+  oee.dwe.status_time = &statusc;
+  oeek1.dwe.status_time = &sk1;
+  oeek2.dwe.status_time = &sk2;
+}
+
+bool Tcalc_model::SetInput(CalcInput f, double v) {
+  if (std::isnan(v)) return false;
+  const CalcInputSpec& spec = InputSpec(f);
+  bool changed;
+  if (f == CalcInput::occ) {
+    const double nv = TwoDecimals(std::clamp(v, spec.min, spec.max));
+    changed = nv != in.occ;
+    in.occ = nv;
+  } else {
+    int32_t nv;
+    if (f == CalcInput::pzm) {
+      // a list index outside the list leaves the list with no selection
+      nv = (v >= 0 && v <= 2) ? static_cast<int32_t>(v) : -1;
+    } else {
+      nv = static_cast<int32_t>(std::clamp(std::trunc(v), spec.min, spec.max));
+    }
+    int32_t* field = IntField(in, f);
+    changed = nv != *field;
+    *field = nv;
+  }
+  if (!changed) return false;
+  if (OnInputSet) OnInputSet(f);
+  FieldChanged(f, false);
+  return true;
+}
+
+void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
+  switch (f) {
+    case CalcInput::tz:
+    case CalcInput::pp:
+    case CalcInput::pz:
+    case CalcInput::pzv:
+    case CalcInput::pnp:
+    case CalcInput::aw:
+    case CalcInput::ecp:
+    case CalcInput::law:
+      if (!textEmpty) UpdateResult();
+      break;
+    case CalcInput::braki:
+    case CalcInput::kr:
+      if (textEmpty) break;
+      [[fallthrough]];
+    case CalcInput::count:
+    case CalcInput::occ:
+      if (auto_calc)
+        CalcEffectiveTime();
+      else
+        UpdateResult();
+      break;
+    case CalcInput::pzm:
+      UpdateResult();
+      break;
+  }
+}
+
+std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.SecTcDGM(MulWrap32(minutes, 60)); }
+
+namespace {
+
+struct CaseTimes {
+  int32_t sum;  // slots 0..7, 32-bit
+  int32_t T;    // ordered time in seconds
+};
+
+// Writes one case into a counter/OEE pair; slot 8 takes the unaccounted
+// remainder so that the slots add up to the ordered time.
+CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, int32_t tz, int32_t pp, int32_t pz, int32_t pzv, int32_t pzm,
+                   int32_t pnp, int32_t aw, int32_t ecp, double count, float braki) {
+  auto& t = sc.STData.times;
+  t[0] = Slot(pp);
+  t[1] = 0;
+  t[2] = Slot(pz);
+  t[11] = Slot(pzv);
+  o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(pzm & 0xFF);
+  o.dwe.ustawianie_tryb = 0;
+  t[4] = Slot(pnp);
+  t[5] = Slot(aw);
+  t[6] = Slot(ecp);
+  t[7] = 0;
+  int32_t sum = 0;
+  for (size_t i = 0; i <= 7; ++i) sum = AddWrap32(sum, Low32(t[i]));
+  const int32_t T = MulWrap32(tz, 60);
+  t[8] = SubWrap32(T, sum);
+  sc.CData.dt_d[0] = count;
+  sc.CData.dt_s[0] = braki;
+  return {sum, T};
+}
+
+}  // namespace
+
+void Tcalc_model::UpdateResult() {
+  try {
+    hints_on = true;
+    for (size_t i = 0; i < kHintInputs.size(); ++i) hints[i] = DurationHint(static_cast<int32_t>(in.Get(kHintInputs[i])));
+
+    const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp,
+                                   in.count, static_cast<float>(in.braki));
+    statusc.STData.counts[5] = in.law;
+    oee.calc();
+
+    std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";
+    if (sum < T) s += "     czas nierozliczony ( czas zamówiony - suma ): <b>" + mytime.SecToGMS(SubWrap32(T, sum)) + "</b>";
+    s += "<br>";
+    if (sum > T)
+      s += "<FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma czasów większa od czasu "
+           "zamówionego o " +
+           mytime.SecToGMS(SubWrap32(sum, T));
+    summary = std::move(s);
+    if (OnResult) OnResult();
+  } catch (...) {
+    // the recompute reports nothing; what was already written stays
+  }
+}
+
+void Tcalc_model::CalcEffectiveTime() {
+  // a conversion whose divisor is zero changes nothing
+  if (in.kr != 0) {
+    const double cycles = std::nearbyint(static_cast<double>(in.count) / in.kr);
+    const double m = std::nearbyint(in.occ * cycles / 60.0);
+    SetInput(CalcInput::ecp, m == 0 ? 1 : m);
+  }
+  UpdateResult();
+}
+
+void Tcalc_model::CalcCycleTime() {
+  if (in.kr == 0 || in.count == 0) return;
+  const auto q = static_cast<float>(static_cast<double>(in.count) / in.kr);
+  const auto occ = static_cast<float>(static_cast<double>(in.ecp) * 60.0 / q);
+  SetInput(CalcInput::occ, occ);
+}
+
+void Tcalc_model::CalcCount() {
+  if (in.kr == 0 || in.occ == 0) return;
+  const auto p = static_cast<float>(in.occ / in.kr);
+  if (p == 0) return;
+  SetInput(CalcInput::count, std::nearbyint(static_cast<double>(in.ecp) * 60.0 / p));
+}
+
+void Tcalc_model::LoadSet(uint8_t n) {
+  const std::string sec = "b" + std::to_string(n);
+  actb = n;
+  SetInput(CalcInput::tz, ini.ReadInteger(sec, "tz", 480));
+  SetInput(CalcInput::pp, ini.ReadInteger(sec, "pp", 60));
+  SetInput(CalcInput::pnp, ini.ReadInteger(sec, "pnp", 10));
+  SetInput(CalcInput::aw, ini.ReadInteger(sec, "aw", 10));
+  SetInput(CalcInput::pz, ini.ReadInteger(sec, "pz", 20));
+  SetInput(CalcInput::pzv, ini.ReadInteger(sec, "pzv", 10));
+  SetInput(CalcInput::pzm, ini.ReadInteger(sec, "pzm", 1));
+  SetInput(CalcInput::ecp, ini.ReadInteger(sec, "ecp", 180));
+  SetInput(CalcInput::count, ini.ReadInteger(sec, "count", 100));
+  SetInput(CalcInput::braki, ini.ReadInteger(sec, "braki", 1));
+  SetInput(CalcInput::kr, ini.ReadInteger(sec, "kr", 1));
+  SetInput(CalcInput::occ, ini.ReadFloat(sec, "occ", 2.0));
+  UpdateResult();
+  CalcSets();
+}
+
+void Tcalc_model::SaveSet(uint8_t n) {
+  const std::string sec = "b" + std::to_string(n);
+  ini.WriteInteger(sec, "tz", in.tz);
+  ini.WriteInteger(sec, "pp", in.pp);
+  ini.WriteInteger(sec, "pnp", in.pnp);
+  ini.WriteInteger(sec, "aw", in.aw);
+  ini.WriteInteger(sec, "ecp", in.ecp);
+  ini.WriteInteger(sec, "pz", in.pz);
+  ini.WriteInteger(sec, "pzv", in.pzv);
+  ini.WriteInteger(sec, "pzm", in.pzm);
+  ini.WriteInteger(sec, "count", in.count);
+  ini.WriteInteger(sec, "braki", in.braki);
+  ini.WriteInteger(sec, "kr", in.kr);
+  ini.WriteFloat(sec, "occ", in.occ);
+  CalcSets();
+}
+
+void Tcalc_model::CalcSets() {
+  for (uint8_t n = 0; n < 2; ++n) {
+    const std::string sec = "b" + std::to_string(n);
+    TSVCountersClass& sc = n == 0 ? sk1 : sk2;
+    TMesOEE& o = n == 0 ? oeek1 : oeek2;
+    const int32_t pp = ini.ReadInteger(sec, "pp", 480);
+    const int32_t pz = ini.ReadInteger(sec, "pz", 20);
+    const int32_t pzv = ini.ReadInteger(sec, "pzv", 10);
+    const int32_t pzm = ini.ReadInteger(sec, "pzm", 1);
+    const int32_t pnp = ini.ReadInteger(sec, "pnp", 60);
+    const int32_t aw = ini.ReadInteger(sec, "aw", 10);
+    const int32_t ecp = ini.ReadInteger(sec, "ecp", 180);
+    const int32_t tz = ini.ReadInteger(sec, "tz", 480);
+    const int32_t count = ini.ReadInteger(sec, "count", 100);
+    const int32_t braki = ini.ReadInteger(sec, "braki", 100);
+    FillCase(sc, o, tz, pp, pz, pzv, pzm, pnp, aw, ecp, count, static_cast<float>(braki));
+    o.calc();
+  }
+  if (OnSets) OnSets();
+}

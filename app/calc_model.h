@@ -1,0 +1,103 @@
+// The calculator model: the inputs of one OEE case, the recompute that turns
+// them into machine-state durations and runs the OEE calculation, the summary
+// text, the conversions among work time, quantity and cycle time, and the two
+// stored parameter sets. No GUI dependency: the window binds its fields to the
+// inputs and forwards its events here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "../mes/uMES_Class_Tools.h"
+#include "../mes/uMES_OEE.h"
+#include "../platform/PlxIniFile.h"
+
+// The inputs, in the order the window lists them.
+enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ };
+constexpr int kCalcInputCount = 13;
+
+struct CalcInputSpec {
+  CalcInput id;
+  const char* name;  // the key in "sets.ini" and on the command line
+  double min;
+  double max;
+};
+// Name and range of each input's field (pzm: -1 = no selection, 0..2).
+const CalcInputSpec& InputSpec(CalcInput f);
+// The input named name; false when there is none.
+bool InputByName(const std::string& name, CalcInput& out);
+
+struct TCalcInputs {
+  int32_t tz = 480;
+  int32_t pp = 35;
+  int32_t pz = 30;
+  int32_t pzm = 2;  // the list's selected index, -1 for no selection
+  int32_t pzv = 15;
+  int32_t pnp = 10;
+  int32_t aw = 45;
+  int32_t law = 2;
+  int32_t ecp = 300;
+  int32_t count = 9000;
+  int32_t braki = 200;
+  int32_t kr = 1;
+  double occ = 2.0;  // held with two decimals
+
+  double Get(CalcInput f) const;
+};
+
+// The six fields with a duration hint, in the order the hints are set.
+constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz, CalcInput::pp,  CalcInput::pz,
+                                                  CalcInput::pnp, CalcInput::aw, CalcInput::ecp};
+
+class Tcalc_model {
+ public:
+  // setsFile: the parameter file ("sets.ini" beside the executable).
+  explicit Tcalc_model(const std::string& setsFile);
+  Tcalc_model(const Tcalc_model&) = delete;
+  Tcalc_model& operator=(const Tcalc_model&) = delete;
+
+  TCalcInputs in;          // the values the fields yield
+  bool auto_calc = false;  // the "auto" option: count, occ, braki and kr changes run "Przelicz"
+
+  TSVCountersClass statusc;
+  TMesOEE oee;
+  TSVCountersClass sk1;
+  TMesOEE oeek1;
+  TSVCountersClass sk2;
+  TMesOEE oeek2;
+  TIniFile ini;
+  uint8_t actb = 0;
+
+  std::string summary;
+  std::array<std::string, 6> hints;  // tz, pp, pz, pnp, aw, ecp
+  bool hints_on = false;
+
+  // Notifications to the window: an input got a new value from the program,
+  // the main picture and the comparison picture need repainting.
+  std::function<void(CalcInput)> OnInputSet;
+  std::function<void()> OnResult;
+  std::function<void()> OnSets;
+
+  // Writes a value into a field as the program does: limited to the field's
+  // range (occ also rounded to two decimals); when the value changes, the
+  // window is told and the field's change handling runs. Returns whether it changed.
+  bool SetInput(CalcInput f, double v);
+  // The change handling of a field, as for a typed change; textEmpty says
+  // whether the field's text is empty.
+  void FieldChanged(CalcInput f, bool textEmpty);
+
+  void UpdateResult();
+  std::string DurationHint(int32_t minutes) const;
+  void CalcEffectiveTime();
+  void CalcCycleTime();
+  void CalcCount();
+
+  void LoadSet(uint8_t n);
+  // Raises EIniFileException when the file cannot be written; the keys written
+  // before stay written and the comparison is not recomputed.
+  void SaveSet(uint8_t n);
+  void CalcSets();
+
+};

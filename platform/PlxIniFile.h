@@ -1,0 +1,114 @@
+// INI files: "[section]" headers and "key=value" lines. Section and key names
+// compare without regard to letter case. A write changes one key and keeps
+// every other line, comment and order; the file is replaced atomically
+// (temporary file in the same folder, then rename), so a failed write never
+// leaves a half-written file. Standard library only.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Raised when a file cannot be written: "Unable to write to <path>".
+class EIniFileException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Number parsing and printing shared by the INI classes.
+namespace ini_text {
+// Decimal or "0x" hexadecimal 32-bit integer, blanks around allowed.
+bool ParseInt32(std::string_view text, int32_t& out);
+// Decimal number with "." as separator, exponent allowed, blanks around allowed.
+bool ParseDouble(std::string_view text, double& out);
+// Shortest general form, up to 15 significant digits, "." as separator.
+std::string FloatToStr(double v);
+// 1/0, true/false, yes/no (any case); anything else is not a Boolean.
+bool ParseBool(std::string_view text, bool& out);
+}  // namespace ini_text
+
+// The parsed lines of one INI text.
+class TIniDocument {
+ public:
+  void Parse(std::string_view text);
+  std::string Text() const;
+
+  bool Find(std::string_view section, std::string_view key, std::string& value) const;
+  bool SectionExists(std::string_view section) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  std::vector<std::string> Sections() const;
+  std::vector<std::string> Keys(std::string_view section) const;
+
+ private:
+  std::vector<std::string> lines_;  // without line ends
+  std::string eol_ = "\n";
+  bool finalEol_ = true;
+};
+
+// Shared typed reads over a document source.
+class TCustomIniFile {
+ public:
+  explicit TCustomIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+  virtual ~TCustomIniFile() = default;
+
+  const std::string& FileName() const { return fileName_; }
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t def) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  double ReadFloat(std::string_view section, std::string_view key, double def) const;
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+  void WriteFloat(std::string_view section, std::string_view key, double value);
+
+ protected:
+  virtual bool Lookup(std::string_view section, std::string_view key, std::string& value) const = 0;
+  virtual bool HasSection(std::string_view section) const = 0;
+  virtual void Store(std::string_view section, std::string_view key, std::string_view value) = 0;
+
+  std::string fileName_;
+};
+
+// An INI file on disk: every read reads the file, every write goes to the
+// file at once. A missing or unreadable file reads as empty.
+class TIniFile : public TCustomIniFile {
+ public:
+  using TCustomIniFile::TCustomIniFile;
+
+ protected:
+  bool Lookup(std::string_view section, std::string_view key, std::string& value) const override;
+  bool HasSection(std::string_view section) const override;
+  void Store(std::string_view section, std::string_view key, std::string_view value) override;
+
+ private:
+  TIniDocument Load() const;
+};
+
+// An INI file read once into memory; writes stay in memory until UpdateFile.
+class TMemIniFile : public TCustomIniFile {
+ public:
+  explicit TMemIniFile(std::string fileName);
+  // Writes the document to its file atomically; raises EIniFileException.
+  void UpdateFile() const;
+  const TIniDocument& Document() const { return doc_; }
+
+ protected:
+  bool Lookup(std::string_view section, std::string_view key, std::string& value) const override;
+  bool HasSection(std::string_view section) const override;
+  void Store(std::string_view section, std::string_view key, std::string_view value) override;
+
+ private:
+  TIniDocument doc_;
+};
+
+// Reads a whole file; false when it cannot be read (missing, a folder, ...).
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Replaces the file atomically with text; raises EIniFileException
+// ("Unable to write to <path>") on any failure, leaving the old file intact.
+void WriteFileAtomically(const std::string& path, std::string_view text);
