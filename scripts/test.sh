@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds (installing what is missing) and runs every test: once in a normal
+# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+
+scripts/setup.sh build
+ctest --test-dir build --output-on-failure -j2
+
+# Leak checks stay on; Qt's and fontconfig's process-lifetime caches are not ours.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+scripts/setup.sh build-san -DOEE_SANITIZE=ON -DOEE_BUILD_BENCH=OFF
+ctest --test-dir build-san --output-on-failure -j2
