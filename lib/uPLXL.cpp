@@ -527,3 +527,115 @@ std::string Tmytime::LhToLhStr(int32_t sec) const {
 }
 
 float Tmytime::LhToLh(int32_t sec) const { return static_cast<float>(static_cast<double>(sec) / 3600.0); }
+
+// ---------------------------------------------------------------------------
+// Tmyfile: folders
+
+namespace {
+std::string EnvFolder(const char* var) {
+  const char* v = std::getenv(var);
+  return (v && *v == '/') ? std::string(v) : std::string();
+}
+
+std::string HomeFolder() {
+  std::string h = EnvFolder("HOME");
+  return h;
+}
+
+// The documents folder of the XDG user directories ($HOME/Documents when the
+// user has not named another one).
+std::string XdgDocuments() {
+  const std::string home = HomeFolder();
+  if (home.empty()) return {};
+  std::string config = EnvFolder("XDG_CONFIG_HOME");
+  if (config.empty()) config = home + "/.config";
+  std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
+  if (f) {
+    char line[1024];
+    std::string found;
+    while (std::fgets(line, sizeof line, f)) {
+      std::string_view l(line);
+      constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+      if (l.substr(0, key.size()) != key) continue;
+      l.remove_prefix(key.size());
+      size_t end = l.find('"');
+      if (end == std::string_view::npos) continue;
+      std::string value(l.substr(0, end));
+      if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+      if (!value.empty() && value.front() == '/') found = value;
+    }
+    std::fclose(f);
+    if (!found.empty()) return found;
+  }
+  return home + "/Documents";
+}
+}  // namespace
+
+std::string Tmyfile::f_FolderTemp() const {
+  std::string t = EnvFolder("TMPDIR");
+  if (t.empty()) t = "/tmp";
+  return ForceBackslash(t);
+}
+
+std::string Tmyfile::GetSpecialFolderPath(int FolderIndex) const {
+  std::string path;
+  const std::string home = HomeFolder();
+  switch (FolderIndex) {
+    case 5:
+      path = XdgDocuments();
+      break;
+    case 26:
+      path = EnvFolder("XDG_CONFIG_HOME");
+      if (path.empty() && !home.empty()) path = home + "/.config";
+      break;
+    case 35:
+      path = EnvFolder("XDG_DATA_HOME");
+      if (path.empty() && !home.empty()) path = home + "/.local/share";
+      break;
+    default:
+      break;
+  }
+  if (path.empty()) return {};
+  return ForceBackslash(path);
+}
+
+std::string Tmyfile::ForceBackslash(std::string_view PathName) const {
+  std::string p(PathName);
+  if (!p.empty() && p.back() != '/' && p.back() != '\\') p.push_back('/');
+  return p;
+}
+
+bool Tmyfile::MakeDir(const std::string& dir) const {
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
+}
+
+// ---------------------------------------------------------------------------
+// TmyGraph: shading
+
+namespace {
+uint32_t Channel(TColor32 c, int shift) { return (c >> shift) & 0xFFu; }
+uint32_t RoundAway(double v) { return static_cast<uint32_t>(std::floor(v + 0.5)); }
+}  // namespace
+
+TColor32 TmyGraph::Darker(TColor32 Color, uint8_t Percent) const {
+  TColor32 out = 0;
+  for (int shift : {0, 8, 16}) {
+    const uint32_t v = Channel(Color, shift);
+    const uint32_t d = std::min<uint32_t>(v, RoundAway(v * Percent / 100.0));
+    out |= (v - d) << shift;
+  }
+  return out;
+}
+
+TColor32 TmyGraph::Lighter(TColor32 Color, uint8_t Percent) const {
+  TColor32 out = 0;
+  for (int shift : {0, 8, 16}) {
+    const uint32_t v = Channel(Color, shift);
+    const uint32_t l = std::min<uint32_t>(255, v + RoundAway((255 - v) * Percent / 100.0));
+    out |= l << shift;
+  }
+  return out;
+}

@@ -67,11 +67,40 @@ class Tmytime {
   float LhToLh(int32_t sec) const;
 };
 
+class Tmyfile {
+ public:
+  // The temporary-files folder ($TMPDIR, else /tmp), ending with "/".
+  std::string f_FolderTemp() const;
+  // Shell folders: 5 documents (XDG documents folder), 26 the user's
+  // application data ($XDG_CONFIG_HOME, else ~/.config), 35 the all-users
+  // application data ($XDG_DATA_HOME, else ~/.local/share); ending with "/",
+  // empty for other numbers or when there is no home folder.
+  std::string GetSpecialFolderPath(int FolderIndex) const;
+  std::string f_MojeDokumenty() const { return GetSpecialFolderPath(5); }
+  std::string f_DaneAplikacji() const { return GetSpecialFolderPath(35); }
+  // PathName with "/" appended unless empty or already ending with "/" or "\\".
+  std::string ForceBackslash(std::string_view PathName) const;
+  // Creates dir and all missing parents; false when it cannot.
+  bool MakeDir(const std::string& dir) const;
+};
+
+using TColor32 = uint32_t;  // $00BBGGRR
+
+class TmyGraph {
+ public:
+  // Each channel v becomes v - round(v * Percent / 100), halves away from zero.
+  TColor32 Darker(TColor32 Color, uint8_t Percent) const;
+  // Each channel v becomes v + round((255 - v) * Percent / 100).
+  TColor32 Lighter(TColor32 Color, uint8_t Percent) const;
+};
+
 // Shared instances for the whole run. The classes hold no state, so the
 // instances are constant-initialised and usable from any initialiser.
 inline TmyStr mystr;
 inline Tmytime mytime;
 inline TMyMath mymath;
+inline Tmyfile myfile;
+inline TmyGraph mygraph;
 
 // Narrows a 64-bit duration to the low 32 bits, two's complement.
 inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }

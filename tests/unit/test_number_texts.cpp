@@ -158,3 +158,14 @@ TEST(Strings, HelpersOnTheCalculatorsRoad) {
 }
 
 }  // namespace
+
+TEST(Colours, DarkerAndLighter) {
+  EXPECT_EQ(mygraph.Darker(0xFFFFFF, 20), 0xCCCCCCu);
+  EXPECT_EQ(mygraph.Lighter(0x000000, 50), 0x808080u);
+  EXPECT_EQ(mygraph.Darker(0x123456, 0), 0x123456u);
+  EXPECT_EQ(mygraph.Darker(0x123456, 100), 0u);
+  EXPECT_EQ(mygraph.Lighter(0x123456, 100), 0xFFFFFFu);
+  // Percent above 100 keeps every channel within its byte
+  EXPECT_EQ(mygraph.Darker(0xFFFFFF, 255), 0u);
+  EXPECT_EQ(mygraph.Lighter(0x000000, 255), 0xFFFFFFu);
+}
