@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -658,13 +659,13 @@ TPlxSystemServices g_headlessServices;
 TPlxSystemServices* g_services = &g_headlessServices;
 }  // namespace
 
-void SetPhraseHook(TPhraseHook hook) { g_phraseHook = hook; }
+TPhraseHook SetPhraseHook(TPhraseHook hook) { return std::exchange(g_phraseHook, hook); }
 std::string LibPhrase(int32_t nr) { return g_phraseHook ? g_phraseHook(nr) : std::string(); }
 
-void SetClockHook(TClockHook hook) { g_clockHook = hook; }
+TClockHook SetClockHook(TClockHook hook) { return std::exchange(g_clockHook, hook); }
 
-void SetSystemServices(TPlxSystemServices* services) {
-  g_services = services ? services : &g_headlessServices;
+TPlxSystemServices* SetSystemServices(TPlxSystemServices* services) {
+  return std::exchange(g_services, services ? services : &g_headlessServices);
 }
 TPlxSystemServices& SystemServices() { return *g_services; }
 

@@ -51,9 +51,9 @@ class TMyMath {
 
 // Phrase lookup used for month and day names. The phrase store lives above
 // this unit, so it installs itself here at start-up; until then (and with
-// nullptr) every phrase reads as the empty text.
+// nullptr) every phrase reads as the empty text. Returns the hook it replaces.
 using TPhraseHook = std::string (*)(int32_t nr);
-void SetPhraseHook(TPhraseHook hook);
+TPhraseHook SetPhraseHook(TPhraseHook hook);
 std::string LibPhrase(int32_t nr);
 
 // ---------------------------------------------------------------------------
@@ -77,9 +77,9 @@ class EConvertError : public std::runtime_error {
 };
 
 // Source of the current local time; nullptr restores the system clock.
-// Tests use it to fix "now".
+// Tests use it to fix "now". Returns the hook it replaces.
 using TClockHook = TDateTime (*)();
-void SetClockHook(TClockHook hook);
+TClockHook SetClockHook(TClockHook hook);
 
 TDateTime Now();   // local date and time, milliseconds included
 TDate Date();      // today at midnight
@@ -161,7 +161,8 @@ class TPlxSystemServices {
 };
 // The installed services; nullptr reinstalls the headless stand-in. The
 // caller keeps ownership and keeps the object alive while installed.
-void SetSystemServices(TPlxSystemServices* services);
+// Returns the services it replaces.
+TPlxSystemServices* SetSystemServices(TPlxSystemServices* services);
 TPlxSystemServices& SystemServices();
 
 // A picture the colour helpers work on ($00BBGGRR pixels, no alpha). The Qt
