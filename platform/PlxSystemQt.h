@@ -18,6 +18,8 @@ class TPlxSystemQt : public TPlxSystemServices {
   ~TPlxSystemQt() override;
 
   bool OpenDocument(const std::string& target) override;
+  // params are split like a command line (blanks separate, double quotes
+  // group); no shell sees them.
   bool OpenDocumentEx(const std::string& target, const std::string& params, const std::string& cdir) override;
   bool OpenUrl(const std::string& address) override;
   // Monitor 0 is the primary screen, the others follow in Qt's order.
