@@ -275,7 +275,9 @@ class Tmytime {
   TDateTime decode_date_time(std::string_view sx) const;
   // yyyy_mm_dd_hh_nn, with sec also _ss.
   std::string DateFileName(TDateTime t, bool sec) const;
-  // Styles 0..4 and 0..11 as documented in the source; "-- -- --" for 0.
+  // Display styles 0..4 (AsStr) and 0..11 (CzasToStr), listed at their
+  // definitions; other styles give the empty text. AsStr and TTostr give
+  // "-- -- --" for 0, CzasToStr style 11 the empty text.
   std::string AsStr(TDateTime vdt, int Styl, bool date_only) const;
   std::string CzasToStr(TDateTime aDT, int Styl) const;
   std::string TTostr(TDateTime dt) const;
