@@ -78,13 +78,13 @@ void TPLX_D_MSG::ShowMsg(const QString& msg, int aStyl, int32_t atime, QWidget* 
     dialog_tool().CenterOnScreen(this);
   }
   show();
-  raise();
+  RaiseWindow(this);
   count = atime;
   Timer1->start();
 }
 
 void TPLX_D_MSG::Timer1Timer() {
-  raise();  // back on top without activating, moving or resizing
+  RaiseWindow(this);  // back on top without activating, moving or resizing
   --count;
   if (count <= 0) {
     Timer1->stop();

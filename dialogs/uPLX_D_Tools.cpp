@@ -180,6 +180,15 @@ QPixmap InfoImage(int n) {
   return pm;
 }
 
+}  // namespace
+
+void RaiseWindow(QWidget* w) {
+  // The offscreen platform has no stacking order and warns on every raise.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) w->raise();
+}
+
+namespace {
+
 QRect ScreenRect() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
@@ -338,10 +347,11 @@ int tdialog_tool::ShowLayerModal(QDialog* AForm, uint32_t aColor, QWidget* APare
   l->setAttribute(Qt::WA_ShowWithoutActivating);
   SetWidgetColor(l, ColorOfTColor(aColor));
   l->setWindowOpacity(128.0 / 255.0);
-  if (parent) l->setGeometry(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
+  // Without a window to cover the layer covers the screen.
+  l->setGeometry(parent ? QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()) : ScreenRect());
   layer = l;
   l->show();
-  l->raise();
+  RaiseWindow(l);
   int result = 0;
   try {
     result = AForm->exec();
@@ -353,7 +363,7 @@ int tdialog_tool::ShowLayerModal(QDialog* AForm, uint32_t aColor, QWidget* APare
   layer = nullptr;
   delete l;
   if (parent) {
-    parent->window()->raise();
+    RaiseWindow(parent->window());
     parent->window()->activateWindow();
   }
   return result;

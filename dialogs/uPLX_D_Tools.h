@@ -82,6 +82,9 @@ class tdialog_tool {
   QWidget* layer = nullptr;
 };
 
+// Brings a window to the front (a no-op where the platform has no stacking).
+void RaiseWindow(QWidget* w);
+
 // The one shared instance, created on first use (after the application
 // object) and kept until the process ends.
 tdialog_tool& dialog_tool();
