@@ -42,10 +42,11 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   HTMLabel1->setFontPixels(12);
 
   Panel1 = new TPanel(this);
-  XiButton1 = new TXiButton(Panel1);
+  // Designed captions; Build replaces them for the styles it knows.
+  XiButton1 = new TXiButton("OK", Panel1);
   XiButton1->setFaceColor(ColorOfTColor(0x98EBB7));
   XiButton1->setFont(Arial(19));
-  XiButton2 = new TXiButton(Panel1);
+  XiButton2 = new TXiButton("Anuluj", Panel1);
   XiButton2->setFaceColor(ColorOfTColor(0xC6C6FF));
   XiButton2->setFont(Arial(19));
 
