@@ -323,7 +323,29 @@ TEST(DialogTool, PlacementHelpers) {
   t.SetMaxHeight(&f);
   EXPECT_EQ(f.y(), 1);
   EXPECT_EQ(f.height(), Screen().height() - 10);
+  t.VFullScreen(&f);
+  EXPECT_EQ(f.y(), 5);
+  EXPECT_EQ(f.height(), Screen().height() - 40);
   EXPECT_EQ(t.glang(4), "Anuluj");
+
+  // PopupPos: just below the control's bottom left, pointer 20 right of it.
+  QWidget host;
+  host.setGeometry(50, 40, 300, 200);
+  QWidget c(&host);
+  c.setGeometry(10, 20, 80, 24);
+  host.show();
+  QWidget popup;
+  popup.resize(100, 50);
+  t.PopupPos(&popup, &c, true);
+  const QPoint below = host.mapToGlobal(QPoint(10, 44));
+  EXPECT_EQ(popup.pos(), below);
+  EXPECT_EQ(QCursor::pos(), QPoint(host.mapToGlobal(QPoint(90, 0)).x() + 20, below.y() + 20));
+
+  TXiButton yes, no;
+  t.SetYesNoButton(&yes, &no, false);
+  EXPECT_EQ(yes.text() + "/" + no.text(), "Tak/NIE");
+  t.SetYesNoButton(&yes, &no, true);
+  EXPECT_EQ(yes.text() + "/" + no.text(), "OK/Anuluj");
 }
 
 TEST(DialogTool, DragMovesTheFramelessFormByItsBackground) {
