@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <algorithm>
 #include <QString>
 
 class TSpinEdit : public QAbstractSpinBox {
