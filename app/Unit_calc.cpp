@@ -16,6 +16,7 @@
 #include "../mes/uMES_OEE.h"
 #include "../platform/HtmlLabel.h"
 #include "../platform/PanelShape.h"
+#include "../platform/PlxSystemQt.h"
 #include "../platform/SpinEdit.h"
 #include "../platform/XiButton.h"
 #include "ucalc_info.h"
@@ -328,6 +329,7 @@ void TForm1::FormCreate() {
   // the sets file and the three counter/OEE pairs live in the model
   pmes_plx().plx_init(0);
   InstallQtDialogUI();
+  InstallQtSystemServices();
   plx_core().D.master_form = this;
   model->SetInput(CalcInput::occ, 2.0);
   model->LoadSet(0);

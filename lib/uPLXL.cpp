@@ -1,5 +1,7 @@
 #include "uPLXL.h"
 
+#include "../platform/PlxIniFile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -1492,258 +1494,35 @@ bool Tmyfile::SetFileDate(const std::string& FileName, TDateTime FileDate) const
 }
 
 // ---------------------------------------------------------------------------
-// Tmyfile: one-value INI access. The same rules as the framework's INI files:
-// "[section]" and "key=value" lines, names compared without regard to letter
-// case, ";" comments; a write changes one line (or adds it) and replaces the
-// file atomically.
-
-namespace {
-constexpr off_t kMaxIniBytes = 16 * 1024 * 1024;
-
-std::string_view TrimIni(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-  return s.substr(b, e - b);
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
-}
-
-bool IniSection(std::string_view line, std::string_view& name) {
-  const std::string_view t = TrimIni(line);
-  if (t.size() < 2 || t.front() != '[') return false;
-  const size_t close = t.find(']');
-  if (close == std::string_view::npos) return false;
-  name = TrimIni(t.substr(1, close - 1));
-  return true;
-}
-
-bool IniKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
-  const std::string_view t = TrimIni(line);
-  if (t.empty() || t.front() == ';' || t.front() == '[') return false;
-  const size_t eq = t.find('=');
-  if (eq == std::string_view::npos) return false;
-  key = TrimIni(t.substr(0, eq));
-  value = TrimIni(t.substr(eq + 1));
-  return !key.empty();
-}
-
-bool ReadIniText(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniBytes) {
-    ::close(fd);
-    return false;
-  }
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  ::close(fd);
-  if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
-  return true;
-}
-
-struct IniLines {
-  std::vector<std::string> lines;
-  std::string eol = "\n";
-  bool finalEol = true;
-
-  explicit IniLines(std::string_view text) {
-    if (text.empty()) return;
-    const size_t firstNl = text.find('\n');
-    if (firstNl != std::string_view::npos && firstNl > 0 && text[firstNl - 1] == '\r') eol = "\r\n";
-    size_t pos = 0;
-    while (pos < text.size()) {
-      const size_t nl = text.find('\n', pos);
-      if (nl == std::string_view::npos) {
-        lines.emplace_back(text.substr(pos));
-        finalEol = false;
-        break;
-      }
-      std::string_view line = text.substr(pos, nl - pos);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      lines.emplace_back(line);
-      pos = nl + 1;
-    }
-  }
-
-  bool Find(std::string_view section, std::string_view key, std::string& value) const {
-    bool in = false;
-    for (const std::string& line : lines) {
-      std::string_view name, k, v;
-      if (IniSection(line, name)) {
-        in = SameTextAscii(name, section);
-      } else if (in && IniKeyValue(line, k, v) && SameTextAscii(k, key)) {
-        value.assign(v);
-        return true;
-      }
-    }
-    return false;
-  }
-
-  void Set(std::string_view section, std::string_view key, std::string_view value) {
-    bool in = false;
-    size_t insertAt = std::string::npos;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      std::string_view name, k, v;
-      if (IniSection(lines[i], name)) {
-        if (in) break;
-        in = SameTextAscii(name, section);
-        if (in) insertAt = i + 1;
-        continue;
-      }
-      if (!in) continue;
-      if (IniKeyValue(lines[i], k, v) && SameTextAscii(k, key)) {
-        lines[i] = std::string(k) + "=" + std::string(value);
-        return;
-      }
-      if (!TrimIni(lines[i]).empty()) insertAt = i + 1;
-    }
-    std::string newLine = std::string(key) + "=" + std::string(value);
-    if (insertAt != std::string::npos) {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(newLine));
-      return;
-    }
-    lines.push_back("[" + std::string(section) + "]");
-    lines.push_back(std::move(newLine));
-    finalEol = true;
-  }
-
-  std::string Text() const {
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      out += lines[i];
-      if (i + 1 < lines.size() || finalEol) out += eol;
-    }
-    return out;
-  }
-};
-
-bool IniLookup(const std::string& file, std::string_view section, std::string_view key, std::string& value) {
-  std::string text;
-  if (!ReadIniText(file, text)) return false;
-  return IniLines(text).Find(section, key, value);
-}
-
-void IniStore(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
-  const std::string error = "Unable to write to " + file;
-  if (file.empty()) throw EIniWriteError(error);
-  std::string text;
-  ReadIniText(file, text);
-  IniLines doc(text);
-  doc.Set(section, key, value);
-  const std::string out = doc.Text();
-
-  const size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  std::string tmpl = folder + "." + file.substr(folder.size()) + "-XXXXXX";
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EIniWriteError(error);
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < out.size()) {
-    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  struct stat st {};
-  mode_t mode;
-  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (ok && ::fchmod(fd, mode) != 0) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    throw EIniWriteError(error);
-  }
-}
-
-// Decimal or "0x" hexadecimal 32-bit integer.
-bool ParseIniInt(std::string_view text, int32_t& out) {
-  std::string_view t = TrimIni(text);
-  bool neg = false;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    neg = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (t.empty()) return false;
-  uint64_t v = 0;
-  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-    t.remove_prefix(2);
-    if (t.size() > 8) return false;
-    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-    auto bits = static_cast<uint32_t>(v);
-    if (neg) bits = 0u - bits;
-    out = static_cast<int32_t>(bits);
-    return true;
-  }
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v, 10);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-  if (v > (neg ? 2147483648ull : 2147483647ull)) return false;
-  out = static_cast<int32_t>(neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
-  return true;
-}
-}  // namespace
+// Tmyfile: one-value INI access over the framework's INI files.
 
 bool Tmyfile::IniReadBool(const std::string& FileName, std::string_view Section, std::string_view Line) const {
-  std::string v;
-  if (!IniLookup(FileName, Section, Line, v)) return false;
-  const std::string_view t = TrimIni(v);
-  if (t == "1" || SameTextAscii(t, "true") || SameTextAscii(t, "yes")) return true;
-  int32_t n = 0;
-  return ParseIniInt(t, n) && n != 0;
+  return TIniFile(FileName).ReadBool(Section, Line, false);
 }
 
 int32_t Tmyfile::IniReadInteger(const std::string& FileName, std::string_view Section, std::string_view Line,
                                 int32_t wd) const {
-  std::string v;
-  int32_t n = 0;
-  if (IniLookup(FileName, Section, Line, v) && ParseIniInt(v, n)) return n;
-  return wd;
+  return TIniFile(FileName).ReadInteger(Section, Line, wd);
 }
 
 std::string Tmyfile::IniReadString(const std::string& FileName, std::string_view Section,
                                    std::string_view Line) const {
-  std::string v;
-  if (IniLookup(FileName, Section, Line, v)) return v;
-  return {};
+  return TIniFile(FileName).ReadString(Section, Line, "");
 }
 
 void Tmyfile::IniWriteBool(const std::string& FileName, std::string_view Section, std::string_view Line,
                            bool Value) const {
-  IniStore(FileName, Section, Line, Value ? "1" : "0");
+  TIniFile(FileName).WriteBool(Section, Line, Value);
 }
 
 void Tmyfile::IniWriteInteger(const std::string& FileName, std::string_view Section, std::string_view Line,
                               int32_t Value) const {
-  IniStore(FileName, Section, Line, std::to_string(Value));
+  TIniFile(FileName).WriteInteger(Section, Line, Value);
 }
 
 void Tmyfile::IniWriteString(const std::string& FileName, std::string_view Section, std::string_view Line,
                              std::string_view Value) const {
-  IniStore(FileName, Section, Line, Value);
+  TIniFile(FileName).WriteString(Section, Line, Value);
 }
 
 // ---------------------------------------------------------------------------

@@ -327,12 +327,11 @@ class Tmytime {
   TDateTime ChangeSeconds(TDateTime dt, int sec) const;
 };
 
+#include "../platform/PlxIniFile.h"
+
 // Raised when a one-value INI write cannot replace the file:
 // "Unable to write to <path>".
-class EIniWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using EIniWriteError = EIniFileException;
 
 class Tmyfile {
  public:
