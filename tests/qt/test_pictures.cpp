@@ -81,6 +81,19 @@ TEST(QtCanvas, LinesStopBeforeTheirEndAndWidePensSpreadBeforeTheLine) {
     }
 }
 
+TEST(QtCanvas, SlantedLinesStopBeforeTheirEnd) {
+  QImage img = White(8, 8);
+  {
+    TQtCanvas cv(img);
+    cv.MoveTo(1, 1);
+    cv.LineTo(4, 4);
+    cv.MoveTo(-100, 12);
+    cv.LineTo(2000000000, -1999999000);  // passes above the picture: must not take forever
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_PX(img, x, y, (x == y && x >= 1 && x <= 3) ? kBlack : kWhite);
+}
+
 TEST(QtCanvas, ClearFillsTheWholePictureAndFramesIt) {
   QImage img = White(20, 10);
   {
@@ -419,6 +432,23 @@ TEST_F(ModelPictureTest, ValuesAbove100DrawFullBars) {
   CheckMainPicture(img, o);
   EXPECT_PX(img, 428, 100, kGrey);  // the whole operating-time bar filled
   EXPECT_PX(img, 428, 170, kGrey);  // and the availability bar under it is 420 long
+}
+
+TEST_F(ModelPictureTest, WildPercentagesStillPaintTheRest) {
+  TMesOEE o;
+  o.COP.Procent = -1e9f;
+  o.D.Procent = 100;
+  o.W.Procent = 100;
+  o.J.Procent = 100;
+  o.D.total_procent = 100;
+  QImage img = White(kMainPictureWidth, kMainPictureHeight);
+  {
+    TQtCanvas cv(img);
+    DrawResult(cv, o);
+  }
+  CheckBar(img, {10, 0, 70, 420, 0, kZ, true}, "Z");
+  CheckBar(img, {10, 76, 60, 420, 0, kSilver, false}, "COP");  // no filled part
+  CheckBar(img, {900, 30, 20, 200, 100, kOff, false}, "TEEP D");
 }
 
 TEST_F(ModelPictureTest, SetsPictureMarkerFollowsTheActiveSet) {
