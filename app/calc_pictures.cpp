@@ -67,23 +67,25 @@ Caption CaptionOf(int index, const TMesOEE& o) {
 void DrawBarCaption(TCanvas& cv, int index, const TMOEEChart& chart, const TMesOEE& oee) {
   if (index < 0 || index > 4) return;
   const TPoint p = chart.EndBarPos[static_cast<size_t>(index)];
-  const int32_t x = p.x, y = p.y;
+  const int32_t y = p.y;
+  // The anchor of a bar of a wild length may lie anywhere: offsets wrap.
+  auto X = [&](int32_t d) { return AddWrap32(p.x, d); };
   const Caption c = CaptionOf(index, oee);
 
   cvSetColors(cv, kCaptionColor, clBlack, 1);
-  cvHLine(cv, x - 5, x + 10, y + 35, clBlack, 1);
-  cvBox(cv, x + 10, y, 120, 60);
+  cvHLine(cv, X(-5), X(10), y + 35, clBlack, 1);
+  cvBox(cv, X(10), y, 120, 60);
   cvTransparent(cv, true);
   cvSetFont(cv, 10, clBlack, false);
-  cv.TextOut(x + 15, y + 3, c.title);
+  cv.TextOut(X(15), y + 3, c.title);
   cvSetFont(cv, 8, clBlack, false);
-  cv.TextOut(x + 15, y + 40, c.subtitle);
+  cv.TextOut(X(15), y + 40, c.subtitle);
   cvSetFont(cv, 18, clBlack, false);
-  cv.TextOut(x + 15, y + 15, c.percent);
-  cvVLine(cv, x + 135, y, y + 59, clBlack, 2);
-  if (c.side[0]) cvTextSize(cv, x + 140, y, 11, *c.side[0], clBlack);
-  if (c.side[1]) cvTextSize(cv, x + 140, y + 18, 11, *c.side[1], clBlack);
-  if (c.side[2]) cvTextSize(cv, x + 140, y + 40, 9, *c.side[2], clBlack);
+  cv.TextOut(X(15), y + 15, c.percent);
+  cvVLine(cv, X(135), y, y + 59, clBlack, 2);
+  if (c.side[0]) cvTextSize(cv, X(140), y, 11, *c.side[0], clBlack);
+  if (c.side[1]) cvTextSize(cv, X(140), y + 18, 11, *c.side[1], clBlack);
+  if (c.side[2]) cvTextSize(cv, X(140), y + 40, 9, *c.side[2], clBlack);
 }
 
 void DrawResult(TCanvas& cv, const TMesOEE& oee) {

@@ -17,6 +17,9 @@ int32_t RoundTo32(long double v) {
   return Low32(static_cast<int64_t>(r));
 }
 
+// Positions wrap around in 32 bits like the lengths they are made of.
+int32_t Add(int32_t a, int32_t b) { return AddWrap32(a, b); }
+
 }  // namespace
 
 void TMOEEChart::SetValues(float aCop, float aDostepnosc, float aWykorzystanie, float aJakosc, float aOEE) {
@@ -76,10 +79,10 @@ template <class Canvas>
 void TMOEEChart::DrawBar(Canvas& cv, int32_t percent, int32_t x, int32_t y, int32_t h, int32_t len, bool isCop) {
   if (percent < 0) percent = 0;
   if (percent > 100) percent = 100;
-  BarRect(cv, x, y, x + len, y + h, isCop ? S.bar_cop_off_color : S.bar_off_color);
+  BarRect(cv, x, y, Add(x, len), Add(y, h), isCop ? S.bar_cop_off_color : S.bar_off_color);
   if (percent != 0) {
     const int32_t filled = RoundTo32(static_cast<long double>(MulWrap32(len, percent)) / 100.0L);
-    BarRect(cv, x, y, x + filled, y + h, S.bar_on_color);
+    BarRect(cv, x, y, Add(x, filled), Add(y, h), S.bar_on_color);
   }
 }
 
@@ -88,17 +91,17 @@ void TMOEEChart::DrawLabel(Canvas& cv, int32_t x, int32_t y, int32_t h, int inde
   cvSetFont(cv, S.label_font_size, clBlack, false);
   const std::string text = LabelText(index);
   const int32_t w = LabelWidth();
-  EndBarPos[static_cast<size_t>(index)] = {x + 5, y};
+  EndBarPos[static_cast<size_t>(index)] = {Add(x, 5), y};
   if (S.no_label) return;
   const int32_t mid = y + h / 2;
   cv.SetPenColor(clBlack);
   cv.MoveTo(x, mid);
-  cv.LineTo(x + 5, mid);
+  cv.LineTo(Add(x, 5), mid);
   cv.SetBrushColor(LabelColor(index));
-  if (S.label_frame) cv.Rectangle(x + 5, y, x + w, y + h);
+  if (S.label_frame) cv.Rectangle(Add(x, 5), y, Add(x, w), y + h);
   cvTransparent(cv, true);
   const int32_t th = cv.TextHeight(text);
-  cv.TextOut(x + 9, y + (h - th) / 2, text);
+  cv.TextOut(Add(x, 9), y + (h - th) / 2, text);
   cvTransparent(cv, false);
 }
 
@@ -125,17 +128,17 @@ void TMOEEChart::Draw(Canvas& cv, int32_t aX, int32_t aY) {
   if (l1 > S.bar_width) l1 = S.bar_width;
 
   DrawBar(cv, RoundTo32(Dostepnosc), aX, y, S.bar_height, l1, false);
-  DrawLabel(cv, aX + l1, y, S.bar_height, 2);
+  DrawLabel(cv, Add(aX, l1), y, S.bar_height, 2);
   y = y + S.bar_height + S.bar_o;
   const int32_t l2 = RoundTo32(static_cast<long double>(l1) / 100.0L * Dostepnosc);
 
   DrawBar(cv, RoundTo32(Wykorzystanie), aX, y, S.bar_height, l2, false);
-  DrawLabel(cv, aX + l2, y, S.bar_height, 3);
+  DrawLabel(cv, Add(aX, l2), y, S.bar_height, 3);
   y = y + S.bar_height + S.bar_o;
   const int32_t l3 = RoundTo32(static_cast<long double>(l2) / 100.0L * Wykorzystanie);
 
   DrawBar(cv, RoundTo32(Jakosc), aX, y, S.bar_height, l3, false);
-  DrawLabel(cv, aX + l3, y, S.bar_height, 4);
+  DrawLabel(cv, Add(aX, l3), y, S.bar_height, 4);
 }
 
 void TMOEEChart::DrawOEEbmp(TCanvas& cv, int32_t aX, int32_t aY) { Draw(cv, aX, aY); }

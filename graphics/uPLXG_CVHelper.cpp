@@ -4,11 +4,14 @@
 
 #include "../lib/uPLXL.h"
 
+// Coordinates wrap around in 32 bits instead of overflowing.
+static int32_t Add(int32_t a, int32_t b) { return AddWrap32(a, b); }
+
 void cvFrame(TCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h) {
   cv.MoveTo(x, y);
-  cv.LineTo(x + w, y);
-  cv.LineTo(x + w, y + h);
-  cv.LineTo(x, y + h);
+  cv.LineTo(Add(x, w), y);
+  cv.LineTo(Add(x, w), Add(y, h));
+  cv.LineTo(x, Add(y, h));
   cv.LineTo(x, y);
 }
 
@@ -46,7 +49,7 @@ void cvVLine(TCanvas& cv, int32_t x, int32_t y1, int32_t y2, TColor color, int32
   cv.LineTo(x, y2);
 }
 
-void cvBox(TCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h) { cv.Rectangle(x, y, x + w, y + h); }
+void cvBox(TCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h) { cv.Rectangle(x, y, Add(x, w), Add(y, h)); }
 
 void cvBoxColor(TCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h, TColor fillColor, TColor lineColor) {
   cv.SetBrushColor(fillColor);
@@ -74,13 +77,17 @@ void cvClear(TCanvas& cv, bool blackFrame, TColor color) {
 void cvRectXYWH(TRect& rect, int32_t x, int32_t y, int32_t w, int32_t h) {
   rect.Left = x;
   rect.Top = y;
-  rect.Right = x + w;
-  rect.Bottom = y + h;
+  rect.Right = Add(x, w);
+  rect.Bottom = Add(y, h);
 }
 
 int32_t cvPercentOf(int32_t total, float percent) {
-  auto p = static_cast<int32_t>(std::nearbyint(static_cast<long double>(percent)));
-  if (p > 100) p = 100;
+  long double r = std::nearbyint(static_cast<long double>(percent));
+  if (r > 100) r = 100;
+  // A percentage below the 32-bit range keeps its low 32 bits, as an integer
+  // assignment of the rounded value would; never undefined.
+  constexpr long double kInt64Limit = 9.2233720368547758e18L;
+  const int32_t p = (r == r && r > -kInt64Limit) ? Low32(static_cast<int64_t>(r)) : 0;
   const int32_t product = MulWrap32(total, p);
   return static_cast<int32_t>(std::nearbyint(static_cast<long double>(product) / 100.0L));
 }
@@ -109,12 +116,12 @@ void cvText2(TCanvas& cv, int32_t x, int32_t y, int32_t dx, const std::string& t
   cv.TextOut(x, y, text1);
   const TColor oldColor = cv.FontColor();
   cv.SetFontColor(color2);
-  cv.TextOut(x + dx, y, text2);
+  cv.TextOut(Add(x, dx), y, text2);
   cv.SetFontColor(oldColor);
 }
 
 void cvTextRight(TCanvas& cv, int32_t x, int32_t y, const std::string& text) {
-  cv.TextOut(x - cv.TextWidth(text), y, text);
+  cv.TextOut(SubWrap32(x, cv.TextWidth(text)), y, text);
 }
 
 void cvTransparent(TCanvas& cv, bool on) { cv.SetBkMode(on ? TBkMode::Transparent : TBkMode::Opaque); }

@@ -1,5 +1,7 @@
 #include "uPLXG_TEECVHelper.h"
 
+#include "../lib/uPLXL.h"
+
 void TTeeCanvas::SetBackMode(TCanvasBackMode m) {
   back_mode_ = m;
   TCanvas::SetBkMode(m == TCanvasBackMode::cbmTransparent ? TBkMode::Transparent : TBkMode::Opaque);
@@ -58,9 +60,9 @@ TRect TTeeCanvas::ClipRect() const { return surface_.ClipRect(); }
 
 void cvFrame(TTeeCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h) {
   cv.MoveTo(x, y);
-  cv.LineTo(x + w, y);
-  cv.LineTo(x + w, y + h);
-  cv.LineTo(x, y + h);
+  cv.LineTo(AddWrap32(x, w), y);
+  cv.LineTo(AddWrap32(x, w), AddWrap32(y, h));
+  cv.LineTo(x, AddWrap32(y, h));
   cv.LineTo(x, y);
 }
 

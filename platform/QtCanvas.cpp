@@ -97,7 +97,21 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
     return;
   }
   // Any other direction: Bresenham steps, the end point excluded; a wider
-  // pen stamps a w x w square at every step.
+  // pen stamps a w x w square at every step. A line that misses the drawable
+  // area draws nothing; a very long one is left to the painter.
+  const int64_t cl = clip_.left() - w, ct = clip_.top() - w;
+  const int64_t cr = static_cast<int64_t>(clip_.left()) + clip_.width() + w;
+  const int64_t cb = static_cast<int64_t>(clip_.top()) + clip_.height() + w;
+  if (std::max<int64_t>(a.x, b.x) < cl || std::min<int64_t>(a.x, b.x) > cr || std::max<int64_t>(a.y, b.y) < ct ||
+      std::min<int64_t>(a.y, b.y) > cb)
+    return;
+  if (std::llabs(static_cast<int64_t>(b.x) - a.x) + std::llabs(static_cast<int64_t>(b.y) - a.y) > (1 << 16)) {
+    QPen pen(ToQColor(c));
+    pen.setWidth(static_cast<int>(std::min<int64_t>(w, 1 << 16)));
+    painter_.setPen(pen);
+    painter_.drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+    return;
+  }
   int64_t x = a.x, y = a.y;
   const int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x), dy = -std::llabs(static_cast<int64_t>(b.y) - a.y);
   const int64_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;

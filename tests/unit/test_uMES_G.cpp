@@ -262,3 +262,29 @@ TEST_F(OEEChart, ChartCanvasPaintsTheSameAsThePlainCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lengths far outside the 32-bit range keep their low 32 bits (as a 64-bit
+// result assigned to a 32-bit integer would); nothing overflows.
+TEST_F(OEEChart, ExtremePercentagesWrapInsteadOfOverflowing) {
+  struct C {
+    float cop;
+    int32_t endD;  // EndBarPos[2].x at aX 10, bar width 420, no label boxes
+  };
+  const C cases[] = {
+      {-1e9f, 10 + 420 + 5},  // 4.2 x -1e9 = -4.2e9, low 32 bits 94967296, bounded by the width
+      {-3e38f, 10 + 0 + 5},   // beyond 64 bits: 0
+      {-500.0f, 10 - 2100 + 5},
+  };
+  for (const C& c : cases) {
+    RecordingCanvas cv(1229, 337);
+    TMOEEChart chart;
+    chart.S.bar_width = 420;
+    chart.SetValues(c.cop, 100, 100, 100, 0);
+    chart.DrawOEEbmp(cv, 10, 0);
+    EXPECT_EQ(chart.EndBarPos[2].x, c.endD) << c.cop;
+  }
+}
+
+}  // namespace
