@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -9,7 +10,6 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "../core/uMES_PLX.h"
 #include "../core/uPLX_CORE.h"
 #include "../dialogs/uPLX_D_UI.h"
 #include "../lib/uPLXL.h"
@@ -74,6 +74,8 @@ std::string DefaultSetsFile() {
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
+  setWindowTitle(MainCaption());
+  // the parameter file and the three counter/OEE pairs
   model = std::make_unique<Tcalc_model>(setsFile.empty() ? DefaultSetsFile() : setsFile);
   CreateControls();
   Wire();
@@ -325,9 +327,8 @@ void TForm1::Wire() {
 }
 
 void TForm1::FormCreate() {
-  setWindowTitle(MainCaption());
-  // the sets file and the three counter/OEE pairs live in the model
-  pmes_plx().plx_init(0);
+  // the framework start (once per process: a second window shares it)
+  StartFramework();
   InstallQtDialogUI();
   InstallQtSystemServices();
   plx_core().D.master_form = this;
@@ -376,4 +377,30 @@ void TForm1::SavePicture(PictureKind kind) {
   if (path.isEmpty()) return;
   std::string error;
   if (!ExportPicture(*model, kind, path.toStdString(), error)) ShowError(QString::fromStdString(error));
+}
+
+CliPainters PictureCommands() {
+  CliPainters p;
+  p.render = [](const Tcalc_model& m, CliPicture what, const std::string& out, std::ostream& err) {
+    std::string error;
+    if (!ExportPicture(m, what == CliPicture::Main ? PictureKind::Main : PictureKind::Sets, out, error)) {
+      err << "oeecalc: " << error << "\n";
+      return 1;
+    }
+    return 0;
+  };
+  p.screenshot = [](const std::string& setsFile, int set, const std::string& out, std::ostream& err) {
+    TForm1 form(setsFile);
+    CreateCalcInfo();
+    if (set != 0) form.model->LoadSet(static_cast<uint8_t>(set));
+    form.show();
+    QApplication::processEvents();
+    const QImage shot = form.grab().toImage();
+    if (!shot.save(QString::fromStdString(out), "PNG")) {
+      err << "oeecalc: nie można zapisać pliku \"" << out << "\"\n";
+      return 1;
+    }
+    return 0;
+  };
+  return p;
 }

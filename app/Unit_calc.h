@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "calc_cli.h"
 #include "calc_export.h"
 #include "calc_model.h"
 
@@ -137,3 +138,8 @@ std::string DefaultSetsFile();
 
 // The window caption.
 QString MainCaption();
+
+// The command-line commands that paint: "render" (a picture into PNG or SVG)
+// and "screenshot" (the whole window after start-up into PNG). Need the
+// application object.
+CliPainters PictureCommands();

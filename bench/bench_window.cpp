@@ -1,0 +1,73 @@
+// The real window: one keystroke's cost until the summary and the main
+// picture are repainted, and the start to the first painted window with the
+// memory it takes.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/Unit_calc.h"
+#include "app/ucalc_info.h"
+#include "platform/HtmlLabel.h"
+#include "platform/SpinEdit.h"
+
+namespace {
+
+std::string SetsFile() { return (std::filesystem::temp_directory_path() / "bench_window_sets.ini").string(); }
+
+long ResidentKiB() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  TForm1 form(SetsFile());
+  form.show();
+  QApplication::processEvents();
+  bool odd = false;
+  for (auto _ : state) {
+    // a digit typed into the unplanned-stops field
+    form.SpinEdit_pnp->setFocus();
+    QTest::keyClick(form.SpinEdit_pnp, Qt::Key_End);
+    if (odd)
+      QTest::keyClick(form.SpinEdit_pnp, Qt::Key_Backspace);
+    else
+      QTest::keyClick(form.SpinEdit_pnp, Qt::Key_5);
+    odd = !odd;
+    form.HTMLabel1->repaint();
+    form.Image1->repaint();
+  }
+}
+BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+  long rss = 0;
+  for (auto _ : state) {
+    auto form = std::make_unique<TForm1>(SetsFile());
+    form->show();
+    form->repaint();
+    benchmark::DoNotOptimize(form.get());
+    rss = ResidentKiB();
+  }
+  state.counters["rss_kib"] = static_cast<double>(rss);
+}
+BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

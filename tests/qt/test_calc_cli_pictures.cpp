@@ -1,0 +1,77 @@
+// The painting commands of the command line: render and screenshot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Unit_calc.h"
+#include "app/calc_export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PictureCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("cli_pictures_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    sets = (dir / "sets.ini").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int Call(std::vector<std::string> args) {
+    args.push_back("--sets-file");
+    args.push_back(sets);
+    std::ostringstream out;
+    err.str("");
+    return RunCommandLine(args, out, err, PictureCommands());
+  }
+  fs::path dir;
+  std::string sets;
+  std::ostringstream err;
+};
+
+TEST_F(PictureCommandsTest, RenderPaintsTheCaseOfTheReport) {
+  const std::string png = (dir / "main.png").string();
+  ASSERT_EQ(Call({"render", "main", "--out", png, "--tz", "600"}), 0) << err.str();
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.size(), QSize(1229, 337));
+  // the same case painted in-process gives the same pixels
+  Tcalc_model m(sets);
+  PrepareCase(m);
+  m.AssignInput(CalcInput::tz, 600);
+  m.UpdateResult();
+  EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), RenderPicture(m, PictureKind::Main));
+
+  const std::string svg = (dir / "sets.svg").string();
+  ASSERT_EQ(Call({"render", "sets", "--out", svg}), 0) << err.str();
+  std::ifstream f(svg);
+  std::string head((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(head.find("<svg"), std::string::npos);
+}
+
+TEST_F(PictureCommandsTest, UnwritableOutputFails) {
+  const std::string bad = (dir / "missing" / "x.png").string();
+  EXPECT_EQ(Call({"render", "main", "--out", bad}), 1);
+  EXPECT_NE(err.str().find(bad), std::string::npos) << err.str();
+  EXPECT_EQ(Call({"screenshot", "--out", bad}), 1);
+  EXPECT_NE(err.str().find(bad), std::string::npos) << err.str();
+}
+
+TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
+  std::ofstream(sets) << "[b1]\ntz=700\n";
+  const std::string png = (dir / "shot.png").string();
+  ASSERT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 0) << err.str();
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.size(), QSize(1236, 682));
+  // the marker of set B: black at the left edge of the lower cascade
+  EXPECT_EQ(img.pixelColor(8 + 3, 8 + 150), QColor(Qt::black));
+  EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
+}
+
+}  // namespace
