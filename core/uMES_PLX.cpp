@@ -15,9 +15,10 @@ TPMES_PLX& pmes_plx() {
   return *p;
 }
 
-void TPMES_PLX::plx_init(int32_t cnr) {
-  TPLX_LANG& lang = plx_lang();
-  TPLXCore& core = plx_core();
+void TPMES_PLX::plx_init(int32_t cnr) { plx_init(cnr, plx_lang(), plx_core(), AppFolder(), ExeFileNameNoExt()); }
+
+void TPMES_PLX::plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std::string& exeFolder,
+                         const std::string& exeNameNoExt) {
   // a translation that could not be read ends the start before anything is set up
   if (!lang.start_error.empty()) throw EPLXStartError(lang.start_error);
 
@@ -101,12 +102,12 @@ void TPMES_PLX::plx_init(int32_t cnr) {
 
   // 9. program kind
   if (mes_program_kind == 0 || mes_program_kind == 2)
-    ClientVersionSet();
+    ClientVersionSet(core);
   else if (mes_program_kind == 1)
-    StationVersionSet();
+    StationVersionSet(core);
 
   // 10.
-  core.Start(true);
+  core.Start(true, exeFolder, exeNameNoExt);
 
   // 11.
   if (!mes_tool) mes_tool = new TMesTool();
@@ -120,8 +121,12 @@ void TPMES_PLX::plx_init(int32_t cnr) {
   }
 }
 
-void TPMES_PLX::ClientVersionSet() {
-  TappVersion& V = plx_core().CFG.V;
+void TPMES_PLX::ClientVersionSet() { ClientVersionSet(plx_core()); }
+void TPMES_PLX::StationVersionSet() { StationVersionSet(plx_core()); }
+void TPMES_PLX::ConstructorVersionSet() { ConstructorVersionSet(plx_core()); }
+
+void TPMES_PLX::ClientVersionSet(TPLXCore& core) {
+  TappVersion& V = core.CFG.V;
   V.SetVer("Zephan OEE MES", 10, 36, compile_nr);
   V.S.strona_produktu_name = "Product info";
   V.S.strona_doc_name = "Help";
@@ -131,14 +136,14 @@ void TPMES_PLX::ClientVersionSet() {
   V.SetAppEnv("orvexsoft/zephan_mes_client_pro/", true);
 }
 
-void TPMES_PLX::StationVersionSet() {
-  TappVersion& V = plx_core().CFG.V;
+void TPMES_PLX::StationVersionSet(TPLXCore& core) {
+  TappVersion& V = core.CFG.V;
   V.SetVer("Zephan OEE MES Station", 10, 36, compile_nr);
   V.SetAppEnv("", true);
 }
 
-void TPMES_PLX::ConstructorVersionSet() {
-  TappVersion& V = plx_core().CFG.V;
+void TPMES_PLX::ConstructorVersionSet(TPLXCore& core) {
+  TappVersion& V = core.CFG.V;
   V.SetVer("Zephan OEE MES Constructor", 10, 36, compile_nr);
   V.SetAppEnv("", true);
 }
@@ -147,8 +152,9 @@ std::string TPMES_PLX::_removefor(const std::string& s) {
   return mystr.MyStringReplace(mystr.MyStringReplace(s, "dla", ""), "for", "");
 }
 
-TMesCatalogueNames TPMES_PLX::plx_after_config(bool use_cpk) {
-  TPLX_LANG& lang = plx_lang();
+TMesCatalogueNames TPMES_PLX::plx_after_config(bool use_cpk) { return plx_after_config(use_cpk, plx_lang()); }
+
+TMesCatalogueNames TPMES_PLX::plx_after_config(bool use_cpk, TPLX_LANG& lang) {
   if (use_cpk) {
     for (size_t row : {size_t{0}, static_cast<size_t>(lang.IDF)}) {
       lang.fpl[row][249] = "CPK";

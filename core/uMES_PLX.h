@@ -11,6 +11,7 @@
 #include <vector>
 
 class TPLX_LANG;
+class TPLXCore;
 
 // The start-up cannot go on (for example a translation names a help-text
 // file that does not exist). what() names the cause and the file; the
@@ -39,16 +40,25 @@ class TPMES_PLX {
   // The MES set-up sequence; called once by the calculator's window with 0.
   // Raises EPLXStartError when the phrase store could not be set up.
   void plx_init(int32_t cnr);
+  // The same sequence on a given store and core object, started over another
+  // executable folder (tests and benchmarks; the program uses the one above).
+  // The engine's shared TMesTool is still made once, from the shared store.
+  void plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std::string& exeFolder,
+                const std::string& exeNameNoExt);
 
   void ClientVersionSet();
   void StationVersionSet();
   void ConstructorVersionSet();
+  void ClientVersionSet(TPLXCore& core);
+  void StationVersionSet(TPLXCore& core);
+  void ConstructorVersionSet(TPLXCore& core);
   // s without every "dla" and every "for", letter case ignored.
   static std::string _removefor(const std::string& s);
   // After a MES configuration is loaded: phrases 249 and 253 become "CPK"
   // when use_cpk; with the translation on, the names of "sted_file" from
   // "lang.ini" are read for the caller to put into its machine models.
   TMesCatalogueNames plx_after_config(bool use_cpk);
+  TMesCatalogueNames plx_after_config(bool use_cpk, TPLX_LANG& lang);
   void plx_after_global_load() {}
 };
 
