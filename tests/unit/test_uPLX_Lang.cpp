@@ -107,6 +107,10 @@ TEST(PhraseStore, FacadeForwardsToTheSharedStore) {
   EXPECT_EQ(f.frazaFCH(145), "");
   EXPECT_EQ(f.fraza(236), plx_lang().fraza(236));
   EXPECT_EQ(f.frazaL("Jakość^L525"), "jakość");
+  plx_lang().add_label = true;  // the first letter never carries the label
+  EXPECT_EQ(f.frazaFCH(252), "W");
+  EXPECT_EQ(f.fraza(252), "252.Wykorzystanie");
+  plx_lang().add_label = false;
 
   TPLX_Variant v = int64_t{7};
   f.var_name("suma", v);
@@ -249,8 +253,6 @@ TEST(Translation, LabelSwitchPrefixesNumbers) {
   EXPECT_EQ(l.text(1).substr(0, 2), "1#");
   EXPECT_EQ(l.FrazaL("x^L250"), "250.OEE");
   EXPECT_EQ(l.frazaParam(473, "p"), "473.w tym p ponad normę");
-  TPLX_LANG_CORE f;  // the first letter never carries the label
-  EXPECT_EQ(f.frazaFCH(252), "W");
 }
 
 TEST(Translation, SavePlWritesFilesThatReadBackAsATranslation) {
