@@ -1,5 +1,6 @@
 #include "calc_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "../lib/uPLXL.h"
@@ -69,6 +70,13 @@ Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
 }
 
 bool Tcalc_model::SetInput(CalcInput f, double v) {
+  if (!AssignInput(f, v)) return false;
+  if (OnInputSet) OnInputSet(f);
+  FieldChanged(f, false);
+  return true;
+}
+
+bool Tcalc_model::AssignInput(CalcInput f, double v) {
   if (std::isnan(v)) return false;
   const CalcInputSpec& spec = InputSpec(f);
   bool changed;
@@ -88,10 +96,7 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
     changed = nv != *field;
     *field = nv;
   }
-  if (!changed) return false;
-  if (OnInputSet) OnInputSet(f);
-  FieldChanged(f, false);
-  return true;
+  return changed;
 }
 
 void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {

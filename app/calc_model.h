@@ -84,6 +84,9 @@ class Tcalc_model {
   // range (occ also rounded to two decimals); when the value changes, the
   // window is told and the field's change handling runs. Returns whether it changed.
   bool SetInput(CalcInput f, double v);
+  // Stores a value limited to the field's range, without change handling;
+  // returns whether the value changed.
+  bool AssignInput(CalcInput f, double v);
   // The change handling of a field, as for a typed change; textEmpty says
   // whether the field's text is empty.
   void FieldChanged(CalcInput f, bool textEmpty);

@@ -45,15 +45,15 @@ void ToDecimal(long double v, Decimal& d) {
     d.pointPos = d.count;
   } else {
     char buf[64];
-    // d.dddddddddddddde+XX: 15 significant digits, correctly rounded.
-    int len = std::snprintf(buf, sizeof buf, "%.14Le", v);
+    // d.dddddddddddddde+XX: 15 significant digits, correctly rounded
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific, 14);
     int exp10 = 0;
-    for (int i = 0; i < len; ++i) {
-      char c = buf[i];
+    for (const char* p = buf; p < r.ptr; ++p) {
+      const char c = *p;
       if (c >= '0' && c <= '9') {
         d.digits[d.count++] = c;
       } else if (c == 'e') {
-        exp10 = std::atoi(buf + i + 1);
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp10);
         break;
       }
     }
@@ -179,8 +179,17 @@ int SplitSections(std::string_view pic, std::array<std::string_view, 3>& out) {
 
 // Applies one section to a non-negative value; returns whether any non-zero
 // digit was printed.
-bool ApplySection(std::string_view s, long double v, std::string& out) {
-  const SectionInfo info = Analyse(s);
+// Writes into space reserved beforehand.
+struct Writer {
+  char* p;
+  void put(char c) { *p++ = c; }
+  void put(std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    p += t.size();
+  }
+};
+
+bool ApplySection(std::string_view s, const SectionInfo& info, long double v, std::string& out) {
   const TFormatSettings& fs = FormatSettings();
   Decimal d;
   ToDecimal(v, d);
@@ -205,14 +214,20 @@ bool ApplySection(std::string_view s, long double v, std::string& out) {
   int decSignificant = std::clamp(d.count - d.pointPos, 0, info.decPlaces);
   const int decPrinted = std::max(decSignificant, info.decForced);
 
+  // Every picture character prints at most itself or one digit; add room for
+  // the digits the picture has no place for, the separators and an exponent.
+  const size_t start = out.size();
+  out.resize(start + s.size() + static_cast<size_t>(intPrinted) * (1 + fs.ThousandSeparator.size()) + 16);
+  Writer w{out.data() + start};
+
   int intPlaceSeen = 0;
   int decPlaceSeen = 0;
   bool afterPoint = false;
   bool expDone = false;
 
   auto emitIntDigit = [&](int pos) {  // pos: digit position from the right, 0-based
-    out.push_back(DigitAt(d, intAvail - 1 - pos));
-    if (info.grouping && pos > 0 && pos % 3 == 0) out += fs.ThousandSeparator;
+    w.put(DigitAt(d, intAvail - 1 - pos));
+    if (info.grouping && pos > 0 && pos % 3 == 0) w.put(fs.ThousandSeparator);
   };
 
   for (size_t i = 0; i < s.size(); ++i) {
@@ -220,22 +235,22 @@ bool ApplySection(std::string_view s, long double v, std::string& out) {
     if (IsQuote(c)) {
       size_t j = s.find(c, i + 1);
       if (j == std::string_view::npos) j = s.size();
-      out.append(s.substr(i + 1, j - i - 1));
+      w.put(s.substr(i + 1, j - i - 1));
       i = j;
       continue;
     }
     if (info.scientific && !expDone && (c == 'E' || c == 'e') && i + 1 < s.size() &&
         (s[i + 1] == '+' || s[i + 1] == '-')) {
-      out.push_back(c);
+      w.put(c);
       if (exponent < 0)
-        out.push_back('-');
+        w.put('-');
       else if (info.expSign)
-        out.push_back('+');
+        w.put('+');
       char buf[16];
       auto r = std::to_chars(buf, buf + sizeof buf, std::abs(exponent));
       int len = static_cast<int>(r.ptr - buf);
-      for (int k = len; k < info.expDigits; ++k) out.push_back('0');
-      out.append(buf, r.ptr);
+      for (int k = len; k < info.expDigits; ++k) w.put('0');
+      w.put(std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
       i += 1 + static_cast<size_t>(info.expDigits);
       expDone = true;
       continue;
@@ -245,7 +260,7 @@ bool ApplySection(std::string_view s, long double v, std::string& out) {
       case '#':
         if (expDone) break;
         if (afterPoint) {
-          if (decPlaceSeen < decPrinted) out.push_back(DigitAt(d, d.pointPos + decPlaceSeen));
+          if (decPlaceSeen < decPrinted) w.put(DigitAt(d, d.pointPos + decPlaceSeen));
           ++decPlaceSeen;
         } else {
           const int placeFromRight = info.intPlaces - 1 - intPlaceSeen;
@@ -260,18 +275,84 @@ bool ApplySection(std::string_view s, long double v, std::string& out) {
       case '.':
         if (!afterPoint) {
           afterPoint = true;
-          if (decPrinted > 0) out.push_back(fs.DecimalSeparator);
+          if (decPrinted > 0) w.put(fs.DecimalSeparator);
         }
         break;
       case ',':
         break;
       default:
-        out.push_back(c);
+        w.put(c);
         break;
     }
   }
-  // A picture without integer placeholders still shows the integer digits.
+  out.resize(static_cast<size_t>(w.p - out.data()));
   return nonZero;
+}
+
+}  // namespace
+
+namespace {
+
+struct Picture {
+  int n = 0;
+  std::array<std::string_view, 3> sec;
+  std::array<SectionInfo, 3> info;
+};
+
+void Prepare(std::string_view picture, Picture& p) {
+  p.n = SplitSections(picture, p.sec);
+  for (int i = 0; i < p.n; ++i) p.info[static_cast<size_t>(i)] = Analyse(p.sec[static_cast<size_t>(i)]);
+}
+
+std::string Format(const Picture& p, long double value) {
+  std::string out;
+  if (value < 0 && p.n >= 2 && !p.sec[1].empty()) {
+    ApplySection(p.sec[1], p.info[1], -value, out);
+    return out;
+  }
+  if (value == 0 && p.n >= 3 && !p.sec[2].empty()) {
+    ApplySection(p.sec[2], p.info[2], 0, out);
+    return out;
+  }
+  if (value < 0) {
+    std::string body;
+    if (ApplySection(p.sec[0], p.info[0], -value, body)) out.push_back('-');
+    out += body;
+    return out;
+  }
+  ApplySection(p.sec[0], p.info[0], value, out);
+  return out;
+}
+
+// The pictures in use are few: their analysis, and their text for zero (the
+// most common value on the recompute path), are remembered.
+struct PictureEntry {
+  std::string text;
+  const char* seenAt = nullptr;
+  Picture pic;
+  std::string zero;
+  char zeroSeparator = 0;  // the decimal separator the zero text was made with
+};
+
+PictureEntry* Lookup(std::string_view picture) {
+  static PictureEntry cache[16];
+  static size_t next = 0;
+  static PictureEntry* last = nullptr;
+  if (picture.size() > 64) return nullptr;
+  if (last && last->seenAt == picture.data() && last->text == picture) return last;
+  for (PictureEntry& e : cache) {
+    if (!e.text.empty() && e.text == picture) {
+      e.seenAt = picture.data();
+      return last = &e;
+    }
+  }
+  PictureEntry& e = cache[next];
+  next = (next + 1) % 16;
+  e.text.assign(picture);
+  e.seenAt = picture.data();
+  e.zeroSeparator = 0;
+  Prepare(e.text, e.pic);
+  return last = &e;
 }
 
 }  // namespace
@@ -279,26 +360,21 @@ bool ApplySection(std::string_view s, long double v, std::string& out) {
 std::string FormatFloat(std::string_view picture, long double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  std::array<std::string_view, 3> sec;
-  const int n = SplitSections(picture, sec);
-  std::string out;
-  if (value < 0 && n >= 2 && !sec[1].empty()) {
-    ApplySection(sec[1], -value, out);
-    return out;
+  PictureEntry* e = picture.empty() ? nullptr : Lookup(picture);
+  if (!e) {
+    Picture p;
+    Prepare(picture, p);
+    return Format(p, value);
   }
-  if (value == 0 && n >= 3 && !sec[2].empty()) {
-    ApplySection(sec[2], 0, out);
-    return out;
+  if (value == 0) {
+    const char sep = FormatSettings().DecimalSeparator;
+    if (e->zeroSeparator != sep) {
+      e->zero = Format(e->pic, 0);
+      e->zeroSeparator = sep;
+    }
+    return e->zero;
   }
-  if (value < 0) {
-    std::string body;
-    bool nonZero = ApplySection(sec[0], -value, body);
-    if (nonZero) out.push_back('-');
-    out += body;
-    return out;
-  }
-  ApplySection(sec[0], value, out);
-  return out;
+  return Format(e->pic, value);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,41 @@
+// The command line: the calculator's computations without a window.
+//   oeecalc report [inputs] [--set A|B] [--convert ecp|count|occ] [--json]
+//   oeecalc sets [--json]
+//   oeecalc store A|B [inputs] [--set A|B] [--convert ...]
+//   oeecalc legend
+//   oeecalc render main|sets --out FILE [inputs] [--set A|B] [--convert ...]
+//   oeecalc screenshot --out FILE.png [--set A|B]
+// Every command takes --sets-file PATH in place of "sets.ini" beside the program.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class Tcalc_model;
+
+enum class CliPicture { Main, Sets };
+
+// Commands that paint; installed by the program entry, which owns the GUI
+// application object. Each returns the exit status and reports errors on err.
+struct CliPainters {
+  std::function<int(const Tcalc_model&, CliPicture, const std::string& out, std::ostream& err)> render;
+  std::function<int(const std::string& setsFile, int set, const std::string& out, std::ostream& err)> screenshot;
+};
+
+// Runs one command (args without the program name). Exit status: 0 done,
+// 1 the command failed (for example a file that cannot be written),
+// 2 bad command line (nothing is computed or written).
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const CliPainters& painters = {});
+
+// The framework start-up (phrases, formats, folders), once per process.
+void StartFramework();
+
+// The case as the window builds it at start: the counters, the framework
+// start-up and the cycle time of 2.0 (the stored set is not loaded).
+void PrepareCase(Tcalc_model& m);
+
+// The usage text.
+std::string CliUsage();

@@ -1,0 +1,188 @@
+#include "calc_report.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "../lib/uPLXL.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// A Single as the shortest decimal that reads back as the same float.
+ordered_json Single(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+ordered_json Double(double v) {
+  if (!std::isfinite(v)) return nullptr;
+  return v;
+}
+
+}  // namespace
+
+ordered_json OeeRecordsJson(const TMesOEE& o) {
+  ordered_json j;
+  const TMOEE_CO& c = o.COP;
+  j["COP"] = {{"Sec", c.Sec},
+              {"SecTXT", c.SecTXT},
+              {"SecTXTex", c.SecTXTex},
+              {"Procent", Single(c.Procent)},
+              {"ProcentTXT", c.ProcentTXT},
+              {"RezerwaSec", c.RezerwaSec},
+              {"RezerwaSecTxt", c.RezerwaSecTxt},
+              {"RezerwaSecTxtEx", c.RezerwaSecTxtEx},
+              {"RezerwaSecTxtEx2", c.RezerwaSecTxtEx2},
+              {"legenda", c.legenda},
+              {"total_sec", c.total_sec},
+              {"CzasZamowionyAsTxt", c.CzasZamowionyAsTxt},
+              {"CzasZamowionyAsTxtEx", c.CzasZamowionyAsTxtEx},
+              {"CzasBazowyAsTxt", c.CzasBazowyAsTxt},
+              {"czas_zamowiony", c.czas_zamowiony},
+              {"delta_z_b", c.delta_z_b},
+              {"delta_z_b_str", c.delta_z_b_str}};
+  const TMOEE_D& d = o.D;
+  j["D"] = {{"Sec", d.Sec},
+            {"SecTXT", d.SecTXT},
+            {"SecTXTex", d.SecTXTex},
+            {"Procent", Single(d.Procent)},
+            {"ProcentTXT", d.ProcentTXT},
+            {"Strata", d.Strata},
+            {"StrataTXT", d.StrataTXT},
+            {"StrataTXTex", d.StrataTXTex},
+            {"StrataTXTex2", d.StrataTXTex2},
+            {"error", d.error},
+            {"total_sec", d.total_sec},
+            {"total_procent", Single(d.total_procent)},
+            {"total_procent_txt", d.total_procent_txt},
+            {"legenda", d.legenda}};
+  const TMOEE_W& w = o.W;
+  j["W"] = {{"Sec", w.Sec},
+            {"SecTXT", w.SecTXT},
+            {"SecTXTex", w.SecTXTex},
+            {"Procent", Single(w.Procent)},
+            {"ProcentTXT", w.ProcentTXT},
+            {"ProcentWithoutCv", Single(w.ProcentWithoutCv)},
+            {"ProcentWithoutCvTXT", w.ProcentWithoutCvTXT},
+            {"use_cv", w.use_cv},
+            {"Strata", w.Strata},
+            {"StrataTXT", w.StrataTXT},
+            {"StrataTXTex", w.StrataTXTex},
+            {"StrataTXTex2", w.StrataTXTex2},
+            {"error", w.error},
+            {"total_sec", w.total_sec},
+            {"legenda", w.legenda},
+            {"legendaCV", w.legendaCV}};
+  const TMOEE_J& q = o.J;
+  j["J"] = {{"Procent", Single(q.Procent)},
+            {"ProcentTXT", q.ProcentTXT},
+            {"produkt", Single(q.produkt)},
+            {"produktAsStr", q.produktAsStr},
+            {"produktAsStrEx", q.produktAsStrEx},
+            {"braki", Single(q.braki)},
+            {"brakiAsStr", q.brakiAsStr},
+            {"brakiAsStrEx", q.brakiAsStrEx},
+            {"pbTxt", q.pbTxt},
+            {"legenda", q.legenda},
+            {"error", q.error}};
+  const TMOEE_UR& u = o.UR;
+  j["UR"] = {{"MTBF", u.MTBF},           {"MTTR", u.MTTR},           {"MTBFStr", u.MTBFStr},
+             {"MTTRStr", u.MTTRStr},     {"MTBFStrNZ", u.MTBFStrNZ}, {"MTTRStrNZ", u.MTTRStrNZ},
+             {"Awarii", u.Awarii},       {"AwariiStr", u.AwariiStr}};
+  const TMOEE_oee& e = o.OEE;
+  j["OEE"] = {{"AsSingle", Single(e.AsSingle)},
+              {"AsString", e.AsString},
+              {"TotalAsSingle", Single(e.TotalAsSingle)},
+              {"TotalAsString", e.TotalAsString},
+              {"color", e.color},
+              {"color2", e.color2}};
+  const TCAV& v = o.CAV;
+  j["CAV"] = {{"product", Double(v.product)},       {"oproduct", Double(v.oproduct)},
+              {"pdiference", Double(v.pdiference)}, {"productTXT", v.productTXT},
+              {"oproductTXT", v.oproductTXT},       {"pdiferenceTXT", v.pdiferenceTXT},
+              {"cav", Single(v.cav)},               {"asString", v.asString}};
+  return j;
+}
+
+ordered_json CaseJson(const Tcalc_model& m) {
+  ordered_json j;
+  ordered_json inputs;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    if (f == CalcInput::occ)
+      inputs[InputSpec(f).name] = m.in.occ;
+    else
+      inputs[InputSpec(f).name] = static_cast<int32_t>(m.in.Get(f));
+  }
+  j["inputs"] = inputs;
+  j["summary"] = m.summary;
+  ordered_json hints;
+  for (size_t i = 0; i < kHintInputs.size(); ++i) hints[InputSpec(kHintInputs[i]).name] = m.hints[i];
+  j["hints"] = hints;
+  const ordered_json records = OeeRecordsJson(m.oee);
+  for (const auto& [key, value] : records.items()) j[key] = value;
+  return j;
+}
+
+std::string DumpJson(const ordered_json& j) {
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+std::string HtmlToText(const std::string& html) {
+  std::string out;
+  size_t i = 0;
+  while (i < html.size()) {
+    if (html[i] == '<') {
+      size_t close = html.find('>', i);
+      if (close == std::string::npos) {
+        out.append(html, i, std::string::npos);
+        break;
+      }
+      std::string tag = html.substr(i + 1, close - i - 1);
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (tag == "br" || tag == "br/" || tag == "br /") out.push_back('\n');
+      i = close + 1;
+    } else {
+      out.push_back(html[i++]);
+    }
+  }
+  return out;
+}
+
+std::string OeeText(const TMesOEE& o) {
+  std::string s;
+  s += "Czas zamówiony:   " + o.COP.CzasZamowionyAsTxtEx + "\n";
+  s += "Czas operacyjny:  " + o.COP.ProcentTXT + "   " + o.COP.SecTXTex + "   " + o.COP.RezerwaSecTxtEx + "\n";
+  s += "                  " + o.COP.legenda + "\n";
+  s += "Dostępność:       " + o.D.ProcentTXT + "   " + o.D.SecTXTex + "   " + o.D.StrataTXTex + "\n";
+  s += "                  " + o.D.legenda + "\n";
+  s += "Wykorzystanie:    " + o.W.ProcentTXT + "   " + o.W.SecTXTex + "   " + o.W.StrataTXTex + "\n";
+  if (!o.W.legendaCV.empty()) s += "                  " + o.W.legendaCV + "\n";
+  s += "Jakość:           " + o.J.ProcentTXT + "   " + o.J.produktAsStrEx + "   " + o.J.brakiAsStrEx + "\n";
+  s += "OEE:              " + o.OEE.AsString + "\n";
+  s += "TEEP:             " + o.OEE.TotalAsString + "\n";
+  s += "MTTR - średni czas awarii:             " + o.UR.MTTRStr + "\n";
+  s += "MTBF - średni czas pomiędzy awariami:  " + o.UR.MTBFStr + "\n";
+  return s;
+}
+
+std::string CaseText(const Tcalc_model& m) {
+  std::string s = "Dane:";
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    s += std::string(" ") + InputSpec(f).name + "=";
+    if (f == CalcInput::occ)
+      s += FormatFloat("0.00", m.in.occ);
+    else
+      s += std::to_string(static_cast<int32_t>(m.in.Get(f)));
+  }
+  s += "\n" + HtmlToText(m.summary) + "\n\n";
+  s += OeeText(m.oee);
+  return s;
+}

@@ -1,0 +1,68 @@
+// The recompute that runs on every keystroke, the OEE calculation and the
+// number pictures.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/calc_model.h"
+#include "core/uMES_PLX.h"
+#include "core/uPLX_Lang.h"
+#include "lib/uPLXL.h"
+
+namespace {
+
+void Phrases() {
+  static bool done = false;
+  if (!done) LoadMesPhrases(plx_lang());
+  done = true;
+}
+
+void BM_UpdateResult(benchmark::State& state) {
+  Phrases();
+  Tcalc_model m((std::filesystem::temp_directory_path() / "bench_unused_sets.ini").string());
+  int32_t tz = 480;
+  for (auto _ : state) {
+    m.in.tz = tz;
+    tz = tz == 480 ? 481 : 480;
+    m.UpdateResult();
+    benchmark::DoNotOptimize(m.summary.data());
+  }
+}
+BENCHMARK(BM_UpdateResult);
+
+void BM_OeeCalc(benchmark::State& state) {
+  Phrases();
+  TSVCountersClass sc;
+  TMesOEE oee;
+  oee.dwe.status_time = &sc;
+  oee.dwe.przezbrajanie_tryb = 2;
+  auto& t = sc.STData.times;
+  t[0] = 2100;
+  t[2] = 1800;
+  t[11] = 900;
+  t[4] = 600;
+  t[5] = 2700;
+  t[6] = 18000;
+  t[8] = 3600;
+  sc.STData.counts[5] = 2;
+  sc.CData.dt_d[0] = 9000;
+  sc.CData.dt_s[0] = 200;
+  for (auto _ : state) {
+    oee.calc();
+    benchmark::DoNotOptimize(oee.OEE.AsSingle);
+  }
+}
+BENCHMARK(BM_OeeCalc);
+
+void BM_MyFormatFloat(benchmark::State& state) {
+  static const char* const kPictures[] = {"# ### ##0.##", "#00.00%", "#,##0.00", "00", "# ### ##0.00 kWh"};
+  static const double kValues[] = {1234.567, 86.66666, 12.58, 7, 0.125};
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mystr.MyFormatFloat(kPictures[i % 5], kValues[i % 5]));
+    ++i;
+  }
+}
+BENCHMARK(BM_MyFormatFloat);
+
+}  // namespace

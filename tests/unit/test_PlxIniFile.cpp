@@ -1,0 +1,69 @@
+// INI documents: reading values, editing one key in place, number texts.
+#include <gtest/gtest.h>
+
+#include "platform/PlxIniFile.h"
+
+namespace {
+
+TEST(IniText, Integers) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"12", true, 12},         {" -7 ", true, -7},         {"0x1F", true, 31},
+      {"0XfF", true, 255},      {"0xFFFFFFFF", true, -1},   {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},               {"2147483648", false, 0},
+      {"0x123456789", false, 0}, {"12a", false, 0},         {"", false, 0},
+      {"1.5", false, 0},        {"$10", false, 0},          {"0x", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t v = 0;
+    EXPECT_EQ(ini_text::ParseInt32(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+  }
+}
+
+TEST(IniText, Decimals) {
+  double v = 0;
+  EXPECT_TRUE(ini_text::ParseDouble("2.35", v));
+  EXPECT_EQ(v, 2.35);
+  EXPECT_TRUE(ini_text::ParseDouble(" 1e3 ", v));
+  EXPECT_EQ(v, 1000.0);
+  EXPECT_FALSE(ini_text::ParseDouble("2,5", v));
+  EXPECT_FALSE(ini_text::ParseDouble("nan", v));
+  EXPECT_FALSE(ini_text::ParseDouble("inf", v));
+  EXPECT_FALSE(ini_text::ParseDouble("", v));
+  EXPECT_EQ(ini_text::FloatToStr(2.0), "2");
+  EXPECT_EQ(ini_text::FloatToStr(2.35), "2.35");
+  EXPECT_EQ(ini_text::FloatToStr(0.1), "0.1");
+  EXPECT_EQ(ini_text::FloatToStr(999999), "999999");
+  EXPECT_EQ(ini_text::FloatToStr(1.0 / 3.0), "0.333333333333333");
+}
+
+TEST(IniDocument, FindAndSet) {
+  TIniDocument doc;
+  doc.Parse("[A]\nk=1\n; k=9\n[b]\nK = two words \n[a]\nk=3\n");
+  std::string v;
+  ASSERT_TRUE(doc.Find("a", "K", v));
+  EXPECT_EQ(v, "1");  // the first section of that name
+  ASSERT_TRUE(doc.Find("B", "k", v));
+  EXPECT_EQ(v, "two words");
+  EXPECT_FALSE(doc.Find("c", "k", v));
+  EXPECT_TRUE(doc.SectionExists("B"));
+
+  doc.Set("b", "k", "x");
+  doc.Set("b", "new", "y");
+  doc.Set("c", "z", "1");
+  EXPECT_EQ(doc.Text(), "[A]\nk=1\n; k=9\n[b]\nK=x\nnew=y\n[a]\nk=3\n[c]\nz=1\n");
+}
+
+TEST(IniDocument, InsertsAfterTheLastLineOfTheSection) {
+  TIniDocument doc;
+  doc.Parse("[s]\na=1\n\n[t]\nb=2");
+  doc.Set("s", "c", "3");
+  EXPECT_EQ(doc.Text(), "[s]\na=1\nc=3\n\n[t]\nb=2");
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The command line, run in-process: the case it computes, its JSON, stored
+// sets, and bad input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/calc_cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("calc_cli_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    sets = (dir / "sets.ini").string();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  CliRun Call(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int st = RunCommandLine(args, out, err);
+    return {st, out.str(), err.str()};
+  }
+  nlohmann::json Json(std::vector<std::string> args) {
+    args.push_back("--json");
+    args.push_back("--sets-file");
+    args.push_back(sets);
+    CliRun r = Call(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(r.out);
+  }
+
+  fs::path dir;
+  std::string sets;
+};
+
+TEST_F(Cli, ReportOfTheDesignValues) {
+  const auto j = Json({"report"});
+  EXPECT_EQ(j["inputs"]["tz"], 480);
+  EXPECT_EQ(j["inputs"]["occ"], 2.0);
+  EXPECT_EQ(j["summary"],
+            "suma czasów: <b>07:00:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>01:00:00</b><br>");
+  EXPECT_EQ(j["hints"]["tz"], "08:00:00");
+  EXPECT_EQ(j["COP"]["ProcentTXT"], "89.58%");
+  EXPECT_EQ(j["OEE"]["AsString"], "68.22%");
+  EXPECT_EQ(j["UR"]["MTTRStr"], "00:22:30");
+  EXPECT_EQ(j["J"]["error"], false);
+  // a Single reads back as the same float
+  const double d = j["D"]["Procent"];
+  EXPECT_EQ(static_cast<float>(d), 83.72093f);
+  for (const char* rec : {"COP", "D", "W", "J", "UR", "OEE", "CAV"}) EXPECT_TRUE(j.contains(rec)) << rec;
+  EXPECT_FALSE(fs::exists(sets));  // a report writes nothing
+}
+
+TEST_F(Cli, InputsApplyInOrderLimitedToTheirRange) {
+  const auto j = Json({"report", "--tz", "100", "--tz", "20000000", "--kr", "0", "--pzm", "9", "--occ", "2.345",
+                       "--pp", "-5"});
+  EXPECT_EQ(j["inputs"]["tz"], 9999999);
+  EXPECT_EQ(j["inputs"]["kr"], 1);
+  EXPECT_EQ(j["inputs"]["pzm"], -1);
+  EXPECT_EQ(j["inputs"]["occ"], 2.35);
+  EXPECT_EQ(j["inputs"]["pp"], 0);
+}
+
+TEST_F(Cli, Conversions) {
+  EXPECT_EQ(Json({"report", "--ecp", "1", "--convert", "ecp"})["inputs"]["ecp"], 300);
+  EXPECT_EQ(Json({"report", "--count", "1", "--convert", "count"})["inputs"]["count"], 9000);
+  EXPECT_EQ(Json({"report", "--occ", "9", "--convert", "occ"})["inputs"]["occ"], 2.0);
+}
+
+TEST_F(Cli, StoreThenReportTheSetAndCompareBoth) {
+  CliRun st = Call({"store", "B", "--tz", "600", "--braki", "0", "--sets-file", sets});
+  ASSERT_EQ(st.status, 0) << st.err;
+  const auto j = Json({"report", "--set", "B"});
+  EXPECT_EQ(j["inputs"]["tz"], 600);
+  EXPECT_EQ(j["inputs"]["braki"], 0);
+  EXPECT_EQ(j["inputs"]["law"], 2);  // never stored
+  // inputs given with --set apply after the loading
+  EXPECT_EQ(Json({"report", "--set", "B", "--tz", "700"})["inputs"]["tz"], 700);
+
+  const auto both = Json({"sets"});
+  EXPECT_EQ(both["B"]["COP"]["czas_zamowiony"], 600 * 60);
+  EXPECT_EQ(both["B"]["J"]["ProcentTXT"], "100.00%");
+  EXPECT_EQ(both["A"]["COP"]["czas_zamowiony"], 480 * 60);  // defaults of the comparison
+  EXPECT_EQ(both["A"]["J"]["ProcentTXT"], "0.00%");
+}
+
+TEST_F(Cli, Legend) {
+  CliRun r = Call({"legend"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("<b>Tz</b><ind = \"50\">czas zamówiony", 0), 0u);
+}
+
+TEST_F(Cli, BadInputIsRefusedAndWritesNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"store", "A", "--tz", "abc"}, "--tz"},
+      {{"store", "A", "--occ", "1,5"}, "--occ"},
+      {{"store", "A", "--tz", "1.5"}, "--tz"},
+      {{"store", "A", "--tz"}, "--tz"},
+      {{"store", "A", "--bogus", "1"}, "--bogus"},
+      {{"store", "C"}, "store"},
+      {{"store"}, "store"},
+      {{"store", "A", "--json"}, "--json"},
+      {{"store", "A", "--convert", "x"}, "--convert"},
+      {{"store", "A", "--set", "Q"}, "--set"},
+      {{"frobnicate"}, "frobnicate"},
+      {{"report", "extra"}, "extra"},
+      {{}, "polecenia"},
+      {{"render", "main"}, "--out"},
+      {{"render", "other", "--out", "x.png"}, "other"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (!args.empty()) {
+      args.push_back("--sets-file");
+      args.push_back(sets);
+    }
+    CliRun r = Call(args);
+    EXPECT_EQ(r.status, 2) << c.mentions;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(fs::exists(sets)) << c.mentions;
+  }
+}
+
+TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
+  const std::string bad = (dir / "missing-folder" / "sets.ini").string();
+  CliRun r = Call({"store", "A", "--sets-file", bad});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Unable to write to " + bad), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The two stored parameter sets in "sets.ini": load, store, the comparison
+// and damaged or unwritable files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/calc_model.h"
+#include "core/uMES_PLX.h"
+#include "core/uPLX_Lang.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void WriteText(const fs::path& p, const std::string& s) {
+  std::ofstream f(p, std::ios::binary);
+  f << s;
+}
+
+class CalcSets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadMesPhrases(plx_lang()); }
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("calc_sets_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = dir / "sets.ini";
+  }
+  void TearDown() override {
+    ::chmod(dir.c_str(), 0755);
+    fs::remove_all(dir);
+  }
+  fs::path dir, path;
+};
+
+TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {
+  Tcalc_model m(path.string());
+  int sets = 0;
+  m.OnSets = [&] { ++sets; };
+  m.LoadSet(0);
+  const TCalcInputs& in = m.in;
+  EXPECT_EQ(in.tz, 480);
+  EXPECT_EQ(in.pp, 60);
+  EXPECT_EQ(in.pnp, 10);
+  EXPECT_EQ(in.aw, 10);
+  EXPECT_EQ(in.pz, 20);
+  EXPECT_EQ(in.pzv, 10);
+  EXPECT_EQ(in.pzm, 1);
+  EXPECT_EQ(in.ecp, 180);
+  EXPECT_EQ(in.count, 100);
+  EXPECT_EQ(in.braki, 1);
+  EXPECT_EQ(in.kr, 1);
+  EXPECT_EQ(in.occ, 2.0);
+  EXPECT_EQ(in.law, 2);  // no set holds it
+  EXPECT_EQ(sets, 1);
+  EXPECT_FALSE(fs::exists(path));  // loading never writes
+  // the comparison: 750 minutes of durations against 480 ordered, no good products
+  for (const TMesOEE* o : {&m.oeek1, &m.oeek2}) {
+    EXPECT_EQ(o->COP.czas_zamowiony, 480 * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[0], 480 * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[4], 60 * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[8], (480 - 750) * 60);
+    EXPECT_EQ(o->J.Procent, 0.0f);
+    EXPECT_EQ(o->dwe.status_time->STData.counts[5], 0);
+  }
+}
+
+TEST_F(CalcSets, StoreAndLoadBackReproducesTheInputs) {
+  Tcalc_model m(path.string());
+  m.in = TCalcInputs{};
+  m.in.tz = 600;
+  m.in.pp = 11;
+  m.in.pz = 12;
+  m.in.pzm = 0;
+  m.in.pzv = 13;
+  m.in.pnp = 14;
+  m.in.aw = 15;
+  m.in.law = 7;
+  m.in.ecp = 400;
+  m.in.count = 5000;
+  m.in.braki = 17;
+  m.in.kr = 4;
+  m.in.occ = 2.35;
+  m.SaveSet(1);
+  EXPECT_EQ(m.actb, 0);  // storing does not move the marker
+  EXPECT_EQ(ReadText(path),
+            "[b1]\ntz=600\npp=11\npnp=14\naw=15\necp=400\npz=12\npzv=13\npzm=0\ncount=5000\nbraki=17\nkr=4\nocc=2.35\n");
+  EXPECT_EQ(m.oeek2.COP.czas_zamowiony, 600 * 60);
+
+  const TCalcInputs stored = m.in;
+  Tcalc_model other(path.string());
+  other.in.law = 3;
+  other.LoadSet(1);
+  EXPECT_EQ(other.actb, 1);
+  EXPECT_EQ(other.in.tz, stored.tz);
+  EXPECT_EQ(other.in.pp, stored.pp);
+  EXPECT_EQ(other.in.pz, stored.pz);
+  EXPECT_EQ(other.in.pzm, stored.pzm);
+  EXPECT_EQ(other.in.pzv, stored.pzv);
+  EXPECT_EQ(other.in.pnp, stored.pnp);
+  EXPECT_EQ(other.in.aw, stored.aw);
+  EXPECT_EQ(other.in.ecp, stored.ecp);
+  EXPECT_EQ(other.in.count, stored.count);
+  EXPECT_EQ(other.in.braki, stored.braki);
+  EXPECT_EQ(other.in.kr, stored.kr);
+  EXPECT_EQ(other.in.occ, stored.occ);
+  EXPECT_EQ(other.in.law, 3);  // keeps its current value
+  other.SaveSet(0);
+  EXPECT_EQ(other.actb, 1);
+}
+
+TEST_F(CalcSets, AutoOptionReplacesTheLoadedEffectiveTime) {
+  WriteText(path, "[b0]\necp=50\ncount=9000\nkr=1\nocc=2\n");
+  Tcalc_model m(path.string());
+  m.auto_calc = true;
+  m.LoadSet(0);
+  EXPECT_EQ(m.in.ecp, 300);  // computed from the loaded count, kr and occ
+}
+
+TEST_F(CalcSets, ValuesOutsideTheFieldsAndUnreadableValues) {
+  WriteText(path,
+            "; kept\n[B0]\nPP=20000000\npzm=5\nocc=2,5\nTZ=0x1E0\ncount=abc\nbraki=99999999999\n[b1]\npp = 10 \n");
+  Tcalc_model m(path.string());
+  m.LoadSet(0);
+  EXPECT_EQ(m.in.pp, 9999999);    // limited by the field
+  EXPECT_EQ(m.in.pzm, -1);        // no selection
+  EXPECT_EQ(m.in.occ, 2.0);       // a comma is unreadable
+  EXPECT_EQ(m.in.tz, 480);        // hexadecimal 0x1E0
+  EXPECT_EQ(m.in.count, 100);     // not a number: the default
+  EXPECT_EQ(m.in.braki, 1);       // too large for an integer: the default
+  // the comparison uses the values as read
+  EXPECT_EQ(m.sk1.STData.times[0], int64_t{20000000} * 60);
+  EXPECT_EQ(m.oeek1.dwe.przezbrajanie_tryb, 5);
+  EXPECT_EQ(m.sk2.STData.times[0], 600);
+}
+
+TEST_F(CalcSets, WriteKeepsOtherLinesAndComments) {
+  WriteText(path, "; my notes\r\n[other]\r\nx=1\r\n\r\n[b0]\r\ntz=100\r\nextra=keep\r\n");
+  Tcalc_model m(path.string());
+  m.SaveSet(0);
+  const std::string text = ReadText(path);
+  EXPECT_EQ(text.rfind("; my notes\r\n[other]\r\nx=1\r\n\r\n[b0]\r\ntz=480\r\nextra=keep\r\npp=35\r\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("occ=2\r\n"), std::string::npos);
+}
+
+TEST_F(CalcSets, GarbageNeverCrashes) {
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk.push_back(static_cast<char>((i * 7919) % 256));
+  junk += "\n[b0]\ntz=\xff\xfe\nocc=1e308\nocc=nan\n[b1\n=5\n";
+  WriteText(path, junk);
+  Tcalc_model m(path.string());
+  m.LoadSet(0);
+  EXPECT_EQ(m.in.tz, 480);
+  EXPECT_EQ(m.in.occ, 999999.0);  // a huge cycle time is limited by the field
+
+  // a file that is a folder reads as missing
+  fs::path folder = dir / "folder.ini";
+  fs::create_directory(folder);
+  Tcalc_model d(folder.string());
+  d.LoadSet(1);
+  EXPECT_EQ(d.in.pp, 60);
+  EXPECT_THROW(d.SaveSet(1), EIniFileException);
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(CalcSets, UnwritableFileRaisesAndLosesNothing) {
+  if (::geteuid() == 0) {
+    // root ignores folder permissions; make the target a read-only mount point substitute
+    fs::path blocker = dir / "sets.ini";
+    WriteText(blocker, "[b0]\ntz=123\n");
+    // a path below a regular file cannot be created by anyone
+    Tcalc_model m((blocker / "x.ini").string());
+    try {
+      m.SaveSet(0);
+      FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + (blocker / "x.ini").string());
+    }
+    EXPECT_EQ(ReadText(blocker), "[b0]\ntz=123\n");
+    return;
+  }
+  WriteText(path, "[b0]\ntz=123\n");
+  ::chmod(dir.c_str(), 0555);
+  Tcalc_model m(path.string());
+  int sets = 0;
+  m.OnSets = [&] { ++sets; };
+  try {
+    m.SaveSet(0);
+    FAIL() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string());
+  }
+  EXPECT_EQ(sets, 0);  // the comparison is not recomputed
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(ReadText(path), "[b0]\ntz=123\n");
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+}
+
+}  // namespace

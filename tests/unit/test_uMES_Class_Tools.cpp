@@ -1,0 +1,174 @@
+// Status counters: sums, shares, failure figures, production texts and the
+// slot catalogue.
+#include <gtest/gtest.h>
+
+#include "core/uMES_PLX.h"
+#include "core/uPLX_Lang.h"
+#include "mes/uMES_Class_Tools.h"
+
+namespace {
+
+class Counters : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadMesPhrases(plx_lang()); }
+  TSVCountersClass sc;
+};
+
+TEST_F(Counters, AllSlotsZeroKeepsThePreviousShares) {
+  sc.STData.times[0] = 3600;
+  sc.STData.times[6] = 3600;
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.procent[0], 50.0f);
+  sc.STData.times = {};
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.suma, 0);
+  // steps that need a total keep what the previous run computed
+  EXPECT_EQ(sc.ST.procent[0], 50.0f);
+  EXPECT_EQ(sc.ST.suma_total, 3600);
+  for (int i = 0; i <= 12; ++i) {
+    EXPECT_EQ(sc.ST.time_str[i], "00:00:00");
+    EXPECT_EQ(sc.ST.time_str_nz[i], "");
+  }
+  sc.CFG.time_str_zero = true;
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.time_str[3], "0");
+
+  TSVCountersClass fresh;
+  fresh.Recalc(false);
+  EXPECT_EQ(fresh.ST.procent[0], 0.0f);
+  EXPECT_EQ(fresh.ST.MTTR, 0);
+}
+
+TEST_F(Counters, SharesAndSums) {
+  sc.STData.times[0] = 3600;
+  sc.STData.times[6] = 3600;
+  sc.STData.times[11] = 500;  // beyond-norm parts are not added
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.suma, 7200);
+  EXPECT_EQ(sc.ST.procent[0], 50.0f);
+  EXPECT_EQ(sc.ST.procent[6], 50.0f);
+  EXPECT_EQ(sc.ST.procent_str[0], "50.00%");
+  EXPECT_EQ(sc.ST.suma_total, 3600);
+  EXPECT_EQ(sc.ST.suma_work, 3600);
+  EXPECT_EQ(sc.ST.suma_bpp, 3600);
+  EXPECT_EQ(sc.ST.pz_pn_time, 500);
+  EXPECT_EQ(sc.ST.pz_pn_time_str, "00:08:20");
+  EXPECT_EQ(sc.ST.pz_pn_time_str_nz, "00:08:20");
+  EXPECT_EQ(sc.ST.pu_pn_time_str_nz, "");
+  EXPECT_EQ(sc.ST.time_h_str[0], "1.00");
+  EXPECT_EQ(sc.ST.time_h_str_nz[1], "");
+}
+
+TEST_F(Counters, FailureFigures) {
+  struct Case {
+    int64_t aw, total;
+    int32_t n;
+    int64_t mttr, mtbf;
+  };
+  const Case cases[] = {
+      {100, 1000, 3, 33, 333},
+      {10, 1000, 4, 2, 250},  // 2.5 rounds to even
+      {100, 1000, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TSVCountersClass s;
+    s.STData.times[5] = c.aw;
+    s.STData.times[6] = c.total - c.aw;
+    s.STData.counts[5] = c.n;
+    s.Recalc(false);
+    EXPECT_EQ(s.ST.MTTR, c.mttr) << c.n;
+    EXPECT_EQ(s.ST.MTBF, c.mtbf) << c.n;
+    if (c.n == 0) {
+      EXPECT_EQ(s.ST.MTTRStr, "00:00:00");
+      EXPECT_EQ(s.ST.MTBFStr, "00:00:00");
+    }
+  }
+  sc.STData.times[5] = 100;
+  sc.STData.times[6] = 900;
+  sc.STData.counts[5] = 3;
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.AwariiStr, "awarii: 3");
+  EXPECT_EQ(sc.ST.MTBFStr, "00:05:33");
+}
+
+TEST_F(Counters, ProductsScrapMaterialAndCycles) {
+  sc.STData.times[6] = 3600;
+  sc.CData.dt_d[0] = 1000;
+  sc.CData.dt_s[0] = 5;
+  sc.CData.dt_d[3] = 2500000;
+  sc.Recalc(false);
+  EXPECT_FLOAT_EQ(sc.PB.brakiP, 0.5f);
+  EXPECT_EQ(sc.PB.brakiWithP, "5 [ 0.50% ]");
+  EXPECT_EQ(sc.PB.brakiWithPLong, "Braki 5 [ 0.50% ]");
+  EXPECT_DOUBLE_EQ(sc.PB.DPM, 5000);
+  EXPECT_DOUBLE_EQ(sc.PB.DPT, 5);
+  EXPECT_EQ(sc.PB.DPSTSrrLong, "DPM: 5 000   DPT: 5");
+  EXPECT_EQ(sc.PB.produktStr, "1 000");
+  EXPECT_EQ(sc.PB.produktNettoStr, "995");
+  EXPECT_EQ(sc.PB.materialStr_kgt, "2 500.00 kg [ 2.50 T ]");
+  EXPECT_EQ(sc.PB.kwh_pertStr, "---");
+  // no cycles and no takt: guarded divisions
+  EXPECT_EQ(sc.Cykl.ttc, 0.0f);
+  EXPECT_EQ(sc.Cykl.acc_allStr, "0.00s");
+  EXPECT_EQ(sc.Cykl.ap_ecStr, "1 000/h");
+
+  TSVCountersClass none;
+  none.CData.dt_s[0] = 5;
+  none.Recalc(false);
+  EXPECT_EQ(none.PB.brakiP, 0.0f);
+  EXPECT_EQ(none.PB.DPM, 0.0);
+  EXPECT_EQ(none.PB.DPT, 0.0);
+}
+
+TEST_F(Counters, SimpleRunSkipsProductionTexts) {
+  sc.STData.times[6] = 60;
+  sc.CData.dt_d[0] = 12;
+  sc.Recalc(true);
+  EXPECT_EQ(sc.ST.suma, 60);
+  EXPECT_EQ(sc.PB.produktStr, "");
+  sc.Recalc(false);
+  EXPECT_EQ(sc.PB.produktStr, "12");
+}
+
+TEST_F(Counters, LoadDataIgnoresMachinesOutsideTheRange) {
+  sc.STData.times[6] = 60;
+  sc.Recalc(false);
+  for (int nrsv : {0, 513}) {
+    sc.LoadData(nrsv, 0);
+    EXPECT_EQ(sc.STData.times[6], 60) << nrsv;
+    EXPECT_EQ(sc.ST.suma, 60);
+  }
+}
+
+TEST_F(Counters, LoadFromTCWidensWithSign) {
+  TSVCounters tc;
+  tc.status_times[4] = -60;
+  tc.status_counts[5] = 65535;
+  tc.dt_d[0] = 42;
+  sc.LoadFromTC(tc);
+  EXPECT_EQ(sc.STData.times[4], -60);
+  EXPECT_EQ(sc.STData.counts[5], 65535);
+  EXPECT_EQ(sc.CData.dt_d[0], 42.0);
+}
+
+TEST_F(Counters, NegativeDurationsEnterSumsAndShowAsZero) {
+  sc.STData.times[8] = -600;
+  sc.STData.times[6] = 1200;
+  sc.Recalc(false);
+  EXPECT_EQ(sc.ST.suma, 600);
+  EXPECT_EQ(sc.ST.time_str[8], "00:00:00");
+}
+
+TEST_F(Counters, SlotCatalogue) {
+  TStatusClassTool tool;
+  EXPECT_EQ(tool.GetName(7, true), "PRACA");
+  EXPECT_EQ(tool.GetName(5, true), "Awaria");
+  EXPECT_EQ(tool.GetName(7, false), "Mikro postoje");
+  EXPECT_EQ(tool.GetPrefix(13), "");
+  EXPECT_EQ(tool.GetPrefix(11), "PZpn");
+  EXPECT_EQ(tool.getColor(5), 0x0000FFu);
+  EXPECT_EQ(tool.getBGColor(13), 0x00E100u);
+  EXPECT_EQ(tool.GetName(200, false), "");
+}
+
+}  // namespace
