@@ -20,7 +20,7 @@ namespace {
 struct StartFolder {
   std::string root;
   std::string exe;
-  explicit StartFolder(bool withLang) {
+  explicit StartFolder(bool withLang, bool savePl = false) {
     static const std::string base = std::filesystem::temp_directory_path().string();
     std::string tmpl = base + "/plxbench_XXXXXX";
     root = std::string(::mkdtemp(tmpl.data())) + "/";
@@ -28,6 +28,10 @@ struct StartFolder {
     std::filesystem::create_directories(exe);
     ::setenv("XDG_DATA_HOME", (root + "data").c_str(), 1);
     ::setenv("TMPDIR", root.c_str(), 1);
+    if (savePl) {
+      std::filesystem::create_directories(exe + "lang");
+      std::ofstream(exe + "lang/lang.ini") << "[test]\nsavepl=1\n";
+    }
     if (!withLang) return;
     std::filesystem::create_directories(exe + "lang");
     std::ofstream(exe + "lang/lang.ini") << "[lang]\nuse=1\nlang_file=en.ini\ntext_file=en.txt\nprefix=EN\nver=14\n";
@@ -46,8 +50,8 @@ struct StartFolder {
   }
 };
 
-void RunInit(benchmark::State& state, bool withLang) {
-  StartFolder folder(withLang);
+void RunInit(benchmark::State& state, bool withLang, bool savePl = false) {
+  StartFolder folder(withLang, savePl);
   LoadMesPhrases(plx_lang());  // the engine's shared tool reads the shared store
   for (auto _ : state) {
     TPLX_LANG lang(folder.exe);
@@ -62,6 +66,8 @@ void RunInit(benchmark::State& state, bool withLang) {
 
 void BM_PlxInit(benchmark::State& state) { RunInit(state, false); }
 void BM_PlxInitWithTranslation(benchmark::State& state) { RunInit(state, true); }
+// The translator's switch: the Polish files are written at every start.
+void BM_PlxInitWritingPolishFiles(benchmark::State& state) { RunInit(state, false, true); }
 
 // The store alone: Polish core phrases, or with the translation read.
 void BM_PhraseStore(benchmark::State& state) {
@@ -76,4 +82,5 @@ void BM_PhraseStore(benchmark::State& state) {
 
 BENCHMARK(BM_PlxInit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlxInitWithTranslation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlxInitWritingPolishFiles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhraseStore)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
