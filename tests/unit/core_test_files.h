@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "../../lib/uPLXL.h"
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test. path() ends with "/".
 class TempFolder {
@@ -74,4 +76,12 @@ class ScopedEnv {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// The start changes the process-wide format settings (the thousands
+// separator comes from the user's locale); the tests after it see them as
+// they were.
+struct FormatSettingsGuard {
+  TFormatSettings saved = FormatSettings();
+  ~FormatSettingsGuard() { FormatSettings() = saved; }
 };

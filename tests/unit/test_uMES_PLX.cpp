@@ -13,6 +13,7 @@
 namespace {
 
 struct InitFixture {
+  FormatSettingsGuard formats;
   TempFolder root;
   std::string exe = root.Mkdir("exe");
   ScopedEnv data{"XDG_DATA_HOME", root.Mkdir("data")};

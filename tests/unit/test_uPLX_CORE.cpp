@@ -16,6 +16,7 @@ namespace {
 // A start beside fixture files: the executable folder, the shell folders and
 // the temporary folder all lie in one temporary folder.
 struct StartFixture {
+  FormatSettingsGuard formats;
   TempFolder root;
   std::string exe = root.Mkdir("exe");
   ScopedEnv data{"XDG_DATA_HOME", root.Mkdir("data")};
@@ -76,7 +77,6 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
   EXPECT_EQ(*std::localeconv()->decimal_point, ',');
   std::setlocale(LC_ALL, "C");
-  fs.ThousandSeparator = ",";
 }
 
 TEST(CoreStart, ThousandSeparatorFallsBackToComma) {

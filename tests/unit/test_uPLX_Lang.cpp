@@ -304,6 +304,7 @@ TEST(Translation, MissingHelpTextFileIsAStartErrorNamingIt) {
   EXPECT_NE(l.start_error.find(base.path() + "lang/brak.txt"), std::string::npos) << l.start_error;
   TPLXCore core;
   TPMES_PLX mes;
+  FormatSettingsGuard formats;
   try {
     mes.plx_init(0, l, core, base.path(), "calc");
     FAIL() << "no start error";
