@@ -99,6 +99,16 @@ bool Tcalc_model::AssignInput(CalcInput f, double v) {
   return changed;
 }
 
+void Tcalc_model::InputTyped(CalcInput f, double v, bool textEmpty) {
+  if (std::isnan(v)) v = 0;
+  if (f == CalcInput::occ) {
+    in.occ = v;
+  } else {
+    *IntField(in, f) = static_cast<int32_t>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
+  }
+  FieldChanged(f, textEmpty);
+}
+
 void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
   switch (f) {
     case CalcInput::tz:

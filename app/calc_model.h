@@ -87,6 +87,9 @@ class Tcalc_model {
   // Stores a value limited to the field's range, without change handling;
   // returns whether the value changed.
   bool AssignInput(CalcInput f, double v);
+  // A value typed into a field: stored as the field yields it (not limited;
+  // an empty cycle-time field reads 0), then the field's change handling.
+  void InputTyped(CalcInput f, double v, bool textEmpty);
   // The change handling of a field, as for a typed change; textEmpty says
   // whether the field's text is empty.
   void FieldChanged(CalcInput f, bool textEmpty);

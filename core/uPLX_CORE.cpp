@@ -307,13 +307,13 @@ void TPLXCore::SetSimplyTrayIcon() {
 }
 
 void TPLXCore::Open_Path_User_Folder() {
-  if (host_ && !CFG.A.path_user_folder.empty()) host_->OpenDocument(CFG.A.path_user_folder);
+  if (!CFG.A.path_user_folder.empty()) mysystem.execute(CFG.A.path_user_folder);
 }
 
 void TPLXCore::executeHelp(int32_t i) {
   switch (CFG.S.help_mode) {
     case 1:
-      if (host_) host_->OpenDocument((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf);
+      mysystem.execute((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf);
       break;
     case 2:
       if (host_) host_->ShowHelpTopic(i);

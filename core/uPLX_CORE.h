@@ -2,7 +2,8 @@
 // start-up that fixes the process-wide formats, finds the folders and reads
 // the small INI files beside the executable. Standard library only; what
 // needs the desktop (application title, hints, tray icon, opening documents,
-// help, telling a running instance) goes through TPLX_AppHost.
+// help, telling a running instance) goes through TPLX_AppHost; documents
+// open through the utility unit (mysystem.execute).
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,6 @@ class TPLX_AppHost {
   virtual void RestoreApplication() = 0;
   // A notification-area icon whose double-click calls onDoubleClick.
   virtual void ShowTrayIcon(std::function<void()> onDoubleClick) = 0;
-  // Opens a file, folder or address with the desktop's default handler.
-  virtual bool OpenDocument(const std::string& path) = 0;
   // Topic of the compiled HTML help.
   virtual void ShowHelpTopic(int32_t topic) = 0;
   // Tells the other running instances (message messageName) to come forward,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cfenv>
 #include <charconv>
 #include <cmath>
@@ -9,6 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 TFormatSettings& FormatSettings() {
@@ -712,6 +721,1342 @@ TColor32 TmyGraph::Lighter(TColor32 Color, uint8_t Percent) const {
     const uint32_t v = Channel(Color, shift);
     const uint32_t l = std::min<uint32_t>(255, v + RoundAway((255 - v) * Percent / 100.0));
     out |= l << shift;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Hooks
+
+namespace {
+TPhraseHook g_phraseHook = nullptr;
+TClockHook g_clockHook = nullptr;
+TPlxSystemServices g_headlessServices;
+TPlxSystemServices* g_services = &g_headlessServices;
+}  // namespace
+
+TPhraseHook SetPhraseHook(TPhraseHook hook) { return std::exchange(g_phraseHook, hook); }
+std::string LibPhrase(int32_t nr) { return g_phraseHook ? g_phraseHook(nr) : std::string(); }
+
+TClockHook SetClockHook(TClockHook hook) { return std::exchange(g_clockHook, hook); }
+
+TPlxSystemServices* SetSystemServices(TPlxSystemServices* services) {
+  return std::exchange(g_services, services ? services : &g_headlessServices);
+}
+TPlxSystemServices& SystemServices() { return *g_services; }
+
+bool TPlxSystemServices::OpenDocument(const std::string&) { return false; }
+bool TPlxSystemServices::OpenDocumentEx(const std::string&, const std::string&, const std::string&) {
+  return false;
+}
+bool TPlxSystemServices::OpenUrl(const std::string&) { return false; }
+int TPlxSystemServices::MonitorCount() const { return 0; }
+TPlxRect TPlxSystemServices::MonitorRect(int) const { return {}; }
+TPlxRect TPlxSystemServices::WorkArea(int) const { return {}; }
+TPlxPoint TPlxSystemServices::CursorPos() const { return {}; }
+void TPlxSystemServices::ProcessMessages() {}
+void TPlxSystemServices::SetWaitCursor(bool) {}
+void TPlxSystemServices::Sleep(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+TPlxRect TPlxSystemServices::Bounds(TPlxHandle) const { return {}; }
+void TPlxSystemServices::SetBounds(TPlxHandle, const TPlxRect&) {}
+TPlxRect TPlxSystemServices::ClientRect(TPlxHandle) const { return {}; }
+void TPlxSystemServices::PopupAt(TPlxHandle, TPlxPoint) {}
+
+// ---------------------------------------------------------------------------
+// Date-times
+
+namespace {
+constexpr int64_t kMsPerDay = 86400000;
+constexpr int64_t kSerialOfUnixEpoch = 25569;  // 1970-01-01
+constexpr int64_t kMinSerial = -693593;        // 0001-01-01
+constexpr int64_t kMaxSerial = 2958465;        // 9999-12-31
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<int64_t>(y - era * 400);
+  const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The whole day and the milliseconds of the day of dt, as the original's time
+// stamps read them; false for a value that is not a finite date-time of the
+// years 1..9999.
+bool SplitDateTime(TDateTime dt, int64_t& day, int64_t& msOfDay) {
+  if (!std::isfinite(dt) || dt <= static_cast<double>(kMinSerial - 1) || dt >= static_cast<double>(kMaxSerial + 1))
+    return false;
+  double whole = 0;
+  const double frac = std::modf(dt, &whole);
+  day = static_cast<int64_t>(whole);
+  msOfDay = std::llround(std::fabs(frac) * static_cast<double>(kMsPerDay));
+  if (msOfDay >= kMsPerDay) {  // 23:59:59.9996 and later is the next midnight
+    msOfDay -= kMsPerDay;
+    ++day;
+  }
+  return day >= kMinSerial && day <= kMaxSerial;
+}
+
+std::string DateError(int y, int m, int d) {
+  return "Invalid date: year " + std::to_string(y) + ", month " + std::to_string(m) + ", day " + std::to_string(d);
+}
+
+// The picture "00" (or "0000" with width 4) of an integer.
+std::string Pad(int64_t v, int width) {
+  std::string out;
+  if (v < 0) {
+    out.push_back('-');
+    v = -v;
+  }
+  std::string digits = std::to_string(v);
+  if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
+  out += digits;
+  return out;
+}
+
+int32_t ClampToInt32(long double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0L) return INT32_MAX;
+  if (v <= -2147483648.0L) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+}  // namespace
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool TryEncodeDate(int year, int month, int day, TDate& out) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return false;
+  out = static_cast<double>(DaysFromCivil(year, month, day) + kSerialOfUnixEpoch);
+  return true;
+}
+
+TDate EncodeDate(int year, int month, int day) {
+  TDate out = 0;
+  if (!TryEncodeDate(year, month, day, out)) throw EConvertError(DateError(year, month, day));
+  return out;
+}
+
+TDateTime EncodeTime(int hour, int min, int sec, int msec) {
+  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
+    throw EConvertError("Invalid time: " + std::to_string(hour) + ":" + std::to_string(min) + ":" +
+                        std::to_string(sec) + "." + std::to_string(msec));
+  const int64_t ms = ((static_cast<int64_t>(hour) * 60 + min) * 60 + sec) * 1000 + msec;
+  return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
+}
+
+TDateTime ComposeDateTime(TDate date, TDateTime time) {
+  const double whole = std::trunc(date);
+  const double frac = std::fabs(time - std::trunc(time));
+  return whole < 0 ? whole - frac : whole + frac;
+}
+
+TDateTimeParts DecodeDateTime(TDateTime dt) {
+  TDateTimeParts p;
+  int64_t day = 0, ms = 0;
+  if (!SplitDateTime(dt, day, ms)) return p;
+  CivilFromDays(day - kSerialOfUnixEpoch, p.year, p.month, p.day);
+  p.hour = static_cast<int>(ms / 3600000);
+  p.minute = static_cast<int>(ms / 60000 % 60);
+  p.second = static_cast<int>(ms / 1000 % 60);
+  p.msec = static_cast<int>(ms % 1000);
+  // serial 1 (1899-12-31) was a Sunday
+  p.dayOfWeek = static_cast<int>(((day - 1) % 7 + 7) % 7 + 1);
+  return p;
+}
+
+int DayOfWeek(TDateTime dt) { return DecodeDateTime(dt).dayOfWeek; }
+
+int DayOfTheWeek(TDateTime dt) {
+  const int w = DayOfWeek(dt);
+  if (w == 0) return 0;
+  return w == 1 ? 7 : w - 1;
+}
+
+TDateTime Now() {
+  if (g_clockHook) return g_clockHook();
+  const auto now = std::chrono::system_clock::now();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  TDate d = 0;
+  if (!TryEncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, d)) return 0;
+  const int sec = std::min(tm.tm_sec, 59);  // a leap second reads as :59
+  return d + EncodeTime(tm.tm_hour, tm.tm_min, sec, static_cast<int>(((ms % 1000) + 1000) % 1000));
+}
+
+TDate Date() { return std::trunc(Now()); }
+
+std::string FormatDateTime(std::string_view format, TDateTime dt) {
+  const TFormatSettings& fs = FormatSettings();
+  const TDateTimeParts p = DecodeDateTime(dt);
+  std::string out;
+  bool afterHour = false;
+  for (size_t i = 0; i < format.size();) {
+    const char c = format[i];
+    if (c == '"' || c == '\'') {
+      size_t j = format.find(c, i + 1);
+      if (j == std::string_view::npos) j = format.size();
+      out.append(format.substr(i + 1, j - i - 1));
+      i = j + 1;
+      continue;
+    }
+    if (c == '/') {
+      out.push_back(fs.DateSeparator);
+      ++i;
+      continue;
+    }
+    if (c == ':') {
+      out.push_back(fs.TimeSeparator);
+      ++i;
+      continue;
+    }
+    const char lc = LowerAscii(c);
+    if (std::string_view("ymdhnsz").find(lc) == std::string_view::npos) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < format.size() && LowerAscii(format[i + n]) == lc) ++n;
+    i += n;
+    const int w = n >= 2 ? 2 : 1;
+    switch (lc) {
+      case 'y':
+        out += n <= 2 ? Pad(p.year % 100, 2) : Pad(p.year, 4);
+        break;
+      case 'm':
+        out += Pad(afterHour ? p.minute : p.month, w);
+        break;
+      case 'd':
+        out += Pad(p.day, w);
+        break;
+      case 'h':
+        out += Pad(p.hour, w);
+        break;
+      case 'n':
+        out += Pad(p.minute, w);
+        break;
+      case 's':
+        out += Pad(p.second, w);
+        break;
+      case 'z':
+        out += Pad(p.msec, n >= 3 ? 3 : 1);
+        break;
+      default:
+        break;
+    }
+    afterHour = lc == 'h';
+  }
+  return out;
+}
+
+std::string DateToStr(TDateTime dt) { return FormatDateTime(FormatSettings().ShortDateFormat, dt); }
+std::string TimeToStr(TDateTime dt) { return FormatDateTime(FormatSettings().ShortTimeFormat, dt); }
+
+// ---------------------------------------------------------------------------
+// Tmytime: date texts
+
+std::string Tmytime::TimeToGM(TDateTime t) const {
+  const TDateTimeParts p = DecodeDateTime(t);
+  return Pad(p.hour, 2) + ":" + Pad(p.minute, 2);
+}
+
+std::string Tmytime::DateToDM(TDateTime t) const {
+  const TDateTimeParts p = DecodeDateTime(t);
+  return Pad(p.month, 2) + "-" + Pad(p.day, 2);
+}
+
+std::string Tmytime::YMDasStr(uint16_t y, uint16_t m, uint16_t d) const {
+  return std::to_string(y) + "-" + Pad(m, 2) + "-" + Pad(d, 2);
+}
+
+std::string Tmytime::date_time_code(TDateTime dt) const {
+  const TDateTimeParts p = DecodeDateTime(dt);
+  return Pad(p.year, 4) + Pad(p.month, 2) + Pad(p.day, 2) + Pad(p.hour, 2) + Pad(p.minute, 2);
+}
+
+std::string Tmytime::date_time_codeEx(TDateTime dt) const {
+  const TDateTimeParts p = DecodeDateTime(dt);
+  return Pad(p.year, 4) + "_" + Pad(p.month, 2) + "_" + Pad(p.day, 2) + "_" + Pad(p.hour, 2);
+}
+
+TDateTime Tmytime::decode_date_time(std::string_view sx) const {
+  if (sx.size() != 12) return 0;
+  for (char c : sx)
+    if (c < '0' || c > '9') return 0;
+  auto num = [&](size_t pos, size_t len) {
+    int v = 0;
+    for (size_t i = pos; i < pos + len; ++i) v = v * 10 + (sx[i] - '0');
+    return v;
+  };
+  return EncodeDate(num(0, 4), num(4, 2), num(6, 2)) + EncodeTime(num(8, 2), num(10, 2), 0, 0);
+}
+
+std::string Tmytime::DateFileName(TDateTime t, bool sec) const {
+  const TDateTimeParts p = DecodeDateTime(t);
+  std::string out = std::to_string(p.year) + "_" + Pad(p.month, 2) + "_" + Pad(p.day, 2) + "_" + Pad(p.hour, 2) +
+                    "_" + Pad(p.minute, 2);
+  if (sec) out += "_" + Pad(p.second, 2);
+  return out;
+}
+
+// Styl 0: D + "  " + T         1: D(W) T           2: DM + "  " + GM
+//      3: D + "  " + GM        4: DM(W) GM
+// with date_only: 0 D, 1 D(W) + " ", 2 DM, 3 D, 4 as without.
+std::string Tmytime::AsStr(TDateTime vdt, int Styl, bool date_only) const {
+  if (vdt == 0) return "-- -- --";
+  const std::string D = DateToStr(vdt);
+  switch (Styl) {
+    case 0:
+      return date_only ? D : D + "  " + TimeToStr(vdt);
+    case 1: {
+      const std::string head = D + "(" + DayAsShortStr(vdt) + ") ";
+      return date_only ? head : head + TimeToStr(vdt);
+    }
+    case 2:
+      return date_only ? DateToDM(vdt) : DateToDM(vdt) + "  " + TimeToGM(vdt);
+    case 3:
+      return date_only ? D : D + "  " + TimeToGM(vdt);
+    case 4:
+      return DateToDM(vdt) + "(" + DayAsShortStr(vdt) + ") " + TimeToGM(vdt);
+    default:
+      return {};
+  }
+}
+
+// Styl 0: D  T        1: DM/GM        2: DM GM        3: DM_GM
+//      4: D(S) T      5: DM [L] GM    6: month  year  7: D(S)
+//      8: DM(S) T     9: DM(S) T  [ R ]  10: D(S) T  [ R ]
+//     11: as 4, empty for 0
+// S, L: short and long weekday name; R: the time from now to aDT.
+std::string Tmytime::CzasToStr(TDateTime aDT, int Styl) const {
+  if (Styl < 0 || Styl > 11) return {};
+  if (Styl == 11) {
+    if (aDT == 0) return {};
+    Styl = 4;
+  }
+  const TDateTimeParts p = DecodeDateTime(aDT);
+  const std::string D = DateToStr(aDT);
+  const std::string T = TimeToStr(aDT);
+  const std::string DM = DateToDM(aDT);
+  const std::string GM = TimeToGM(aDT);
+  const std::string S = "(" + DzienTshort(p.dayOfWeek) + ")";
+  auto rest = [&] { return "  [ " + SecTcDGM(SekundOdDo(Now(), aDT)) + " ]"; };
+  switch (Styl) {
+    case 0:
+      return D + "  " + T;
+    case 1:
+      return DM + "/" + GM;
+    case 2:
+      return DM + " " + GM;
+    case 3:
+      return DM + "_" + GM;
+    case 4:
+      return D + S + " " + T;
+    case 5:
+      return DM + " [" + DzienT(p.dayOfWeek) + "] " + GM;
+    case 6:
+      return MiesiacAsString(p.month) + "  " + std::to_string(p.year);
+    case 7:
+      return D + S;
+    case 8:
+      return DM + S + " " + T;
+    case 9:
+      return DM + S + " " + T + rest();
+    default:  // 10
+      return D + S + " " + T + rest();
+  }
+}
+
+std::string Tmytime::TTostr(TDateTime dt) const { return dt == 0 ? "-- -- --" : CzasToStr(dt, 0); }
+
+std::string Tmytime::MiesiacAsString(int nr) const { return nr >= 1 && nr <= 12 ? LibPhrase(nr + 29) : std::string(); }
+std::string Tmytime::DayAsStr(int nr) const { return nr >= 1 && nr <= 7 ? LibPhrase(nr + 49) : std::string(); }
+std::string Tmytime::DayAsStr(TDateTime dt) const { return DayAsStr(DayOfTheWeek(dt)); }
+std::string Tmytime::DayAsShortStr(int nr) const { return nr >= 1 && nr <= 7 ? LibPhrase(nr + 56) : std::string(); }
+std::string Tmytime::DayAsShortStr(TDateTime dt) const { return DayAsShortStr(DayOfTheWeek(dt)); }
+
+std::string Tmytime::DzienT(int d) const {
+  if (d == 1) return LibPhrase(56);
+  return d >= 2 && d <= 7 ? LibPhrase(d + 48) : std::string();
+}
+
+std::string Tmytime::DateToDzienT(TDateTime d) const { return DzienT(DayOfWeek(d)); }
+
+std::string Tmytime::DzienTshort(int d) const {
+  static constexpr const char* kNames[7] = {"Nd", "Pn", "Wt", "Śr", "Cz", "Pt", "So"};
+  return d >= 1 && d <= 7 ? kNames[d - 1] : "";
+}
+
+// ---------------------------------------------------------------------------
+// Tmytime: calendar arithmetic
+
+namespace {
+// Milliseconds since 1899-12-30 of an instant, as the original's time stamps
+// count them; values beyond the calendar are clamped first.
+int64_t InstantMs(TDateTime dt) {
+  if (std::isnan(dt)) return 0;
+  dt = std::clamp(dt, -1e7, 1e7);
+  double whole = 0;
+  const double frac = std::modf(dt, &whole);
+  return static_cast<int64_t>(whole) * kMsPerDay + std::llround(std::fabs(frac) * static_cast<double>(kMsPerDay));
+}
+
+bool SameDay(TDateTime value, TDate basis) {
+  const double day = std::trunc(basis);
+  return value >= day && value < day + 1;
+}
+}  // namespace
+
+int32_t Tmytime::SekundOdDo(TDateTime t1, TDateTime t2) const {
+  if (std::isnan(t1) || std::isnan(t2)) return 0;
+  const int64_t diff = InstantMs(t2) - InstantMs(t1);
+  const int64_t secs = (diff < 0 ? -diff : diff) / 1000;
+  return secs > INT32_MAX ? INT32_MAX : static_cast<int32_t>(secs);
+}
+
+int32_t Tmytime::DniOdDo(TDateTime D1, TDateTime d2) const {
+  return ClampToInt32(std::trunc(static_cast<long double>(d2) - static_cast<long double>(D1)));
+}
+int32_t Tmytime::DniOdDoTeraz(TDateTime D) const { return DniOdDo(D, Date()); }
+int32_t Tmytime::DniOdTerazDo(TDateTime D) const { return DniOdDo(Date(), D); }
+
+uint8_t Tmytime::Dni_w_miesiacu(int mc, int rok) const { return static_cast<uint8_t>(DaysInMonth(rok, mc)); }
+
+TDate Tmytime::EncodeDateEnd(int rok, int mc) const {
+  // February ends on the 28th here, leap year or not
+  return EncodeDate(rok, mc, mc == 2 ? 28 : DaysInMonth(rok, mc));
+}
+
+TDate Tmytime::RokMcToDate(int rok, int mc) const {
+  if (rok == 0 || mc == 0) return 0;
+  return EncodeDate(rok, mc, 1);
+}
+
+int32_t Tmytime::DayOfWeekYMD(int y, int m, int d) const { return DayOfWeek(EncodeDate(y, m, d)); }
+
+bool Tmytime::FreeDay(TDateTime dt) const {
+  const int w = DayOfWeek(dt);
+  return w == 1 || w == 7;
+}
+
+bool Tmytime::FreeDayYMD(int y, int m, int d) const { return FreeDay(EncodeDate(y, m, d)); }
+
+bool Tmytime::GMwZakresie(int G, int M, int OdG, int OdM, int DoG, int DoM) const {
+  const int64_t v = static_cast<int64_t>(G) * 60 + M;
+  return v >= static_cast<int64_t>(OdG) * 60 + OdM && v <= static_cast<int64_t>(DoG) * 60 + DoM;
+}
+
+bool Tmytime::CzasWZakresie(TDateTime t, int OdG, int OdM, int DoG, int DoM) const {
+  const TDateTimeParts p = DecodeDateTime(t);
+  return GMwZakresie(p.hour, p.minute, OdG, OdM, DoG, DoM);
+}
+
+uint16_t Tmytime::Rok(TDateTime t) const { return static_cast<uint16_t>(DecodeDateTime(t).year); }
+uint16_t Tmytime::Mies(TDateTime t) const { return static_cast<uint16_t>(DecodeDateTime(t).month); }
+uint16_t Tmytime::Dzien(TDateTime t) const { return static_cast<uint16_t>(DecodeDateTime(t).day); }
+uint16_t Tmytime::Godzina(TDateTime t) const { return static_cast<uint16_t>(DecodeDateTime(t).hour); }
+uint16_t Tmytime::Minuta(TDateTime t) const { return static_cast<uint16_t>(DecodeDateTime(t).minute); }
+
+bool Tmytime::IsToday(TDateTime dt) const { return SameDay(dt, Date()); }
+bool Tmytime::IsYesterday(TDateTime dt) const { return SameDay(dt, Date() - 1); }
+bool Tmytime::IsTomorrow(TDateTime dt) const { return SameDay(dt, Date() + 1); }
+
+bool Tmytime::IsAfterToday(TDateTime dt) const { return dt >= Date() + EncodeTime(23, 59, 59, 999); }
+
+bool Tmytime::IsAfterToday(int y, int mc, int d) const {
+  TDate date = 0;
+  return TryEncodeDate(y, mc, d, date) && IsAfterToday(date);
+}
+
+bool Tmytime::IsValidYMD(int y, int mc, int d) const {
+  TDate date = 0;
+  return TryEncodeDate(y, mc, d, date);
+}
+
+bool Tmytime::IsCurrMounth(int y, int mc) const {
+  const TDateTimeParts now = DecodeDateTime(Now());
+  return y == now.year && mc == now.month;
+}
+
+bool Tmytime::InRange(TDateTime dt, TDateTime start, TDateTime stop) const { return start <= dt && dt <= stop; }
+
+int32_t Tmytime::MonthCount(int year) const {
+  const TDateTimeParts now = DecodeDateTime(Now());
+  return year == now.year ? now.month : 12;
+}
+
+TDateTimeRange Tmytime::RangeBD(bool korekta) const {
+  const TDate today = Date();
+  return {today, today + (korekta ? 0.99999 : 0.0)};
+}
+
+TDateTimeRange Tmytime::RangeBM(bool korekta) const {
+  const TDateTimeParts now = DecodeDateTime(Now());
+  if (now.year == 0) return {};
+  return {EncodeDate(now.year, now.month, 1),
+          EncodeDate(now.year, now.month, DaysInMonth(now.year, now.month)) + (korekta ? 0.99999 : 0.0)};
+}
+
+TDateTimeRange Tmytime::RangeBR(bool korekta) const {
+  const TDateTimeParts now = DecodeDateTime(Now());
+  if (now.year == 0) return {};
+  return {EncodeDate(now.year, 1, 1), EncodeDate(now.year, 12, 31) + (korekta ? 0.99999 : 0.0)};
+}
+
+TDateTime Tmytime::ChangeSeconds(TDateTime dt, int sec) const {
+  const TDateTimeParts p = DecodeDateTime(dt);
+  if (p.year == 0) throw EConvertError("Invalid date-time");
+  return ComposeDateTime(EncodeDate(p.year, p.month, p.day), EncodeTime(p.hour, p.minute, sec, p.msec));
+}
+
+// ---------------------------------------------------------------------------
+// TmyStr: the rest
+
+std::string TmyStr::iff(bool state, std::string_view str_false, std::string_view str_true) const {
+  return std::string(state ? str_true : str_false);
+}
+
+std::string TmyStr::DeleteLineBreaks(std::string_view S) const {
+  std::string out(S);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+std::string TmyStr::DeleteSubStringInString(std::string_view substring, std::string_view InputString) const {
+  std::string out(InputString);
+  if (substring.empty()) return out;
+  // every removal shortens the text, so this ends
+  for (size_t p = out.find(substring); p != std::string::npos; p = out.find(substring))
+    out.erase(p, substring.size());
+  return out;
+}
+
+std::string TmyStr::FirstWord(std::string_view s) const {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  s.remove_prefix(b);
+  return std::string(s.substr(0, s.find(' ')));
+}
+
+int32_t TmyStr::WordInString(std::string_view s, char ds) const {
+  int32_t count = 0;
+  bool inWord = false;
+  for (char c : s) {
+    const bool sep = c == ' ' || c == ds;
+    if (!sep && !inWord) ++count;
+    inWord = !sep;
+  }
+  return count;
+}
+
+bool TmyStr::IsCharInString(char c, std::string_view S) const { return S.find(c) != std::string_view::npos; }
+
+int32_t TmyStr::CountCharInStr(char c, std::string_view S) const {
+  return static_cast<int32_t>(std::count(S.begin(), S.end(), c));
+}
+
+std::string TmyStr::WywalOstatniZnak(std::string_view s, char znak) const {
+  std::string out = BezSpacjiZPrawej(s);
+  if (out.size() >= 2 && out.back() == znak) out.pop_back();
+  return out;
+}
+
+std::string TmyStr::StrRestOf(std::string_view S, int32_t N) const {
+  if (N < 1) N = 1;
+  if (static_cast<size_t>(N) > S.size()) return {};
+  return std::string(S.substr(static_cast<size_t>(N) - 1));
+}
+
+std::string TmyStr::StrLeft(std::string_view S, int32_t Count) const {
+  if (Count <= 0) return {};
+  return std::string(S.substr(0, static_cast<size_t>(Count)));
+}
+
+std::string TmyStr::stringof(std::string_view s, int32_t c) const {
+  std::string out;
+  if (c <= 0 || s.empty()) return out;
+  out.reserve(s.size() * static_cast<size_t>(c));
+  for (int32_t i = 0; i < c; ++i) out.append(s);
+  return out;
+}
+
+bool TmyStr::CharIsAlpha(char C) const { return C >= '0' && C <= '9'; }
+
+bool TmyStr::StrIsAlpha(std::string_view S) const {
+  return !S.empty() && std::all_of(S.begin(), S.end(), [this](char c) { return CharIsAlpha(c); });
+}
+
+bool TmyStr::StrIsRealAlpha(std::string_view S) const {
+  return !S.empty() &&
+         std::all_of(S.begin(), S.end(), [this](char c) { return CharIsAlpha(c) || c == '.' || c == ','; });
+}
+
+bool TmyStr::CharIsHex(char C) const {
+  return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
+}
+
+bool TmyStr::StrIsHex(std::string_view S) const {
+  return !S.empty() && std::all_of(S.begin(), S.end(), [this](char c) { return CharIsHex(c); });
+}
+
+void TmyStr::SL_copylines(const std::vector<std::string>& ssource, std::vector<std::string>& sdest,
+                          int32_t acount) const {
+  if (&ssource == &sdest) {  // copying a list onto itself keeps its first lines
+    if (acount < static_cast<int32_t>(sdest.size())) sdest.resize(static_cast<size_t>(std::max(acount, 0)));
+    return;
+  }
+  sdest.clear();
+  const size_t n = acount <= 0 ? 0 : std::min(ssource.size(), static_cast<size_t>(acount));
+  sdest.assign(ssource.begin(), ssource.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+namespace {
+// Lower case of ASCII and of the Latin letters of U+00C0..U+017F (Polish
+// letters among them), for comparisons without regard to case.
+std::string FoldCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(LowerAscii(static_cast<char>(b)));
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      unsigned cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+      if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) {
+        cp += 0x20;
+      } else if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) {
+        cp |= 1u;  // even code points are the capitals here
+      } else if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) {
+        if (cp & 1u) ++cp;  // odd code points are the capitals here
+      }
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<char>(b));
+  }
+  return out;
+}
+}  // namespace
+
+void TmyStr::SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const {
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(sl.size());
+  for (size_t i = 0; i < sl.size(); ++i) keys.emplace_back(FoldCase(sl[i]), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(sl.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && keys[i].first == keys[i - 1].first) continue;
+    out.push_back(std::move(sl[keys[i].second]));
+  }
+  sl = std::move(out);
+}
+
+// ---------------------------------------------------------------------------
+// Tmyfile: names, sizes, deletion, dates
+
+std::string Tmyfile::MakeValidFileName(std::string_view Str) const {
+  std::string out;
+  out.reserve(Str.size());
+  for (size_t i = 0; i < Str.size();) {
+    const auto b = static_cast<unsigned char>(Str[i]);
+    const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' ||
+                      b == '_' || b == '~';
+    out.push_back(keep ? static_cast<char>(b) : '_');
+    ++i;
+    if (b >= 0xC0) {  // one "_" for the whole UTF-8 sequence
+      while (i < Str.size() && (static_cast<unsigned char>(Str[i]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  if (out.empty()) out = "-";
+  if (out.front() == '.') out.insert(out.begin(), '_');
+  if (out.size() > 255) out.resize(255);
+  return out;
+}
+
+std::string Tmyfile::WymienPlikWSciezce(std::string_view path, std::string_view newfile) const {
+  const size_t p = path.rfind('/');
+  std::string out(p == std::string_view::npos ? std::string_view() : path.substr(0, p + 1));
+  out.append(newfile);
+  return out;
+}
+
+std::string Tmyfile::BajtyToStr(int64_t x) const { return FormatFloat("#,###,##0", static_cast<long double>(x)); }
+
+int64_t Tmyfile::RozmiarPliku(const std::string& path) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return 0;
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return 0;
+  const auto size = fs::file_size(path, ec);
+  return ec ? 0 : static_cast<int64_t>(size);
+}
+
+namespace {
+uint32_t FolderSum(const std::filesystem::path& dir, bool subdir, int depth) {
+  namespace fs = std::filesystem;
+  uint32_t sum = 0;
+  std::error_code ec;
+  fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    const fs::directory_entry& entry = *it;
+    if (entry.is_directory(e2) && !entry.is_symlink(e2)) {
+      const std::string name = entry.path().filename().string();
+      if (subdir && !name.empty() && name[0] != '.' && depth < 256) sum += FolderSum(entry.path(), subdir, depth + 1);
+    } else if (entry.is_regular_file(e2)) {
+      const auto size = entry.file_size(e2);
+      if (!e2) sum += static_cast<uint32_t>(size);  // 32-bit sum, wraps
+    }
+  }
+  return sum;
+}
+}  // namespace
+
+int32_t Tmyfile::RozmiarKatalogu(const std::string& dir, bool subdir) const {
+  if (dir.empty()) return 0;
+  return static_cast<int32_t>(FolderSum(dir, subdir, 0));
+}
+
+void Tmyfile::KasujzKatalogu(const std::string& StartDir) const {
+  namespace fs = std::filesystem;
+  if (StartDir.empty()) return;
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(StartDir, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::directory_iterator(); it.increment(ec))
+    entries.push_back(it->path());
+  for (const fs::path& p : entries) {
+    const std::string name = p.filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code e2;
+    const fs::file_status st = fs::symlink_status(p, e2);
+    if (e2) continue;
+    if (fs::is_directory(st)) {
+      fs::remove(p, e2);  // only an empty folder goes
+    } else {
+      fs::remove(p, e2);
+      SystemServices().ProcessMessages();
+    }
+  }
+}
+
+bool Tmyfile::SetFileDate(const std::string& FileName, TDateTime FileDate) const {
+  const TDateTimeParts p = DecodeDateTime(FileDate);
+  if (p.year == 0 || FileName.empty()) return false;
+  std::tm tm{};
+  tm.tm_year = p.year - 1900;
+  tm.tm_mon = p.month - 1;
+  tm.tm_mday = p.day;
+  tm.tm_hour = p.hour;
+  tm.tm_min = p.minute;
+  tm.tm_sec = p.second;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1) && !(p.year == 1969 || p.year == 1970)) return false;
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // access time unchanged
+  times[1].tv_sec = t;
+  times[1].tv_nsec = static_cast<long>(p.msec) * 1000000L;
+  return ::utimensat(AT_FDCWD, FileName.c_str(), times, 0) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Tmyfile: one-value INI access. The same rules as the framework's INI files:
+// "[section]" and "key=value" lines, names compared without regard to letter
+// case, ";" comments; a write changes one line (or adds it) and replaces the
+// file atomically.
+
+namespace {
+constexpr off_t kMaxIniBytes = 16 * 1024 * 1024;
+
+std::string_view TrimIni(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool IniSection(std::string_view line, std::string_view& name) {
+  const std::string_view t = TrimIni(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  const size_t close = t.find(']');
+  if (close == std::string_view::npos) return false;
+  name = TrimIni(t.substr(1, close - 1));
+  return true;
+}
+
+bool IniKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+  const std::string_view t = TrimIni(line);
+  if (t.empty() || t.front() == ';' || t.front() == '[') return false;
+  const size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = TrimIni(t.substr(0, eq));
+  value = TrimIni(t.substr(eq + 1));
+  return !key.empty();
+}
+
+bool ReadIniText(const std::string& path, std::string& out) {
+  out.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniBytes) {
+    ::close(fd);
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  ::close(fd);
+  if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
+  return true;
+}
+
+struct IniLines {
+  std::vector<std::string> lines;
+  std::string eol = "\n";
+  bool finalEol = true;
+
+  explicit IniLines(std::string_view text) {
+    if (text.empty()) return;
+    const size_t firstNl = text.find('\n');
+    if (firstNl != std::string_view::npos && firstNl > 0 && text[firstNl - 1] == '\r') eol = "\r\n";
+    size_t pos = 0;
+    while (pos < text.size()) {
+      const size_t nl = text.find('\n', pos);
+      if (nl == std::string_view::npos) {
+        lines.emplace_back(text.substr(pos));
+        finalEol = false;
+        break;
+      }
+      std::string_view line = text.substr(pos, nl - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.emplace_back(line);
+      pos = nl + 1;
+    }
+  }
+
+  bool Find(std::string_view section, std::string_view key, std::string& value) const {
+    bool in = false;
+    for (const std::string& line : lines) {
+      std::string_view name, k, v;
+      if (IniSection(line, name)) {
+        in = SameTextAscii(name, section);
+      } else if (in && IniKeyValue(line, k, v) && SameTextAscii(k, key)) {
+        value.assign(v);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void Set(std::string_view section, std::string_view key, std::string_view value) {
+    bool in = false;
+    size_t insertAt = std::string::npos;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string_view name, k, v;
+      if (IniSection(lines[i], name)) {
+        if (in) break;
+        in = SameTextAscii(name, section);
+        if (in) insertAt = i + 1;
+        continue;
+      }
+      if (!in) continue;
+      if (IniKeyValue(lines[i], k, v) && SameTextAscii(k, key)) {
+        lines[i] = std::string(k) + "=" + std::string(value);
+        return;
+      }
+      if (!TrimIni(lines[i]).empty()) insertAt = i + 1;
+    }
+    std::string newLine = std::string(key) + "=" + std::string(value);
+    if (insertAt != std::string::npos) {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(newLine));
+      return;
+    }
+    lines.push_back("[" + std::string(section) + "]");
+    lines.push_back(std::move(newLine));
+    finalEol = true;
+  }
+
+  std::string Text() const {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      out += lines[i];
+      if (i + 1 < lines.size() || finalEol) out += eol;
+    }
+    return out;
+  }
+};
+
+bool IniLookup(const std::string& file, std::string_view section, std::string_view key, std::string& value) {
+  std::string text;
+  if (!ReadIniText(file, text)) return false;
+  return IniLines(text).Find(section, key, value);
+}
+
+void IniStore(const std::string& file, std::string_view section, std::string_view key, std::string_view value) {
+  const std::string error = "Unable to write to " + file;
+  if (file.empty()) throw EIniWriteError(error);
+  std::string text;
+  ReadIniText(file, text);
+  IniLines doc(text);
+  doc.Set(section, key, value);
+  const std::string out = doc.Text();
+
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  std::string tmpl = folder + "." + file.substr(folder.size()) + "-XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) throw EIniWriteError(error);
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < out.size()) {
+    const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  struct stat st {};
+  mode_t mode;
+  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (ok && ::fchmod(fd, mode) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmpl.c_str(), file.c_str()) != 0) ok = false;
+  if (!ok) {
+    ::unlink(tmpl.c_str());
+    throw EIniWriteError(error);
+  }
+}
+
+// Decimal or "0x" hexadecimal 32-bit integer.
+bool ParseIniInt(std::string_view text, int32_t& out) {
+  std::string_view t = TrimIni(text);
+  bool neg = false;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    neg = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  if (t.empty()) return false;
+  uint64_t v = 0;
+  if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+    t.remove_prefix(2);
+    if (t.size() > 8) return false;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    auto bits = static_cast<uint32_t>(v);
+    if (neg) bits = 0u - bits;
+    out = static_cast<int32_t>(bits);
+    return true;
+  }
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v, 10);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+  if (v > (neg ? 2147483648ull : 2147483647ull)) return false;
+  out = static_cast<int32_t>(neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v));
+  return true;
+}
+}  // namespace
+
+bool Tmyfile::IniReadBool(const std::string& FileName, std::string_view Section, std::string_view Line) const {
+  std::string v;
+  if (!IniLookup(FileName, Section, Line, v)) return false;
+  const std::string_view t = TrimIni(v);
+  if (t == "1" || SameTextAscii(t, "true") || SameTextAscii(t, "yes")) return true;
+  int32_t n = 0;
+  return ParseIniInt(t, n) && n != 0;
+}
+
+int32_t Tmyfile::IniReadInteger(const std::string& FileName, std::string_view Section, std::string_view Line,
+                                int32_t wd) const {
+  std::string v;
+  int32_t n = 0;
+  if (IniLookup(FileName, Section, Line, v) && ParseIniInt(v, n)) return n;
+  return wd;
+}
+
+std::string Tmyfile::IniReadString(const std::string& FileName, std::string_view Section,
+                                   std::string_view Line) const {
+  std::string v;
+  if (IniLookup(FileName, Section, Line, v)) return v;
+  return {};
+}
+
+void Tmyfile::IniWriteBool(const std::string& FileName, std::string_view Section, std::string_view Line,
+                           bool Value) const {
+  IniStore(FileName, Section, Line, Value ? "1" : "0");
+}
+
+void Tmyfile::IniWriteInteger(const std::string& FileName, std::string_view Section, std::string_view Line,
+                              int32_t Value) const {
+  IniStore(FileName, Section, Line, std::to_string(Value));
+}
+
+void Tmyfile::IniWriteString(const std::string& FileName, std::string_view Section, std::string_view Line,
+                             std::string_view Value) const {
+  IniStore(FileName, Section, Line, Value);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+TPlxRasterImage::TPlxRasterImage(int width, int height, uint32_t color)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), color & 0xFFFFFFu);
+}
+
+uint32_t TPlxRasterImage::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void TPlxRasterImage::SetPixel(int x, int y, uint32_t color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = color & 0xFFFFFFu;
+}
+
+void TPlxRasterImage::ConvertTo24Bit() {}
+
+void TPlxRasterImage::Fill(uint32_t color) { std::fill(pixels_.begin(), pixels_.end(), color & 0xFFFFFFu); }
+
+void TPlxRasterImage::DrawScaled(const IPlxImage& src, const TPlxRect& dest) {
+  const int sw = src.Width(), sh = src.Height();
+  if (sw <= 0 || sh <= 0 || dest.Width <= 0 || dest.Height <= 0) return;
+  const int x0 = std::max(dest.Left, 0), x1 = std::min(dest.Right(), width_);
+  const int y0 = std::max(dest.Top, 0), y1 = std::min(dest.Bottom(), height_);
+  for (int y = y0; y < y1; ++y) {
+    const int sy = static_cast<int>(static_cast<int64_t>(y - dest.Top) * sh / dest.Height);
+    for (int x = x0; x < x1; ++x) {
+      const int sx = static_cast<int>(static_cast<int64_t>(x - dest.Left) * sw / dest.Width);
+      SetPixel(x, y, src.Pixel(sx, sy));
+    }
+  }
+}
+
+TPlxRect FitRect(int srcW, int srcH, int boxW, int boxH) {
+  if (srcW <= 0 || srcH <= 0 || boxW <= 0 || boxH <= 0) return {};
+  int64_t w = srcW, h = srcH;
+  if (w > boxW || h > boxH) {
+    // the tighter side decides the scale; the other is rounded, at least 1
+    if (static_cast<int64_t>(srcW) * boxH >= static_cast<int64_t>(srcH) * boxW) {
+      w = boxW;
+      h = std::max<int64_t>(1, (static_cast<int64_t>(srcH) * boxW * 2 + srcW) / (2 * static_cast<int64_t>(srcW)));
+    } else {
+      h = boxH;
+      w = std::max<int64_t>(1, (static_cast<int64_t>(srcW) * boxH * 2 + srcH) / (2 * static_cast<int64_t>(srcH)));
+    }
+  }
+  return {static_cast<int>((boxW - w) / 2), static_cast<int>((boxH - h) / 2), static_cast<int>(w),
+          static_cast<int>(h)};
+}
+
+TColor32 TmyGraph::RandomColor() const {
+  static constexpr TColor32 kColors[5] = {0x00FF00, 0x0000FF, 0xFF0000, 0x008000, 0x808000};
+  thread_local std::mt19937 gen{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, 4);
+  return kColors[pick(gen)];
+}
+
+void TmyGraph::GrayScale(IPlxImage& Bitmap) const {
+  Bitmap.ConvertTo24Bit();
+  const int w = Bitmap.Width(), h = Bitmap.Height();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = Bitmap.Pixel(x, y);
+      const uint32_t grey = (77u * (c & 0xFFu) + 150u * ((c >> 8) & 0xFFu) + 29u * ((c >> 16) & 0xFFu)) / 256u;
+      Bitmap.SetPixel(x, y, grey * 0x010101u);
+    }
+}
+
+void TmyGraph::miniaturka(const IPlxImage& Zjpg, IPlxImage& DoImage, TColor32 bg) const {
+  DoImage.Fill(bg);
+  const TPlxRect r = FitRect(Zjpg.Width(), Zjpg.Height(), DoImage.Width(), DoImage.Height());
+  if (r.Width > 0 && r.Height > 0) DoImage.DrawScaled(Zjpg, r);
+}
+
+void TmyGraph::miniaturkaBmp(const IPlxImage& Zbmp, IPlxImage& DoImage, TColor32 bg) const {
+  miniaturka(Zbmp, DoImage, bg);
+}
+
+bool TmyGraph::FileExistAndGraph(const std::string& path) const {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
+  const std::string ext = FoldCase(std::filesystem::path(path).extension().string());
+  return ext == ".jpg" || ext == ".jpeg" || ext == ".bmp";
+}
+
+// ---------------------------------------------------------------------------
+// TmyLogic
+
+std::string TmyLogic::BoolTxt(bool v, std::string_view falsetxt, std::string_view truetxt) const {
+  return std::string(v ? truetxt : falsetxt);
+}
+
+std::array<bool, 8> TmyLogic::ByteToBin(uint8_t dz) const {
+  std::array<bool, 8> out{};
+  for (int i = 0; i < 8; ++i) out[static_cast<size_t>(i)] = ((dz >> i) & 1u) != 0;
+  return out;
+}
+
+uint8_t TmyLogic::BinToByte(const std::array<bool, 8>& V) const {
+  unsigned b = 0;
+  for (int i = 0; i < 8; ++i)
+    if (V[static_cast<size_t>(i)]) b |= 1u << i;
+  return static_cast<uint8_t>(b);
+}
+
+bool TmyLogic::TestBit(int64_t n, int nrbit) const {
+  if (nrbit < 0 || nrbit > 63) return false;
+  return ((static_cast<uint64_t>(n) >> nrbit) & 1u) != 0;
+}
+
+int64_t TmyLogic::ChangeBit(int64_t n, int nr, bool state) const {
+  if (nr < 0 || nr > 63) return n;
+  const uint64_t mask = uint64_t{1} << nr;
+  const uint64_t u = static_cast<uint64_t>(n);
+  return static_cast<int64_t>(state ? (u | mask) : (u & ~mask));
+}
+
+// ---------------------------------------------------------------------------
+// TmySystem
+
+bool TmySystem::execute(const std::string& filename) const {
+  if (filename.empty()) return false;
+  return SystemServices().OpenDocument(filename);
+}
+
+bool TmySystem::executeEx(const std::string& filename, const std::string& params, const std::string& cdir) const {
+  if (filename.empty()) return false;
+  return SystemServices().OpenDocumentEx(filename, params, cdir);
+}
+
+bool TmySystem::execute_www(const std::string& adress) const {
+  if (adress.empty()) return false;
+  auto startsWith = [&](std::string_view prefix) {
+    return adress.size() >= prefix.size() && SameTextAscii(std::string_view(adress).substr(0, prefix.size()), prefix);
+  };
+  if (startsWith("www") || startsWith("http://") || startsWith("https://"))
+    return SystemServices().OpenUrl(adress);
+  return SystemServices().OpenUrl("http://" + adress);
+}
+
+void TmySystem::FormCenter(TPlxHandle f, int nrMonitor) const {
+  TPlxSystemServices& s = SystemServices();
+  if (!f || nrMonitor < 0 || nrMonitor >= s.MonitorCount()) return;
+  const TPlxRect m = s.MonitorRect(nrMonitor);
+  TPlxRect b = s.Bounds(f);
+  // on that monitor: its own origin counts, not only its size
+  b.Left = m.Left + (m.Width - b.Width) / 2;
+  b.Top = m.Top + (m.Height - b.Height) / 2;
+  s.SetBounds(f, b);
+}
+
+void TmySystem::FormMaxi(TPlxHandle f, int nrMonitor) const {
+  TPlxSystemServices& s = SystemServices();
+  if (!f || nrMonitor < 0 || nrMonitor >= s.MonitorCount()) return;
+  s.SetBounds(f, s.WorkArea(nrMonitor));
+}
+
+void TmySystem::PanelCenterForm(TPlxHandle f, TPlxHandle p) const {
+  if (!f || !p) return;
+  TPlxSystemServices& s = SystemServices();
+  const TPlxRect c = s.ClientRect(f);
+  TPlxRect b = s.Bounds(p);
+  b.Left = (c.Width - b.Width) / 2;
+  b.Top = (c.Height - b.Height) / 2;
+  s.SetBounds(p, b);
+}
+
+void TmySystem::GoPopup(TPlxHandle pp) const {
+  if (!pp) return;
+  TPlxSystemServices& s = SystemServices();
+  s.PopupAt(pp, s.CursorPos());
+}
+
+void TmySystem::WaitWithProcess(int32_t dsec, bool cur) const {
+  TPlxSystemServices& s = SystemServices();
+  struct CursorGuard {
+    TPlxSystemServices& s;
+    bool on;
+    ~CursorGuard() {
+      if (on) s.SetWaitCursor(false);
+    }
+  } guard{s, cur};
+  if (cur) s.SetWaitCursor(true);
+  for (int32_t i = 0; i < dsec; ++i) {
+    s.Sleep(100);
+    s.ProcessMessages();
+  }
+}
+
+int32_t TmySystem::GetTaskBarHeight() const {
+  const TPlxSystemServices& s = SystemServices();
+  if (s.MonitorCount() <= 0) return 0;
+  const TPlxRect screen = s.MonitorRect(0);
+  const TPlxRect work = s.WorkArea(0);
+  const int top = work.Top - screen.Top;
+  const int bottom = work.Bottom() - screen.Top;
+  if (top > 0) return top;
+  if (screen.Height != bottom) return screen.Height - bottom;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// EAN
+
+namespace {
+// GS1 check digit of the payload digits: weights 3, 1, 3, ... from the right.
+int32_t Gs1CheckDigit(const int32_t* d, size_t n) {
+  int32_t sum = 0;
+  for (size_t i = 0; i < n; ++i) sum += d[n - 1 - i] * (i % 2 == 0 ? 3 : 1);
+  return (10 - sum % 10) % 10;
+}
+
+template <size_t N>
+bool ValidateEan(std::string_view code, std::array<int32_t, N>& digits) {
+  if (code.size() != N) return false;
+  for (size_t i = 0; i < N; ++i) {
+    if (code[i] < '0' || code[i] > '9') return false;
+    digits[i] = code[i] - '0';
+  }
+  return Gs1CheckDigit(digits.data(), N - 1) == digits[N - 1];
+}
+}  // namespace
+
+bool TCode_Ean::EAN13Validator(std::string_view EAN13Number) { return ValidateEan(EAN13Number, digits13); }
+bool TCode_Ean::EAN8Validator(std::string_view EAN8Number) { return ValidateEan(EAN8Number, digits8); }
+
+std::string TCode_Ean::Ean13Create(int64_t ID) {
+  if (ID < 0 || ID > 9999999999LL) return {};
+  std::string code = "20" + Pad(ID, 10);
+  for (size_t i = 0; i < 12; ++i) digits13[i] = code[i] - '0';
+  digits13[12] = Gs1CheckDigit(digits13.data(), 12);
+  code.push_back(static_cast<char>('0' + digits13[12]));
+  return code;
+}
+
+int32_t TCode_Ean::Ean13IDEncode(std::string_view EAN13Number) {
+  if (!EAN13Validator(EAN13Number)) return -1;
+  int64_t n = 0;
+  for (size_t i = 1; i < 12; ++i) n = n * 10 + digits13[i];
+  return n >= 2147483600 ? -1 : static_cast<int32_t>(n);
+}
+
+// ---------------------------------------------------------------------------
+// Base64
+
+namespace {
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+}  // namespace
+
+std::string Base64Encode(std::string_view data) {
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= data.size(); i += 3) {
+    const uint32_t v = (static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << 16) |
+                       (static_cast<uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8) |
+                       static_cast<unsigned char>(data[i + 2]);
+    out.push_back(kBase64Alphabet[(v >> 18) & 63]);
+    out.push_back(kBase64Alphabet[(v >> 12) & 63]);
+    out.push_back(kBase64Alphabet[(v >> 6) & 63]);
+    out.push_back(kBase64Alphabet[v & 63]);
+  }
+  const size_t rest = data.size() - i;
+  if (rest > 0) {
+    uint32_t v = static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << 16;
+    if (rest == 2) v |= static_cast<uint32_t>(static_cast<unsigned char>(data[i + 1])) << 8;
+    out.push_back(kBase64Alphabet[(v >> 18) & 63]);
+    out.push_back(kBase64Alphabet[(v >> 12) & 63]);
+    out.push_back(rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+std::string Base64Decode(std::string_view text) {
+  static const char* const kError = "Base64: Incorrect string format";
+  if (text.size() % 4 != 0) throw EBase64Error(kError);
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  for (size_t i = 0; i < text.size(); i += 4) {
+    const bool last = i + 4 == text.size();
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = text[i + static_cast<size_t>(k)];
+      if (c == '=' && last && k >= 2) {
+        v[k] = 0;
+        ++pad;
+        continue;
+      }
+      if (pad > 0) throw EBase64Error(kError);  // data after padding
+      v[k] = Base64Value(c);
+      if (v[k] < 0) throw EBase64Error(kError);
+    }
+    const uint32_t bits = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
+                          (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
+    out.push_back(static_cast<char>((bits >> 16) & 0xFF));
+    if (pad < 2) out.push_back(static_cast<char>((bits >> 8) & 0xFF));
+    if (pad < 1) out.push_back(static_cast<char>(bits & 0xFF));
   }
   return out;
 }

@@ -1,13 +1,10 @@
 #include "PlxAppHost.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPalette>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
-#include <QUrl>
 #include <QWidget>
 
 TPlxQtAppHost::~TPlxQtAppHost() { delete tray_; }
@@ -42,12 +39,6 @@ void TPlxQtAppHost::ShowTrayIcon(std::function<void()> onDoubleClick) {
     if (reason == QSystemTrayIcon::DoubleClick && f) f();
   });
   tray_->show();
-}
-
-bool TPlxQtAppHost::OpenDocument(const std::string& path) {
-  const QString p = QString::fromStdString(path);
-  const QUrl url = QFileInfo(p).isAbsolute() ? QUrl::fromLocalFile(p) : QUrl::fromUserInput(p);
-  return QDesktopServices::openUrl(url);
 }
 
 void TPlxQtAppHost::CallOtherInstanceAndQuit(const std::string&, uint32_t) {

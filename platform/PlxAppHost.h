@@ -1,6 +1,6 @@
 // The desktop services of the framework core (TPLX_AppHost) over Qt: the
-// application's display name, tool-tip colour, restoring the windows, the
-// tray icon, opening documents with the desktop's default handler.
+// application's display name, tool-tip colour, restoring the windows and
+// the tray icon.
 #pragma once
 
 #include <QObject>
@@ -22,7 +22,6 @@ class TPlxQtAppHost : public TPLX_AppHost {
   void SetHints(uint32_t color, int32_t hidePauseMs) override;
   void RestoreApplication() override;
   void ShowTrayIcon(std::function<void()> onDoubleClick) override;
-  bool OpenDocument(const std::string& path) override;
   // There is no compiled HTML help on this platform: the topic is kept.
   void ShowHelpTopic(int32_t topic) override { last_topic = topic; }
   // The running instance cannot be reached by a broadcast window message

@@ -42,13 +42,20 @@ class FakeHost : public TPLX_AppHost {
     tray = std::move(f);
     calls.push_back("tray");
   }
-  bool OpenDocument(const std::string& p) override {
-    calls.push_back("open " + p);
-    return true;
-  }
   void ShowHelpTopic(int32_t t) override { calls.push_back("topic " + std::to_string(t)); }
   void CallOtherInstanceAndQuit(const std::string& name, uint32_t id) override {
     calls.push_back("other " + name + " " + std::to_string(id >= 0xC000 && id <= 0xFFFF));
+  }
+};
+
+// The utility unit's services, recording what the desktop is asked to open.
+class RecordingSystem : public TPlxSystemServices {
+ public:
+  std::vector<std::string>& calls;
+  explicit RecordingSystem(std::vector<std::string>& c) : calls(c) {}
+  bool OpenDocument(const std::string& t) override {
+    calls.push_back("open " + t);
+    return true;
   }
 };
 
@@ -232,6 +239,8 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   EXPECT_EQ(host->calls[0], "hints 65280 60000");
   EXPECT_EQ(host->calls[1], "title Zephan OEE MES");
   host->calls.clear();
+  RecordingSystem system(host->calls);
+  TPlxSystemServices* previous = SetSystemServices(&system);
 
   f.core.SetSimplyTrayIcon();
   EXPECT_TRUE(f.core.PLX_TrayIcon.visible);
@@ -252,6 +261,7 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   f.core.executeHelp(7);
   const std::vector<std::string> expected = {"tray", "restore", "open " + f.core.CFG.A.path_user_folder,
                                              "open " + f.exe + "pomoc.pdf", "topic 4"};
+  SetSystemServices(previous);
   EXPECT_EQ(host->calls, expected);
   EXPECT_EQ(called, 6);
 }

@@ -1,0 +1,19 @@
+// The calculator's pictures as images: painted into a QImage for the window,
+// or saved as a PNG file, or as an SVG file when the path ends in ".svg".
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "calc_model.h"
+
+enum class PictureKind { Main, Sets };
+
+// The picture painted anew: Main (1229 x 337) from the live case, Sets
+// (248 x 220) from the two stored sets and the active set. Format_RGB32.
+QImage RenderPicture(const Tcalc_model& m, PictureKind k);
+
+// Saves the picture to path: SVG when the path ends in ".svg" (any letter
+// case), else PNG. The file is replaced only when it is written completely.
+// On failure returns false and puts a message naming the file into error.
+bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error);

@@ -1,0 +1,87 @@
+#include "ucalc_info.h"
+
+#include <QLabel>
+
+#include "../platform/HtmlLabel.h"
+#include "../platform/PanelShape.h"
+#include "../platform/XiButton.h"
+
+namespace {
+Tcalc_info* g_info = nullptr;
+
+QFont Arial(int pixels) {
+  QFont f("Arial");
+  f.setPixelSize(pixels);
+  return f;
+}
+}  // namespace
+
+void CreateCalcInfo() {
+  if (!g_info) g_info = new Tcalc_info();
+}
+
+Tcalc_info& calc_info() {
+  CreateCalcInfo();
+  return *g_info;
+}
+
+QString Tcalc_info::Description() {
+  return QString(
+      "<b>Revuzoviro ZIR</b> został stworzony z myślą o testowaniu zawiłości formuły wskaźnika OEE<br>"
+      "tak w celach poznawczych jak i edukacyjnych. <br>"
+      "W programie użyto silnik obliczeniowy systemu Zephan OEE MES naszej produkcji<br>"
+      ""
+      "Aby policzyć różne warianty wskaźnika najpierw ustawiamy zakres czasu produkcji [TZ] <br>"
+      "a następnie wszystkie czasy poszczególnych stanów maszyny. <br>"
+      "Zwróćmy uwagę na efektywny czas pracy który można przeliczyć na podstawie ilości produktu<br>"
+      "i czasu trwania cyklu z uwzględnieniem krotności ( ilość produktu na cykl ) <br><br>"
+      "Ustawienia można zapisać w jednym z dwu zestawów danych dzięki czemu możemy porównywać <br>"
+      "różne warianty analizowanych danych.");
+}
+
+Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint) {
+  setObjectName("calc_info");
+  setWindowTitle("revuzoviro ZIR");
+  setFixedSize(684, 491);
+  SetWidgetColor(this, Qt::white);
+  setFont(Arial(13));
+
+  Shape1 = new TShape(this);
+  Shape1->setObjectName("Shape1");
+  Shape1->setGeometry(-8, 16, 915, 65);
+  Shape1->setPenColor(QColor(0x00, 0x50, 0xEF));
+  Shape1->setBrushColor(QColor(0x00, 0x50, 0xEF));
+
+  Label1 = new QLabel("Revuzoviro ZIR by Revuzoviro Team ", this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(16, 24, 397, 33);
+  Label1->setFont(Arial(29));
+  QPalette lp = Label1->palette();
+  lp.setColor(QPalette::WindowText, Qt::white);
+  Label1->setPalette(lp);
+
+  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1->setObjectName("HTMLabel1");
+  HTMLabel1->move(16, 104);
+  HTMLabel1->setFont(Arial(13));
+
+  HTMLabel3 = new THTMLabel(this);
+  HTMLabel3->setObjectName("HTMLabel3");
+  HTMLabel3->move(16, 384);
+  HTMLabel3->setFont(Arial(15));
+  HTMLabel3->setUrlColor(QColor(0x1C, 0x1C, 0xFF));
+  HTMLabel3->setLinkAction(THTMLabel::LinkAction::OpenUrl);
+  HTMLabel3->setHTMLText(QString("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
+                                 "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>")
+                             .arg(kPublicationsPage, kAboutSystemPage));
+
+  XiButton1 = new TXiButton("OK", this);
+  XiButton1->setObjectName("XiButton1");
+  XiButton1->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton1->setGeometry(600, 453, 75, 25);
+  connect(XiButton1, &QPushButton::clicked, this, &QDialog::accept);
+
+  FormCreate();
+}
+
+void Tcalc_info::FormCreate() { HTMLabel1->setHTMLText(Description()); }

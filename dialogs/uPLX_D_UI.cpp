@@ -1,0 +1,43 @@
+#include "uPLX_D_UI.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "core/uPLX_CORE.h"
+#include "platform/HtmlLabel.h"
+#include "uPLX_D_DBOX.h"
+#include "uPLX_D_MSG.h"
+#include "uPLX_D_TimeSec.h"
+#include "uPLX_D_Tools.h"
+
+int32_t TPLX_DialogQtUI::RunTimeSec(const std::string& caption, int32_t startSec) {
+  TPLX_D_TimeSec f;
+  f.startsec = startSec;
+  f.HTMLabel1->setHTMLText(QString::fromStdString(caption));
+  f.Build();
+  f.exec();
+  return f.startsec;
+}
+
+TDialogResult TPLX_DialogQtUI::RunDBox(const TDialogSet& dset, uint8_t useLayer) {
+  TPLX_D_DBOX box;
+  box.dset = dset;
+  box.Build();
+  if (useLayer == 1)
+    dialog_tool().ShowLayerModal(&box, 0xC0C0C0, nullptr);
+  else if (useLayer == 2)
+    dialog_tool().ShowLayerModal(&box, 0x0000FF, nullptr);
+  else
+    box.exec();
+  TDialogResult r;
+  r.tag = box.Tag;
+  r.resultStr = box.resultStr.toStdString();
+  return r;
+}
+
+void TPLX_DialogQtUI::ShowMessage(const std::string& msg, uint8_t styl, int32_t atime) {
+  PLX_D_MSG_Form()->ShowMsg(QString::fromStdString(msg), styl, atime, static_cast<QWidget*>(svc_.master_form));
+}
+
+void InstallQtDialogUI() { plx_core().D.SetUI(std::make_shared<TPLX_DialogQtUI>(plx_core().D)); }

@@ -1,0 +1,49 @@
+// The windowing services of the utility unit on Qt: the desktop's default
+// handler, monitors and work areas, the cursor, message processing and
+// placement of widgets. Handles are QWidget pointers (a form, a panel, a
+// QMenu for popups); make them with PlxHandle.
+#pragma once
+
+#include <QUrl>
+#include <string>
+
+#include "lib/uPLXL.h"
+
+class QWidget;
+
+inline TPlxHandle PlxHandle(QWidget* w) { return static_cast<void*>(w); }
+
+class TPlxSystemQt : public TPlxSystemServices {
+ public:
+  ~TPlxSystemQt() override;
+
+  bool OpenDocument(const std::string& target) override;
+  // params are split like a command line (blanks separate, double quotes
+  // group); no shell sees them.
+  bool OpenDocumentEx(const std::string& target, const std::string& params, const std::string& cdir) override;
+  bool OpenUrl(const std::string& address) override;
+  // Monitor 0 is the primary screen, the others follow in Qt's order.
+  int MonitorCount() const override;
+  TPlxRect MonitorRect(int nr) const override;
+  TPlxRect WorkArea(int nr) const override;
+  TPlxPoint CursorPos() const override;
+  void ProcessMessages() override;
+  void SetWaitCursor(bool on) override;
+  TPlxRect Bounds(TPlxHandle w) const override;
+  void SetBounds(TPlxHandle w, const TPlxRect& r) override;
+  TPlxRect ClientRect(TPlxHandle w) const override;
+  void PopupAt(TPlxHandle menu, TPlxPoint at) override;
+
+  // What the desktop is asked to open: an address with a scheme as it is,
+  // anything else as a local file.
+  static QUrl UrlForDocument(const std::string& target);
+  // A web address; one without a scheme ("www.x.pl") is taken as http.
+  static QUrl UrlForAddress(const std::string& address);
+
+ private:
+  int waitCursors_ = 0;
+};
+
+// Installs one process-wide TPlxSystemQt as the utility unit's services.
+// Call after the QApplication exists.
+void InstallQtSystemServices();

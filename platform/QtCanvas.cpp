@@ -1,0 +1,165 @@
+#include "QtCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+TColor FromQColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
+}
+
+int FontPixelSize(int32_t points) {
+  const auto px = static_cast<int>(std::nearbyint(static_cast<double>(points) * 96.0 / 72.0));
+  return std::max(1, px);
+}
+
+QFont CanvasFont(const std::string& name, int32_t points, TFontStyles style) {
+  QFont f(QString::fromStdString(name));
+  f.setPixelSize(FontPixelSize(points));
+  f.setBold((style & fsBold) != 0);
+  f.setItalic((style & fsItalic) != 0);
+  f.setUnderline((style & fsUnderline) != 0);
+  f.setStrikeOut((style & fsStrikeOut) != 0);
+  return f;
+}
+
+TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip) : painter_(device), clip_(clip) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TQPainterCanvas::~TQPainterCanvas() { End(); }
+
+bool TQPainterCanvas::End() { return painter_.isActive() ? painter_.end() : true; }
+
+void TQPainterCanvas::SetFontName(const std::string& name) {
+  if (name != font_name_) {
+    font_.reset();
+    metrics_.reset();
+  }
+  TCanvas::SetFontName(name);
+}
+
+void TQPainterCanvas::SetFontSize(int32_t points) {
+  if (points != font_size_) {
+    font_.reset();
+    metrics_.reset();
+  }
+  TCanvas::SetFontSize(points);
+}
+
+void TQPainterCanvas::SetFontStyle(TFontStyles s) {
+  if (s != font_style_) {
+    font_.reset();
+    metrics_.reset();
+  }
+  TCanvas::SetFontStyle(s);
+}
+
+const QFont& TQPainterCanvas::Font() {
+  if (!font_) font_ = CanvasFont(font_name_, font_size_, font_style_);
+  return *font_;
+}
+
+const QFontMetrics& TQPainterCanvas::Metrics() {
+  if (!metrics_) metrics_.emplace(Font(), painter_.device());
+  return *metrics_;
+}
+
+void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c) {
+  x1 = std::max<int64_t>(x1, clip_.left());
+  y1 = std::max<int64_t>(y1, clip_.top());
+  x2 = std::min<int64_t>(x2, static_cast<int64_t>(clip_.left()) + clip_.width());
+  y2 = std::min<int64_t>(y2, static_cast<int64_t>(clip_.top()) + clip_.height());
+  if (x1 >= x2 || y1 >= y2) return;
+  painter_.fillRect(QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                          static_cast<int>(y2 - y1)),
+                    ToQColor(c));
+}
+
+void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
+  const int64_t w = std::max(1, pen_width_);
+  const int64_t off = w / 2;
+  const TColor c = pen_color_;
+  if (a.y == b.y) {
+    if (a.x == b.x) return;
+    const int64_t from = a.x < b.x ? a.x : static_cast<int64_t>(b.x) + 1;
+    const int64_t to = a.x < b.x ? b.x : static_cast<int64_t>(a.x) + 1;
+    FillPixels(from, a.y - off, to, a.y - off + w, c);
+    return;
+  }
+  if (a.x == b.x) {
+    const int64_t from = a.y < b.y ? a.y : static_cast<int64_t>(b.y) + 1;
+    const int64_t to = a.y < b.y ? b.y : static_cast<int64_t>(a.y) + 1;
+    FillPixels(a.x - off, from, a.x - off + w, to, c);
+    return;
+  }
+  // Any other direction: Bresenham steps, the end point excluded; a wider
+  // pen stamps a w x w square at every step.
+  int64_t x = a.x, y = a.y;
+  const int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x), dy = -std::llabs(static_cast<int64_t>(b.y) - a.y);
+  const int64_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  int64_t err = dx + dy;
+  while (!(x == b.x && y == b.y)) {
+    FillPixels(x - off, y - off, x - off + w, y - off + w, c);
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void TQPainterCanvas::LineTo(int32_t x, int32_t y) {
+  PenLine(pen_pos_, {x, y});
+  pen_pos_ = {x, y};
+}
+
+void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
+  if (l == r || t == b) return;
+  FillPixels(l, t, r, b, brush_color_);
+  // The outline runs along the outermost pixels; a wider pen spreads around them.
+  const int64_t w = std::max(1, pen_width_);
+  const int64_t off = w / 2;
+  const TColor c = pen_color_;
+  FillPixels(l - off, t - off, r - 1 - off + w, t - off + w, c);          // top
+  FillPixels(l - off, b - 1 - off, r - 1 - off + w, b - 1 - off + w, c);  // bottom
+  FillPixels(l - off, t - off, l - off + w, b - 1 - off + w, c);          // left
+  FillPixels(r - 1 - off, t - off, r - 1 - off + w, b - 1 - off + w, c);  // right
+}
+
+void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+  if (text.empty()) return;
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QFontMetrics& m = Metrics();
+  painter_.save();
+  painter_.translate(x, y);
+  if (font_orientation_ != 0) painter_.rotate(-font_orientation_ / 10.0);
+  if (bk_mode_ == TBkMode::Opaque)
+    painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brush_color_));
+  painter_.setFont(Font());
+  painter_.setPen(ToQColor(font_color_));
+  painter_.drawText(QPoint(0, m.ascent()), s);
+  painter_.restore();
+}
+
+int32_t TQPainterCanvas::TextWidth(const std::string& text) {
+  if (text.empty()) return 0;
+  return Metrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int32_t TQPainterCanvas::TextHeight(const std::string&) {
+  const QFontMetrics& m = Metrics();
+  return m.ascent() + m.descent();
+}
+
+TRect TQPainterCanvas::ClipRect() const {
+  return {clip_.left(), clip_.top(), clip_.left() + clip_.width(), clip_.top() + clip_.height()};
+}

@@ -1,0 +1,99 @@
+// Spin fields: an edit with up and down arrows.
+//
+// TSpinEdit holds a whole number. Its value is its text read as a whole
+// number; a text that is not one (empty, "-", too long) reads as the
+// minimum. Only digits and signs can be typed. A value the program writes
+// is limited to the range and shown as plain digits. The signal changed()
+// fires once for every change of the text, typed or written by the
+// program, so writing the value the field already shows fires nothing, and
+// a handler can still see an empty text (text().isEmpty()). A typed value
+// outside the range is limited when the field loses the focus.
+//
+// TAdvSpinEdit holds a decimal number shown with a fixed number of
+// fractional digits (two by default); the arrows step by Increment (0.1)
+// and Page Up/Down by PageIncrement (1.0). A text that is not a number
+// reads as 0.
+#pragma once
+
+#include <QAbstractSpinBox>
+#include <algorithm>
+#include <QString>
+
+class TSpinEdit : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit TSpinEdit(QWidget* parent = nullptr);
+
+  void setRange(int minValue, int maxValue);
+  void setMinValue(int v) { setRange(v, std::max(v, maxValue_)); }
+  void setMaxValue(int v) { setRange(std::min(v, minValue_), v); }
+  int MinValue() const { return minValue_; }
+  int MaxValue() const { return maxValue_; }
+  void setIncrement(int step) { increment_ = step; }
+  int Increment() const { return increment_; }
+
+  int Value() const;
+  // Writes v limited to the range.
+  void setValue(int v);
+  // Puts a text into the field as if typed (no range limit).
+  void setText(const QString& t);
+
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString&) const override {}
+  void stepBy(int steps) override;
+
+ signals:
+  void changed();
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void onTextEdited(const QString& t);
+  int minValue_ = 0;
+  int maxValue_ = 100;
+  int increment_ = 1;
+  QString lastText_;
+};
+
+class TAdvSpinEdit : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit TAdvSpinEdit(QWidget* parent = nullptr);
+
+  void setRange(double minValue, double maxValue);
+  double MinValue() const { return minValue_; }
+  double MaxValue() const { return maxValue_; }
+  void setPrecision(int digits);
+  int Precision() const { return precision_; }
+  double Increment = 0.1;
+  double PageIncrement = 1.0;
+
+  double FloatValue() const;
+  // Writes v rounded to the precision and limited to the range.
+  void setFloatValue(double v);
+  void setText(const QString& t);
+
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString&) const override {}
+  void stepBy(int steps) override;
+
+ signals:
+  void changed();
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void onTextEdited(const QString& t);
+  void stepByAmount(double amount);
+  double minValue_ = 0;
+  double maxValue_ = 100;
+  int precision_ = 2;
+  QString lastText_;
+};

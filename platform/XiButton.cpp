@@ -1,0 +1,77 @@
+#include "XiButton.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+TXiButton::TXiButton(QWidget* parent) : QPushButton(parent) {
+  // Enter in a dialog must not click a button behind the dialog's back.
+  setAutoDefault(false);
+  setDefault(false);
+  setFocusPolicy(Qt::StrongFocus);
+  QFont f("Arial");
+  f.setPixelSize(12);
+  setFont(f);
+}
+
+TXiButton::TXiButton(const QString& text, QWidget* parent) : TXiButton(parent) { setText(text); }
+
+void TXiButton::setColorScheme(ColorScheme s) {
+  scheme_ = s;
+  update();
+}
+
+void TXiButton::setFaceColor(const QColor& c) {
+  face_ = c;
+  scheme_ = ColorScheme::Face;
+  update();
+}
+
+QColor TXiButton::gradientTop() const {
+  switch (scheme_) {
+    case ColorScheme::LightBlue: return QColor(0xDD, 0xEE, 0xFF);
+    case ColorScheme::Green: return QColor(0xE8, 0xF9, 0xDD);
+    case ColorScheme::Yellow: return QColor(0xFF, 0xFF, 0xF0);
+    case ColorScheme::Silver: return QColor(0xF7, 0xF7, 0xF7);
+    case ColorScheme::Face: break;
+  }
+  return face_;
+}
+
+QColor TXiButton::gradientBottom() const {
+  switch (scheme_) {
+    case ColorScheme::LightBlue: return QColor(0x6C, 0xB6, 0xFF);
+    case ColorScheme::Green: return QColor(0x8E, 0xDF, 0x5E);
+    case ColorScheme::Yellow: return QColor(0xF9, 0xD8, 0x20);
+    case ColorScheme::Silver: return QColor(0xC0, 0xC0, 0xC0);
+    case ColorScheme::Face: break;
+  }
+  return face_;
+}
+
+void TXiButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect().adjusted(0, 0, -1, -1);
+  QColor top = gradientTop();
+  QColor bottom = gradientBottom();
+  if (isDown() || isChecked()) std::swap(top, bottom);
+  else if (underMouse() && isEnabled()) {
+    top = top.lighter(106);
+    bottom = bottom.lighter(106);
+  }
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, top);
+  g.setColorAt(1, bottom);
+  p.fillRect(r, g);
+  p.setPen(isEnabled() ? QColor(0x70, 0x70, 0x70) : QColor(0xB0, 0xB0, 0xB0));
+  p.drawRect(r);
+  if (hasFocus()) {
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1, Qt::DotLine));
+    p.drawRect(r.adjusted(2, 2, -2, -2));
+  }
+  p.setFont(font());
+  p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x90, 0x90, 0x90));
+  QRect tr = r;
+  if (isDown()) tr.translate(1, 1);
+  p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}

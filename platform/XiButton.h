@@ -1,0 +1,35 @@
+// A push button painted with a vertical gradient between the two colours of
+// its colour scheme. The dialogs use a plain face colour; the calculator's
+// window uses the light blue, green, yellow and silver schemes.
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+class TXiButton : public QPushButton {
+  Q_OBJECT
+
+ public:
+  enum class ColorScheme { Face, LightBlue, Green, Yellow, Silver };
+
+  explicit TXiButton(QWidget* parent = nullptr);
+  explicit TXiButton(const QString& text, QWidget* parent = nullptr);
+
+  void setColorScheme(ColorScheme s);
+  ColorScheme colorScheme() const { return scheme_; }
+  // A plain face colour (selects ColorScheme::Face).
+  void setFaceColor(const QColor& c);
+  // The gradient's top and bottom colours of the current scheme.
+  QColor gradientTop() const;
+  QColor gradientBottom() const;
+
+  // Free number for the program's use (the preset buttons keep hours in it).
+  int Tag = 0;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  ColorScheme scheme_ = ColorScheme::LightBlue;
+  QColor face_{0xF0, 0xF0, 0xF0};
+};

@@ -1,0 +1,156 @@
+// Rules of the spin fields: reading, limits on program writes, and exactly
+// one change notification per change.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "platform/SpinEdit.h"
+#include "platform/XiButton.h"
+
+namespace {
+
+// Counts change notifications and records whether the text was empty.
+template <class Field>
+struct ChangeLog {
+  explicit ChangeLog(Field& f) {
+    QObject::connect(&f, &Field::changed, [this, &f] {
+      ++count;
+      emptyText.push_back(f.text().isEmpty());
+    });
+  }
+  int count = 0;
+  std::vector<bool> emptyText;
+};
+
+TEST(SpinEdit, TextThatIsNotAWholeNumberReadsAsTheMinimum) {
+  TSpinEdit e;
+  e.setRange(1, 9999999);
+  for (const auto& [text, value] : {std::pair{"", 1}, {"-", 1}, {"+", 1}, {"12", 12}, {"0", 0},
+                                    {"99999999999", 1}, {"1-2", 1}, {"-5", -5}}) {
+    e.setText(text);
+    EXPECT_EQ(e.Value(), value) << text;
+  }
+  // Letters cannot be typed.
+  e.setText("");
+  QTest::keyClicks(&e, "4a2");
+  EXPECT_EQ(e.text(), "42");
+}
+
+TEST(SpinEdit, ProgramWritesAreLimitedToTheRange) {
+  TSpinEdit e;
+  e.setRange(1, 9999999);
+  e.setValue(99999999);
+  EXPECT_EQ(e.Value(), 9999999);
+  EXPECT_EQ(e.text(), "9999999");
+  e.setValue(-5);
+  EXPECT_EQ(e.Value(), 1);
+  e.setValue(480);
+  EXPECT_EQ(e.text(), "480");
+  // Arrows step within the range too.
+  e.setValue(9999999);
+  e.stepBy(1);
+  EXPECT_EQ(e.Value(), 9999999);
+  e.setValue(1);
+  e.stepBy(-1);
+  EXPECT_EQ(e.Value(), 1);
+  e.stepBy(3);
+  EXPECT_EQ(e.Value(), 4);
+}
+
+TEST(SpinEdit, OneNotificationPerChangeNoneForTheSameValue) {
+  TSpinEdit e;
+  e.setRange(0, 9999999);
+  ChangeLog log(e);
+  e.setValue(0);  // already 0
+  EXPECT_EQ(log.count, 0);
+  e.setValue(35);
+  EXPECT_EQ(log.count, 1);
+  e.setValue(35);
+  e.setValue(35);
+  EXPECT_EQ(log.count, 1);
+  e.setValue(20000000);  // limited to 9999999: one change
+  e.setValue(9999999);   // the same value: none
+  EXPECT_EQ(log.count, 2);
+  e.stepBy(1);  // at the maximum: nothing changes
+  EXPECT_EQ(log.count, 2);
+  e.stepBy(-1);
+  EXPECT_EQ(log.count, 3);
+
+  // Typing: clearing the field notifies with an empty text, each digit once.
+  e.setValue(5);
+  const int before = log.count;
+  e.setFocus();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClick(&e, Qt::Key_Backspace);
+  QTest::keyClicks(&e, "12");
+  EXPECT_EQ(log.count, before + 3);
+  EXPECT_TRUE(log.emptyText[before]);
+  EXPECT_FALSE(log.emptyText[before + 1]);
+  EXPECT_EQ(e.Value(), 12);
+  QTest::keyClick(&e, Qt::Key_Up);
+  EXPECT_EQ(e.Value(), 13);
+  EXPECT_EQ(log.count, before + 4);
+}
+
+TEST(AdvSpinEdit, TwoDecimalsStepsAndLimits) {
+  TAdvSpinEdit e;
+  e.setRange(0.1, 999999);
+  ChangeLog log(e);
+  e.setFloatValue(2.0);
+  EXPECT_EQ(e.text(), "2.00");
+  EXPECT_EQ(log.count, 1);
+  e.setFloatValue(2.0);
+  EXPECT_EQ(log.count, 1);
+  e.stepBy(1);
+  EXPECT_EQ(e.text(), "2.10");
+  e.setFocus();
+  QTest::keyClick(&e, Qt::Key_PageUp);
+  EXPECT_EQ(e.text(), "3.10");
+  QTest::keyClick(&e, Qt::Key_PageDown);
+  QTest::keyClick(&e, Qt::Key_Down);
+  EXPECT_EQ(e.text(), "2.00");
+  EXPECT_EQ(log.count, 5);
+  e.setFloatValue(0);
+  EXPECT_DOUBLE_EQ(e.FloatValue(), 0.1);
+  e.setFloatValue(5e6);
+  EXPECT_EQ(e.text(), "999999.00");
+  e.setFloatValue(1.2345);
+  EXPECT_EQ(e.text(), "1.23");
+  e.setText("");
+  EXPECT_DOUBLE_EQ(e.FloatValue(), 0.0);  // an empty field reads as 0
+  EXPECT_TRUE(log.emptyText.back());
+  e.setText("2.5");
+  EXPECT_DOUBLE_EQ(e.FloatValue(), 2.5);
+  QTest::keyClicks(&e, "x");
+  EXPECT_EQ(e.text(), "2.5");
+}
+
+TEST(XiButton, GradientRunsBetweenTheSchemeColours) {
+  const struct {
+    TXiButton::ColorScheme scheme;
+    QColor top, bottom;
+  } cases[] = {{TXiButton::ColorScheme::LightBlue, QColor(0xDD, 0xEE, 0xFF), QColor(0x6C, 0xB6, 0xFF)},
+               {TXiButton::ColorScheme::Green, QColor(0xE8, 0xF9, 0xDD), QColor(0x8E, 0xDF, 0x5E)},
+               {TXiButton::ColorScheme::Yellow, QColor(0xFF, 0xFF, 0xF0), QColor(0xF9, 0xD8, 0x20)}};
+  for (const auto& c : cases) {
+    TXiButton b;
+    b.setColorScheme(c.scheme);
+    b.resize(80, 40);
+    QImage img(b.size(), QImage::Format_RGB32);
+    b.render(&img);
+    const QColor t = img.pixelColor(4, 1), m = img.pixelColor(4, 38);
+    EXPECT_LE(std::abs(t.red() - c.top.red()) + std::abs(t.green() - c.top.green()) + std::abs(t.blue() - c.top.blue()), 12);
+    EXPECT_LE(std::abs(m.red() - c.bottom.red()) + std::abs(m.green() - c.bottom.green()) +
+                  std::abs(m.blue() - c.bottom.blue()),
+              12);
+  }
+  TXiButton face("OK");
+  face.setFaceColor(QColor(0xB7, 0xEB, 0x98));
+  EXPECT_EQ(face.gradientTop(), face.gradientBottom());
+  face.Tag = 744;
+  EXPECT_EQ(face.Tag, 744);
+  EXPECT_FALSE(face.autoDefault());
+}
+
+}  // namespace

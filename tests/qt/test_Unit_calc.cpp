@@ -1,0 +1,277 @@
+// The main window driven as a user would: typing, presets, "auto", the
+// conversions, the stored sets with their marker, the command buttons and
+// picture export.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/Unit_calc.h"
+#include "app/ucalc_info.h"
+#include "core/uPLX_CORE.h"
+#include "platform/HtmlLabel.h"
+#include "platform/SpinEdit.h"
+#include "platform/XiButton.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the dialog windows: answers the duration dialog with a
+// preset value and records the boxes.
+class FakeDialogs : public TPLX_DialogUI {
+ public:
+  int32_t RunTimeSec(const std::string&, int32_t startSec) override {
+    asked.push_back(startSec);
+    return answer.value_or(startSec);
+  }
+  TDialogResult RunDBox(const TDialogSet& d, uint8_t) override {
+    boxes.push_back(d);
+    return {1, "OK"};
+  }
+  void ShowMessage(const std::string&, uint8_t, int32_t) override {}
+  std::optional<int32_t> answer;
+  std::vector<int32_t> asked;
+  std::vector<TDialogSet> boxes;
+};
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("window_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    sets = (dir / "sets.ini").string();
+  }
+  void TearDown() override {
+    form.reset();
+    plx_core().D.SetUI(nullptr);
+    fs::remove_all(dir);
+  }
+  void Open(const std::string& setsText = "") {
+    if (!setsText.empty()) std::ofstream(sets) << setsText;
+    form = std::make_unique<TForm1>(sets);
+    dialogs = std::make_shared<FakeDialogs>();
+    plx_core().D.SetUI(dialogs);
+  }
+  // Replaces the field's text by typing, as a user does.
+  void Type(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+  }
+  QString Summary() const { return form->HTMLabel1->HTMLText(); }
+
+  fs::path dir;
+  std::string sets;
+  std::unique_ptr<TForm1> form;
+  std::shared_ptr<FakeDialogs> dialogs;
+};
+
+TEST_F(Window, LayoutAndCaption) {
+  Open();
+  EXPECT_EQ(form->size(), QSize(1236, 682));
+  EXPECT_TRUE(form->windowTitle().startsWith("Revuzoviro ZIR" + QString(16, ' ')));
+  struct Place {
+    const char* name;
+    QRect rect;
+  };
+  const Place places[] = {
+      {"SpinEdit_tz", {717, 7, 77, 24}},       {"XiButton16", {904, 7, 30, 24}},
+      {"SpinEdit_pp", {556, 37, 77, 24}},      {"ComboBox1", {690, 67, 185, 24}},
+      {"SpinEdit_pz_v", {881, 67, 62, 24}},    {"SpinEdit_law", {758, 104, 45, 24}},
+      {"XiButton11", {694, 177, 74, 24}},      {"XiButton2", {694, 147, 74, 24}},
+      {"SpinEdit_wykonane", {908, 142, 77, 24}}, {"AdvSpinEdit1", {991, 180, 83, 24}},
+      {"SpinEdit10", {1151, 180, 50, 24}},     {"Image2", {8, 8, 248, 220}},
+      {"XiButton12", {257, 28, 85, 40}},       {"XiButton13", {257, 180, 85, 24}},
+      {"XiButton17", {1123, 8, 105, 45}},      {"Image1", {0, 304, 1229, 337}},
+      {"XiButton18", {16, 311, 105, 25}},      {"Shape2", {717, 138, 511, 97}},
+  };
+  for (const Place& p : places) {
+    auto* w = form->findChild<QWidget*>(p.name);
+    ASSERT_NE(w, nullptr) << p.name;
+    EXPECT_EQ(w->geometry(), p.rect) << p.name;
+  }
+  EXPECT_EQ(form->HTMLabel1->pos(), QPoint(556, 244));
+  EXPECT_EQ(form->AdvOfficeStatusBar1->geometry(), QRect(0, 663, 1236, 19));
+  EXPECT_EQ(form->XiButton10->colorScheme(), TXiButton::ColorScheme::Green);
+  EXPECT_EQ(form->XiButton12->colorScheme(), TXiButton::ColorScheme::Yellow);
+  EXPECT_EQ(form->XiButton1->colorScheme(), TXiButton::ColorScheme::LightBlue);
+  EXPECT_EQ(form->Image1->pixmap().size(), QSize(1229, 337));
+  EXPECT_EQ(form->Image2->pixmap().size(), QSize(248, 220));
+}
+
+TEST_F(Window, StartLoadsSetAKeepingTheFailureCount) {
+  Open("[b0]\ntz=600\npp=11\npzm=0\nocc=3.5\n");
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 600);
+  EXPECT_EQ(form->SpinEdit_pp->Value(), 11);
+  EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
+  EXPECT_DOUBLE_EQ(form->AdvSpinEdit1->FloatValue(), 3.5);
+  EXPECT_EQ(form->SpinEdit_law->Value(), 2);
+  EXPECT_EQ(form->model->actb, 0);
+  EXPECT_EQ(form->SpinEdit_tz->toolTip(), "10:00:00");
+  EXPECT_TRUE(Summary().startsWith("suma czasów: <b>"));
+}
+
+TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
+  Open();
+  Type(form->SpinEdit_pnp, "70");
+  EXPECT_EQ(form->model->in.pnp, 70);
+  EXPECT_EQ(Summary(), "suma czasów: <b>05:40:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>02:20:00</b><br>");
+  const QString before = Summary();
+  const QImage picture = form->Image1->pixmap().toImage();
+  Type(form->SpinEdit_tz, "");
+  EXPECT_TRUE(form->SpinEdit_tz->text().isEmpty());
+  EXPECT_EQ(Summary(), before);
+  EXPECT_EQ(form->Image1->pixmap().toImage(), picture);
+  QTest::keyClicks(form->SpinEdit_tz, "3");
+  EXPECT_NE(Summary(), before);  // sum now exceeds the ordered time
+  EXPECT_TRUE(Summary().contains("Niespójne dane"));
+}
+
+TEST_F(Window, PresetsAndTheirHints) {
+  Open();
+  const std::pair<TXiButton*, int> presets[] = {{form->XiButton16, 44640}, {form->XiButton15, 1440},
+                                                {form->XiButton9, 480}};
+  for (const auto& [b, minutes] : presets) {
+    QTest::mouseClick(b, Qt::LeftButton);
+    EXPECT_EQ(form->SpinEdit_tz->Value(), minutes);
+    EXPECT_EQ(form->model->in.tz, minutes);
+  }
+  QTest::mouseClick(form->XiButton16, Qt::LeftButton);
+  EXPECT_EQ(form->SpinEdit_tz->toolTip(), "31D 00:00:00");
+}
+
+TEST_F(Window, AutoRunsTheConversionOnProductionFields) {
+  Open();  // set A defaults: count 100, kr 1, occ 2.0, ecp 180
+  Type(form->SpinEdit_braki, "5");
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 180);  // "auto" unticked
+  QTest::mouseClick(form->CheckBox1, Qt::LeftButton);
+  EXPECT_TRUE(form->CheckBox1->isChecked());
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 180);  // ticking alone changes nothing
+  Type(form->SpinEdit_braki, "6");
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 3);  // 100 cycles x 2 s = 3.33 min
+  Type(form->SpinEdit_pp, "20");
+  Type(form->SpinEdit_ecp, "50");
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 50);  // duration fields never convert
+  Type(form->SpinEdit_wykonane, "9000");
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 300);
+}
+
+TEST_F(Window, PrzeliczAndTheContextMenu) {
+  Open();
+  Type(form->SpinEdit_wykonane, "9000");
+  QTest::mouseClick(form->XiButton2, Qt::LeftButton);
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 300);
+  Type(form->SpinEdit_ecp, "150");
+  form->PopupMenu1->actions()[0]->trigger();  // work time to quantity
+  EXPECT_EQ(form->SpinEdit_wykonane->Value(), 4500);
+  Type(form->SpinEdit_ecp, "300");
+  form->PopupMenu1->actions()[1]->trigger();  // work time to cycle time
+  EXPECT_DOUBLE_EQ(form->AdvSpinEdit1->FloatValue(), 4.0);
+  // the left button on the context-menu button does nothing
+  const int ecp = form->SpinEdit_ecp->Value();
+  QTest::mouseClick(form->XiButton11, Qt::LeftButton);
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), ecp);
+  EXPECT_EQ(form->XiButton11->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(Window, StoreAndLoadMoveTheMarkerOnlyOnLoad) {
+  Open();
+  auto markerB = [&] { return form->Image2->pixmap().toImage().pixelColor(3, 150) == Qt::black; };
+  auto markerA = [&] { return form->Image2->pixmap().toImage().pixelColor(3, 50) == Qt::black; };
+  EXPECT_TRUE(markerA());
+  Type(form->SpinEdit_tz, "555");
+  QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // store B
+  EXPECT_TRUE(markerA());
+  EXPECT_EQ(form->model->oeek2.COP.czas_zamowiony, 555 * 60);
+  Type(form->SpinEdit_tz, "480");
+  QTest::mouseClick(form->XiButton14, Qt::LeftButton);  // load B
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 555);
+  EXPECT_TRUE(markerB());
+  EXPECT_FALSE(markerA());
+  QTest::mouseClick(form->XiButton10, Qt::LeftButton);  // store A keeps the marker on B
+  EXPECT_TRUE(markerB());
+}
+
+TEST_F(Window, UnwritableSetsFileShowsTheErrorAndGoesOn) {
+  sets = (dir / "no-such-folder" / "sets.ini").string();
+  Open();
+  QTest::mouseClick(form->XiButton10, Qt::LeftButton);
+  ASSERT_EQ(dialogs->boxes.size(), 1u);
+  EXPECT_EQ(dialogs->boxes[0].tbody, "Unable to write to " + sets);
+  EXPECT_EQ(dialogs->boxes[0].styl, 4);
+  Type(form->SpinEdit_pp, "1");  // the window still works
+  EXPECT_EQ(form->model->in.pp, 1);
+}
+
+TEST_F(Window, DurationButtonsWorkInMinutes) {
+  Open();
+  dialogs->answer = 125 * 60;
+  QTest::mouseClick(form->XiButton5, Qt::LeftButton);  // pzv: 10 minutes from set A defaults
+  ASSERT_EQ(dialogs->asked.size(), 1u);
+  EXPECT_EQ(dialogs->asked[0], 600);
+  EXPECT_EQ(form->SpinEdit_pz_v->Value(), 125);
+  EXPECT_EQ(form->model->statusc.STData.times[11], 125 * 60);
+  dialogs->answer.reset();  // cancelled: the field stays
+  QTest::mouseClick(form->XiButton1, Qt::LeftButton);
+  EXPECT_EQ(dialogs->asked.back(), 480 * 60);
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 480);
+}
+
+TEST_F(Window, LegendAndAboutBox) {
+  Open();
+  const float oee = form->model->oee.OEE.AsSingle;
+  QTest::mouseClick(form->XiButton18, Qt::LeftButton);
+  ASSERT_EQ(dialogs->boxes.size(), 1u);
+  EXPECT_EQ(dialogs->boxes[0].styl, 7);
+  EXPECT_TRUE(dialogs->boxes[0].tbody.find("<b>Tz</b>") != std::string::npos);
+  EXPECT_EQ(form->model->oee.OEE.AsSingle, oee);
+
+  Tcalc_info& info = calc_info();
+  EXPECT_EQ(&info, &calc_info());  // one instance
+  EXPECT_EQ(info.windowTitle(), "revuzoviro ZIR");
+  EXPECT_EQ(info.size(), QSize(684, 491));
+  const QString text = info.HTMLabel1->HTMLText();
+  EXPECT_TRUE(text.startsWith("<b>Revuzoviro ZIR</b> został stworzony"));
+  EXPECT_TRUE(text.endsWith("różne warianty analizowanych danych."));
+  QTimer::singleShot(0, &info, [&] { QTest::mouseClick(info.XiButton1, Qt::LeftButton); });
+  form->XiButton17Click();
+  QTimer::singleShot(0, &info, [&] { info.reject(); });
+  form->XiButton17Click();
+  EXPECT_EQ(info.HTMLabel1->HTMLText(), text);  // nothing added by showing it again
+  EXPECT_FALSE(info.isVisible());
+}
+
+TEST_F(Window, SavesBothPicturesAsPngAndSvg) {
+  Open();
+  for (const char* name : {"main.png", "main.svg"}) {
+    const std::string path = (dir / name).string();
+    form->askSavePath = [&](PictureKind) { return QString::fromStdString(path); };
+    form->SavePicture(PictureKind::Main);
+    EXPECT_GT(fs::file_size(path), 100u) << name;
+  }
+  const std::string sets_png = (dir / "sets.png").string();
+  form->askSavePath = [&](PictureKind k) {
+    EXPECT_EQ(k, PictureKind::Sets);
+    return QString::fromStdString(sets_png);
+  };
+  form->SavePicture(PictureKind::Sets);
+  QImage saved(QString::fromStdString(sets_png));
+  EXPECT_EQ(saved.size(), QSize(248, 220));
+  EXPECT_TRUE(dialogs->boxes.empty());
+  // a file that cannot be written is reported
+  form->askSavePath = [&](PictureKind) { return QString::fromStdString((dir / "x" / "y.png").string()); };
+  form->SavePicture(PictureKind::Main);
+  EXPECT_EQ(dialogs->boxes.size(), 1u);
+}
+
+}  // namespace
