@@ -11,6 +11,8 @@
 TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   QTemporaryDir exe;
   ASSERT_TRUE(exe.isValid());
+  const QString displayName = QGuiApplication::applicationDisplayName();
+  const QPalette tips = QToolTip::palette();
   QWidget mainForm;
   QWidget other;
   other.showMinimized();
@@ -34,4 +36,7 @@ TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   EXPECT_EQ(host->last_topic, 12);
   EXPECT_NO_FATAL_FAILURE(core.SetSimplyTrayIcon());  // no tray offscreen: nothing shown
   EXPECT_TRUE(core.PLX_TrayIcon.visible);
+  // the other tests see the application as it was
+  QGuiApplication::setApplicationDisplayName(displayName);
+  QToolTip::setPalette(tips);
 }
