@@ -1,5 +1,6 @@
 #include "uPLX_Lang.h"
 
+#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -38,6 +39,57 @@ std::string SanitizeUtf8(std::string_view s) {
 
 const std::string kEmpty;
 
+std::string_view TrimIni(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+bool IsSection(std::string_view name, std::string_view want) {
+  if (name.size() != want.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[i])) != want[i]) return false;
+  return true;
+}
+
+// Fills row entries 1..1000 from section [txt] of the phrase file in one pass
+// (a lookup per key would scan the file a thousand times). Reads as the INI
+// classes do: the first "key=value" of a matching section wins, the key must
+// be the number itself ("7", not "07"), anything else is ignored; a number
+// the file leaves out stays empty.
+template <typename Row>
+void ReadPhraseRow(const TMemIniFile& file, Row& row) {
+  for (auto& p : row) p.clear();
+  std::array<bool, TPLX_LANG::kMaxPhrase + 1> seen{};
+  const std::string text = file.Document().Text();
+  bool inTxt = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string_view line = TrimIni(std::string_view(text).substr(pos, (nl == std::string::npos ? text.size() : nl) - pos));
+    pos = nl == std::string::npos ? text.size() : nl + 1;
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      size_t close = line.find(']');
+      if (close != std::string_view::npos) inTxt = IsSection(TrimIni(line.substr(1, close - 1)), "txt");
+      continue;
+    }
+    if (!inTxt) continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view key = TrimIni(line.substr(0, eq));
+    if (key.empty() || key.size() > 4 || key.front() == '0' ||
+        key.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    int nr = 0;
+    for (char c : key) nr = nr * 10 + (c - '0');
+    if (nr < 1 || nr > TPLX_LANG::kMaxPhrase || seen[static_cast<size_t>(nr)]) continue;
+    seen[static_cast<size_t>(nr)] = true;
+    row[static_cast<size_t>(nr)] = SanitizeUtf8(TrimIni(line.substr(eq + 1)));
+  }
+}
+
 }  // namespace
 
 TPLX_LANG& plx_lang() {
@@ -64,8 +116,7 @@ void TPLX_LANG::SetupTranslation() {
   use_translate = lcfg->ReadBool("lang", "use", false);
   if (use_translate) {
     F_File = std::make_unique<TMemIniFile>(lang_path + lcfg->ReadString("lang", "lang_file", ""));
-    for (int nr = 1; nr <= kMaxPhrase; ++nr)
-      fpl[1][nr] = SanitizeUtf8(F_File->ReadString("txt", std::to_string(nr), ""));
+    ReadPhraseRow(*F_File, fpl[1]);
     IDF = 1;
     Txts_fileName = lcfg->ReadString("lang", "text_file", "");
     if (!Txts_fileName.empty()) Txts_fileName = lang_path + Txts_fileName;
@@ -82,24 +133,33 @@ void TPLX_LANG::SetupTranslation() {
 void TPLX_LANG::LoadHelpTexts() {
   if (Txts_fileName.empty()) return;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Txts_fileName, ec))
-    throw std::runtime_error("Nie można otworzyć pliku tekstów pomocy: " + Txts_fileName);
+  if (!std::filesystem::is_regular_file(Txts_fileName, ec)) {
+    // the translation names a help-text file that is not there: the start
+    // reports it (TPMES_PLX::plx_init) instead of running half translated
+    start_error = "Nie można otworzyć pliku tekstów pomocy tłumaczenia: \"" + Txts_fileName + "\"";
+    return;
+  }
   std::string raw;
   ReadWholeFile(Txts_fileName, raw);  // an over-large file reads as empty
   const std::string content = SanitizeUtf8(raw);
   std::array<std::string, kMaxText + 1> sections;
   int current = -1;
   size_t pos = 0;
+  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // byte-order mark
   while (pos < content.size()) {
     size_t nl = content.find('\n', pos);
     std::string_view line(content.data() + pos, (nl == std::string::npos ? content.size() : nl) - pos);
     pos = nl == std::string::npos ? content.size() : nl + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.substr(0, 3) == "###") {
-      // characters 4 to 7 are the section number
+      // characters 4 to 7 are the section number; a line that has none
+      // there starts no section
       std::string num(line.substr(3, 4));
       int32_t n = -1;
-      current = ini_text::ParseInt32(num, n) && n >= 0 && n <= 99 ? n : -1;
+      current = num.find_first_not_of(" 0123456789") == std::string::npos && ini_text::ParseInt32(num, n) &&
+                        n >= 0 && n <= 99
+                    ? n
+                    : -1;
       continue;
     }
     if (current >= 0 && (line.empty() || line.front() != '#')) {
@@ -175,15 +235,39 @@ void TPLX_LANG::AfterLoad() {
   if (!LangPrefix.empty()) LangPrefixLong = "  Lang " + LangPrefix + "  [" + ver + "]";
   ApplyMemoMenuCaptions();
   if (generate_pl_file && PL_File) {
-    for (int nr = 1; nr <= kMaxPhrase; ++nr) PL_File->WriteString("txt", std::to_string(nr), fpl[0][static_cast<size_t>(nr)]);
-    PL_File->UpdateFile();
-    std::string out;
-    for (int i = 0; i <= 99; ++i) {
-      out += "###" + FormatFloat("000", i) + "\r\n";
-      out += ftxt[0][static_cast<size_t>(i)];
+    // a folder that cannot be written must not stop the program: the files
+    // are only a help for translators
+    try {
+      for (int nr = 1; nr <= kMaxPhrase; ++nr)
+        PL_File->WriteString("txt", std::to_string(nr), fpl[0][static_cast<size_t>(nr)]);
+      PL_File->UpdateFile();
+      std::string out;
+      for (int i = 0; i <= 99; ++i) {
+        const std::string& t = ftxt[0][static_cast<size_t>(i)];
+        out += "###" + FormatFloat("000", i) + "\r\n";
+        out += t;
+        // the next section marker must start a line of its own
+        if (!t.empty() && t.back() != '\n') out += "\r\n";
+      }
+      WriteFileAtomically(PL_txts_fileName, out);
+    } catch (const std::exception& e) {
+      save_error = e.what();
     }
-    WriteFileAtomically(PL_txts_fileName, out);
   }
+}
+
+void TPLX_LANG::FormCaptions(TPLX_CaptionedForm& F) const {
+  F.SetFormCaption(FrazaL(F.FormCaption()));
+  const int n = F.ComponentCount();
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    if (F.GetCaption(i, s) && s.find("^L") != std::string::npos) F.SetCaption(i, FrazaL(s));
+    if (F.GetHint(i, s) && s.find("^L") != std::string::npos) F.SetHint(i, FrazaL(s));
+  }
+}
+
+void TPLX_LANG_CORE::var_name(std::string_view varname, TPLX_Variant& value) const {
+  if (varname.find("^L") != std::string_view::npos) value = plx_lang().FrazaL(varname);
 }
 
 std::string TPLX_LANG_CORE::frazaFCH(int32_t nr) const {
@@ -195,7 +279,8 @@ std::string TPLX_LANG_CORE::frazaFCH(int32_t nr) const {
 }
 
 // ---------------------------------------------------------------------------
-// Built-in Polish core phrases (1-172, 199).
+// Built-in Polish core phrases (1-172, 199). Numbers without a text here are
+// empty; 145 is empty on purpose.
 
 void TPLX_LANG::LoadCorePhrases(uint8_t row) {
   if (row > 2) return;
@@ -205,16 +290,105 @@ void TPLX_LANG::LoadCorePhrases(uint8_t row) {
     const char* text;
   };
   static const P kCore[] = {
-      {1, "Tak"},          {2, "NIE"},           {3, "OK"},           {4, "Anuluj"},       {5, "Anuluj  [ESC]"},
-      {9, "Zamknij"},      {10, "Pomoc"},        {11, "O programie"}, {20, "Wyczyść"},     {21, "Czas"},
-      {22, "Data"},        {28, "dzisiaj"},      {29, "Doba"},        {30, "Styczeń"},     {31, "Luty"},
-      {32, "Marzec"},      {33, "Kwiecień"},     {34, "Maj"},         {35, "Czerwiec"},    {36, "Lipiec"},
-      {37, "Sierpień"},    {38, "Wrzesień"},     {39, "Październik"}, {40, "Listopad"},    {41, "Grudzień"},
-      {48, "wczoraj"},     {49, "jutro"},        {50, "Poniedziałek"}, {51, "Wtorek"},     {52, "Środa"},
-      {53, "Czwartek"},    {54, "Piątek"},       {55, "Sobota"},      {56, "Niedziela"},   {57, "Pn"},
-      {58, "Wt"},          {59, "Śr"},           {60, "Cz"},          {61, "Pt"},          {62, "So"},
-      {63, "Nd"},          {64, "Dzień"},        {65, "dni"},         {66, "godzin"},      {67, "minut"},
-      {68, "od"},          {69, "do"},           {199, "aaaa"},
+      // buttons and window commands
+      {1, "Tak"},
+      {2, "NIE"},
+      {3, "OK"},
+      {4, "Anuluj"},
+      {5, "Anuluj  [ESC]"},
+      {9, "Zamknij"},
+      {10, "Pomoc"},
+      {11, "O programie"},
+      {20, "Wyczyść"},
+      // time vocabulary
+      {21, "Czas"},
+      {22, "Data"},
+      {28, "dzisiaj"},
+      {29, "Doba"},
+      {30, "Styczeń"},
+      {31, "Luty"},
+      {32, "Marzec"},
+      {33, "Kwiecień"},
+      {34, "Maj"},
+      {35, "Czerwiec"},
+      {36, "Lipiec"},
+      {37, "Sierpień"},
+      {38, "Wrzesień"},
+      {39, "Październik"},
+      {40, "Listopad"},
+      {41, "Grudzień"},
+      {48, "wczoraj"},
+      {49, "jutro"},
+      {50, "Poniedziałek"},
+      {51, "Wtorek"},
+      {52, "Środa"},
+      {53, "Czwartek"},
+      {54, "Piątek"},
+      {55, "Sobota"},
+      {56, "Niedziela"},
+      {57, "Pn"},
+      {58, "Wt"},
+      {59, "Śr"},
+      {60, "Cz"},
+      {61, "Pt"},
+      {62, "So"},
+      {63, "Nd"},
+      {64, "Dzień"},
+      {65, "dni"},
+      {66, "godzin"},
+      {67, "minut"},
+      {68, "od"},
+      {69, "do"},
+      // picture loading
+      {70, "Ładuj z pliku"},
+      {74, "W schowku nie ma grafiki"},
+      // users, passwords, rights
+      {75, "PIN"},
+      {80, "Hasło"},
+      {89, "Profil"},
+      {97, "Zalogowany"},
+      {98, "Lista uprawnień"},
+      // printing and export
+      {100, "Drukuj"},
+      {102, "eksport"},
+      {116, "pliku Excel"},
+      {117, "pliku CSV"},
+      {118, "pliku XML"},
+      {119, "pliku HTML"},
+      {120, "schowka "},
+      {121, "schowka jako HTML"},
+      {122, "przecinek jako separator"},
+      {123, "format czasu"},
+      // messages and text-editor words
+      {124, "aplikacja: <b>&&1</b><br><br>wersja&&2"},
+      {125, "zaznaczone pola są wymagane"},
+      {126, "Rekord jest w użyciu"},
+      {127, "wstaw datę"},
+      {128, "wstaw datę i czas"},
+      {129, "wstaw rozdzielacz____"},
+      {135, "Nie można zapisać pliku"},
+      // start/stop words and the text-editor menu
+      {136, "Start"},
+      {137, "Stop"},
+      {138, "Początek"},
+      {139, "Koniec"},
+      {140, "Wznowienie"},
+      {141, "do schowka"},
+      {142, "wstaw tekst ze schowka"},
+      {143, "oznacz zaznaczony tekst znacznikami"},
+      {144, "wstaw // na początku linii"},
+      // data views
+      {148, "Zapisz"},
+      {150, "Dodaj"},
+      {151, "Edytuj"},
+      {153, "Usuń"},
+      {154, "Odśwież"},
+      {156, "Nie znaleziono rekordu po filtrowaniu"},
+      {169, "Zakres"},
+      {171, "Wczoraj"},
+      {172, "Raporty i wydruki"},
+      // placeholder
+      {199, "aaaa"},
   };
   for (const P& p : kCore) r[static_cast<size_t>(p.nr)] = p.text;
 }

@@ -8,9 +8,30 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 class TMemIniFile;
 class TIniFile;
+
+// A form whose texts can carry "^L" phrase numbers, seen through its caption
+// and the caption and hint texts of the components it owns. The Qt widgets
+// implement it in platform/; the algorithm stays here.
+class TPLX_CaptionedForm {
+ public:
+  virtual ~TPLX_CaptionedForm() = default;
+  virtual std::string FormCaption() const = 0;
+  virtual void SetFormCaption(const std::string& s) = 0;
+  virtual int ComponentCount() const = 0;
+  // false when component i has no caption (no hint) text
+  virtual bool GetCaption(int i, std::string& s) const = 0;
+  virtual void SetCaption(int i, const std::string& s) = 0;
+  virtual bool GetHint(int i, std::string& s) const = 0;
+  // Sets the hint and, for a windowed control, turns showing hints on.
+  virtual void SetHint(int i, const std::string& s) = 0;
+};
+
+// A report variable's value (for TPLX_LANG_CORE::var_name).
+using TPLX_Variant = std::variant<std::monostate, bool, int64_t, double, std::string>;
 
 class TPLX_LANG {
  public:
@@ -60,6 +81,7 @@ class TPLX_LANG {
   const std::string& Raw(int32_t nr) const;
 
   // Translation machinery.
+  void FormCaptions(TPLX_CaptionedForm& F) const;
   void AfterLoad();
   void LoadHelpTexts();
   void ApplyMemoMenuCaptions();
@@ -67,6 +89,12 @@ class TPLX_LANG {
   // Captions of the shared text-editor popup menu (items 0..12), set by
   // ApplyMemoMenuCaptions; items 4 and 10 keep their own.
   std::array<std::string, 13> memo_menu_captions;
+
+  // Set when the translation cannot be read as "lang.ini" asks (a help-text
+  // file that does not exist); the framework's start reports it and stops.
+  std::string start_error;
+  // Set when AfterLoad could not write the Polish files for translators.
+  std::string save_error;
 
  private:
   void SetupTranslation();
@@ -89,6 +117,9 @@ class TPLX_LANG_CORE {
   std::string frazaL(std::string_view s) const { return plx_lang().FrazaL(s); }
   std::string text(int32_t nr) const { return plx_lang().text(nr); }
   void AfterLoad() const { plx_lang().AfterLoad(); }
+  void FormCaptions(TPLX_CaptionedForm& F) const { plx_lang().FormCaptions(F); }
+  // When varname holds "^L", value becomes that phrase; otherwise unchanged.
+  void var_name(std::string_view varname, TPLX_Variant& value) const;
   // First character (a whole UTF-8 character) of phrase nr of the active row;
   // no number label.
   std::string frazaFCH(int32_t nr) const;

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  fonts-liberation fontconfig
+  fonts-liberation fontconfig locales
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,6 +20,13 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# The start-up tests run under a locale whose decimal separator is a comma.
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO localedef -i pl_PL -f UTF-8 pl_PL.UTF-8 || echo "warning: pl_PL.UTF-8 could not be generated"
 fi
 
 BUILD_DIR="${1:-build}"
