@@ -16,6 +16,7 @@
 #include "../mes/uMES_OEE.h"
 #include "../platform/HtmlLabel.h"
 #include "../platform/PanelShape.h"
+#include "../platform/PlxAppHost.h"
 #include "../platform/PlxSystemQt.h"
 #include "../platform/SpinEdit.h"
 #include "../platform/XiButton.h"
@@ -82,7 +83,13 @@ TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // the framework's services outlive the window: they must not point at it
+  if (plx_core().D.master_form == this) {
+    plx_core().D.master_form = nullptr;
+    plx_core().SetHost(nullptr);
+  }
+}
 
 void TForm1::CreateControls() {
   setObjectName("Form1");
@@ -328,6 +335,7 @@ void TForm1::Wire() {
 
 void TForm1::FormCreate() {
   // the framework start (once per process: a second window shares it)
+  plx_core().SetHost(std::make_shared<TPlxQtAppHost>(this));
   StartFramework();
   InstallQtDialogUI();
   InstallQtSystemServices();

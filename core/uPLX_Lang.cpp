@@ -94,7 +94,12 @@ void ReadPhraseRow(const TMemIniFile& file, Row& row) {
 
 TPLX_LANG& plx_lang() {
   // created once, never freed: the framework's texts live as long as the process
-  static TPLX_LANG* store = new TPLX_LANG(AppFolder());
+  static TPLX_LANG* store = [] {
+    auto* lang = new TPLX_LANG(AppFolder());
+    // the utility unit's month and day names come from this store
+    SetPhraseHook([](int32_t nr) { return plx_lang().fraza(nr); });
+    return lang;
+  }();
   return *store;
 }
 

@@ -450,6 +450,13 @@ std::string TmyStr::MyFormatFloat(std::string_view aFormat, double aValue) const
 namespace {
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
 // Case-insensitive search of an ASCII-folded pattern in a UTF-8 text; bytes
 // outside ASCII compare exactly.
 size_t FindNoCase(std::string_view s, std::string_view pat, size_t from) {
