@@ -58,12 +58,10 @@ int32_t TTeeCanvas::TextHeight(const std::string& text) {
 
 TRect TTeeCanvas::ClipRect() const { return surface_.ClipRect(); }
 
+// The chart canvas is a canvas: the forms below do what the plain ones do,
+// on the chart canvas's own state.
 void cvFrame(TTeeCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h) {
-  cv.MoveTo(x, y);
-  cv.LineTo(AddWrap32(x, w), y);
-  cv.LineTo(AddWrap32(x, w), AddWrap32(y, h));
-  cv.LineTo(x, AddWrap32(y, h));
-  cv.LineTo(x, y);
+  cvFrame(static_cast<TCanvas&>(cv), x, y, w, h);
 }
 
 void cvFrameColor(TTeeCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h, TColor color) {
@@ -72,12 +70,7 @@ void cvFrameColor(TTeeCanvas& cv, int32_t x, int32_t y, int32_t w, int32_t h, TC
 }
 
 void cvSetFont(TTeeCanvas& cv, int32_t size, TColor color, bool bold) {
-  cv.SetFontName("Arial");
-  cv.SetFontSize(size);
-  cv.SetFontColor(color);
-  cv.SetFontOrientation(0);
-  const TFontStyles s = cv.FontStyle();
-  cv.SetFontStyle(bold ? static_cast<TFontStyles>(s | fsBold) : static_cast<TFontStyles>(s & ~fsBold));
+  cvSetFont(static_cast<TCanvas&>(cv), size, color, bold);
 }
 
 void cvTransparent(TTeeCanvas& cv, bool on) {

@@ -185,7 +185,7 @@ TEST_F(Boxes, NormalYesNoOpensAtTheCursor) {
 
 TEST_F(Boxes, ActivationMovesThePointerIntoTheBoxAndFocusesTheFakeEdit) {
   ModalDriver<TPLX_D_DBOX> drive([](TPLX_D_DBOX* b) {
-    QTest::qWaitForWindowActive(b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
     EXPECT_EQ(QCursor::pos(), b->pos() + QPoint(10, 10));
     auto* fake = b->findChild<QLineEdit*>("fakeedit");
     ASSERT_NE(fake, nullptr);
