@@ -154,7 +154,7 @@ void TForm1::CreateControls() {
   SpinEdit_aw = spin("SpinEdit_aw", 556, 104, 77, QColor(0xFF, 0xC1, 0xC1));
   XiButton7 = button("XiButton7", "...", 635, 104, 30, 24, CS::LightBlue);
   Label15 = label("Label15", "Ilość awarii", 690, 117, 66, false);
-  Label15->setGeometry(690, 110, 66, 15);
+  Label15->setGeometry(690, 117, 66, 15);
   SpinEdit_law = spin("SpinEdit_law", 758, 104, 45, QColor(0xFF, 0xC1, 0xC1), 1);
 
   Label8 = label("Label8", "Postoje nie planowane [Tpnp]", 372, 134);
@@ -180,13 +180,13 @@ void TForm1::CreateControls() {
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(774, 146, 50, 17);
   Label5 = label("Label5", "Produkt", 860, 151, 46, false);
-  Label5->setGeometry(860, 146, 46, 15);
+  Label5->setGeometry(860, 151, 46, 15);
   SpinEdit_wykonane = spin("SpinEdit_wykonane", 908, 142, 77, QColor(0x00, 0xFF, 0x00));
   Label11 = label("Label11", "w tym braki", 991, 146, 73);
-  Label11->setGeometry(991, 146, 73, 15);
+  Label11->setGeometry(991, 151, 73, 15);
   SpinEdit_braki = spin("SpinEdit_braki", 1070, 142, 51, QColor(0xFF, 0xC1, 0xC1));
   Label7 = label("Label7", "Czas wykonania jednego cyklu (sec.)", 784, 185, 205, false);
-  Label7->setGeometry(784, 185, 205, 15);
+  Label7->setGeometry(784, 190, 205, 15);
   AdvSpinEdit1 = new TAdvSpinEdit(this);
   AdvSpinEdit1->setObjectName("AdvSpinEdit1");
   AdvSpinEdit1->setRange(0.1, 999999);
@@ -195,7 +195,7 @@ void TForm1::CreateControls() {
   AdvSpinEdit1->setFrame(false);
   SetBackground(AdvSpinEdit1, QColor(0xFF, 0xCE, 0xB7));
   Label13 = label("Label13", "Krotność", 1096, 185, 52, false);
-  Label13->setGeometry(1096, 185, 52, 15);
+  Label13->setGeometry(1096, 190, 52, 15);
   SpinEdit10 = spin("SpinEdit10", 1151, 180, 50, QColor(0x71, 0xFF, 0x71), 1);
   Label16 = label("Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220, false);
   Label16->setGeometry(728, 211, 220, 15);
@@ -331,6 +331,16 @@ void TForm1::Wire() {
                                         k == PictureKind::Main ? "oee.png" : "zestawy.png",
                                         "Obraz PNG (*.png);;Grafika SVG (*.svg)");
   };
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+  // centred on the screen when it first appears
+  if (!placed_) {
+    placed_ = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  QWidget::showEvent(e);
 }
 
 void TForm1::FormCreate() {

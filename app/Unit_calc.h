@@ -120,7 +120,11 @@ class TForm1 : public QWidget {
   // Asks for a file name; tests replace it.
   std::function<QString(PictureKind)> askSavePath;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  bool placed_ = false;
   void CreateControls();
   void Wire();
   void FormCreate();

@@ -1,6 +1,8 @@
 #include "ucalc_info.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include "../platform/HtmlLabel.h"
 #include "../platform/PanelShape.h"
@@ -82,6 +84,13 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
   connect(XiButton1, &QPushButton::clicked, this, &QDialog::accept);
 
   FormCreate();
+}
+
+void Tcalc_info::showEvent(QShowEvent* e) {
+  // centred on the screen each time it is shown
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  QDialog::showEvent(e);
 }
 
 void Tcalc_info::FormCreate() { HTMLabel1->setHTMLText(Description()); }

@@ -27,6 +27,9 @@ class Tcalc_info : public QDialog {
   // The description text set at creation.
   static QString Description();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void FormCreate();
 };

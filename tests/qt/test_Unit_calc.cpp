@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -101,6 +102,13 @@ TEST_F(Window, LayoutAndCaption) {
     EXPECT_EQ(w->geometry(), p.rect) << p.name;
   }
   EXPECT_EQ(form->HTMLabel1->pos(), QPoint(556, 244));
+  const std::pair<const char*, QPoint> labels[] = {{"Label12", {372, 16}},  {"Label15", {690, 117}},
+                                                   {"Label5", {860, 151}},   {"Label7", {784, 190}},
+                                                   {"Label13", {1096, 190}}, {"Label16", {728, 211}}};
+  for (const auto& [name, pos] : labels) EXPECT_EQ(form->findChild<QWidget*>(name)->pos(), pos) << name;
+  form->show();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
   EXPECT_EQ(form->AdvOfficeStatusBar1->geometry(), QRect(0, 663, 1236, 19));
   EXPECT_EQ(form->XiButton10->colorScheme(), TXiButton::ColorScheme::Green);
   EXPECT_EQ(form->XiButton12->colorScheme(), TXiButton::ColorScheme::Yellow);
