@@ -19,7 +19,9 @@ const CalcInputSpec kSpecs[kCalcInputCount] = {
     {CalcInput::occ, "occ", 0.1, 999999},
 };
 
-int32_t* IntField(TCalcInputs& in, CalcInput f) {
+// The whole-number field of an input (null for the cycle time), const or not.
+template <class Inputs>
+auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
   switch (f) {
     case CalcInput::tz: return &in.tz;
     case CalcInput::pp: return &in.pp;
@@ -60,7 +62,7 @@ bool InputByName(const std::string& name, CalcInput& out) {
 
 double TCalcInputs::Get(CalcInput f) const {
   if (f == CalcInput::occ) return occ;
-  return *IntField(const_cast<TCalcInputs&>(*this), f);
+  return *IntField(*this, f);
 }
 
 Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
