@@ -227,9 +227,16 @@ bool ApplySection(std::string_view s, const SectionInfo& info, long double v, st
 
   // Every picture character prints at most itself or one digit; add room for
   // the digits the picture has no place for, the separators and an exponent.
-  const size_t start = out.size();
-  out.resize(start + s.size() + static_cast<size_t>(intPrinted) * (1 + fs.ThousandSeparator.size()) + 16);
-  Writer w{out.data() + start};
+  const size_t room = s.size() + static_cast<size_t>(intPrinted) * (1 + fs.ThousandSeparator.size()) + 16;
+  // short results are written on the stack and copied once
+  char local[128];
+  std::string heap;
+  char* begin = local;
+  if (room > sizeof local) {
+    heap.resize(room);
+    begin = heap.data();
+  }
+  Writer w{begin};
 
   int intPlaceSeen = 0;
   int decPlaceSeen = 0;
@@ -296,7 +303,7 @@ bool ApplySection(std::string_view s, const SectionInfo& info, long double v, st
         break;
     }
   }
-  out.resize(static_cast<size_t>(w.p - out.data()));
+  out.append(begin, static_cast<size_t>(w.p - begin));
   return nonZero;
 }
 
@@ -548,6 +555,8 @@ struct HMS {
 // Hours through a single-precision quotient, the rest held as a Single, as the
 // original computes them; equal to integer division below 8192 hours.
 HMS SplitHMS(int32_t s) {
+  constexpr int32_t k8192Hours = 8192 * 3600;
+  if (s > -k8192Hours && s < k8192Hours) return {s / 3600, s % 3600 / 60, s % 60};
   const auto hq = static_cast<float>(static_cast<long double>(s) / 3600.0L);
   const auto hours = static_cast<int64_t>(std::trunc(hq));
   const auto rest = static_cast<float>(static_cast<long double>(s) - static_cast<long double>(hours) * 3600.0L);
@@ -558,17 +567,32 @@ HMS SplitHMS(int32_t s) {
 }
 }  // namespace
 
+namespace {
+// The picture "00" into a buffer.
+char* Put00(char* p, int64_t v) {
+  if (v < 0) {
+    *p++ = '-';
+    v = -v;
+  }
+  if (v < 100) {
+    *p++ = static_cast<char>('0' + v / 10);
+    *p++ = static_cast<char>('0' + v % 10);
+    return p;
+  }
+  return std::to_chars(p, p + 24, v).ptr;
+}
+}  // namespace
+
 std::string Tmytime::SecToGMS(int32_t s) const {
   HMS t = SplitHMS(s);
   if (t.h > 999) t.h = 999;
-  std::string out;
-  out.reserve(12);
-  Append00(out, t.h);
-  out.push_back(':');
-  Append00(out, t.m);
-  out.push_back(':');
-  Append00(out, t.s);
-  return out;
+  char buf[80];
+  char* p = Put00(buf, t.h);
+  *p++ = ':';
+  p = Put00(p, t.m);
+  *p++ = ':';
+  p = Put00(p, t.s);
+  return std::string(buf, p);
 }
 
 std::string Tmytime::SecTcDGM(int32_t s) const {

@@ -120,6 +120,10 @@ TEST(DurationTexts, Boundaries) {
   EXPECT_EQ(mytime.SecToGMS(359999), "99:59:59");
   EXPECT_EQ(mytime.SecToGMS(360000), "100:00:00");
   EXPECT_EQ(mytime.SecToGMS(-3700), "-01:-01:-40");
+  // from 8192 hours on the hours pass through a Single: 8192:59:59 reads as
+  // 8193 hours less a second
+  EXPECT_EQ(mytime.SecToGMS(8192 * 3600 + 3599), "999:00:-01");
+  EXPECT_EQ(mytime.SecToGMS(8191 * 3600 + 3599), "999:59:59");
   EXPECT_EQ(mytime.SecTcDGM(-5), "00:00:00");
   EXPECT_EQ(mytime.SecTcDGM2(-5), "0");
   EXPECT_EQ(mytime.SecToMS2(59), "59s");
