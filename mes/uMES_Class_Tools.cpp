@@ -133,8 +133,9 @@ void TSVCountersClass::Recalc(bool simple) {
 
   // 3: per-slot texts
   for (size_t i = 0; i <= 12; ++i) {
-    ST.time_str[i] = CFG.time_str_zero ? Dur2(T[i]) : Dur(T[i]);
-    ST.time_str_nz[i] = T[i] == 0 ? std::string() : Dur(T[i]);
+    std::string text = Dur(T[i]);
+    ST.time_str[i] = CFG.time_str_zero ? Dur2(T[i]) : text;
+    ST.time_str_nz[i] = T[i] == 0 ? std::string() : std::move(text);
     ST.time_h_str[i] = Hours(T[i]);
     ST.time_h_str_nz[i] = T[i] == 0 ? std::string() : ST.time_h_str[i];
     if (i <= 10) {
