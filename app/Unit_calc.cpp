@@ -1,4 +1,4 @@
-#include "Unit_calc.h"
+#include "app/Unit_calc.h"
 
 #include <unistd.h>
 
@@ -10,17 +10,17 @@
 #include <QSignalBlocker>
 #include <cmath>
 
-#include "../core/uPLX_CORE.h"
-#include "../dialogs/uPLX_D_UI.h"
-#include "../lib/uPLXL.h"
-#include "../mes/uMES_OEE.h"
-#include "../platform/HtmlLabel.h"
-#include "../platform/PanelShape.h"
-#include "../platform/PlxAppHost.h"
-#include "../platform/PlxSystemQt.h"
-#include "../platform/SpinEdit.h"
-#include "../platform/XiButton.h"
-#include "ucalc_info.h"
+#include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_UI.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_OEE.h"
+#include "platform/HtmlLabel.h"
+#include "platform/PanelShape.h"
+#include "platform/PlxAppHost.h"
+#include "platform/PlxSystemQt.h"
+#include "platform/SpinEdit.h"
+#include "platform/XiButton.h"
+#include "app/ucalc_info.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "calc_cli.h"
-#include "calc_export.h"
-#include "calc_model.h"
+#include "app/calc_cli.h"
+#include "app/calc_export.h"
+#include "app/calc_model.h"
 
 class THTMLabel;
 class TShape;

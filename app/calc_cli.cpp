@@ -1,4 +1,4 @@
-#include "calc_cli.h"
+#include "app/calc_cli.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -9,11 +9,11 @@
 #include <optional>
 #include <set>
 
-#include "../core/uMES_PLX.h"
-#include "../lib/uPLXL.h"
-#include "../mes/uMES_OEE.h"
-#include "calc_model.h"
-#include "calc_report.h"
+#include "mes/uMES_PLX.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_OEE.h"
+#include "app/calc_model.h"
+#include "app/calc_report.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "calc_export.h"
+#include "app/calc_export.h"
 
 #include <QSaveFile>
 #include <cctype>
 
-#include "../platform/QtCanvas.h"
-#include "../platform/SvgCanvas.h"
-#include "calc_pictures.h"
+#include "platform/QtCanvas.h"
+#include "platform/SvgCanvas.h"
+#include "app/calc_pictures.h"
 
 namespace {
 

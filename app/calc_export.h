@@ -5,7 +5,7 @@
 #include <QImage>
 #include <string>
 
-#include "calc_model.h"
+#include "app/calc_model.h"
 
 enum class PictureKind { Main, Sets };
 

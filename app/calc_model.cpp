@@ -1,9 +1,9 @@
-#include "calc_model.h"
+#include "app/calc_model.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 namespace {
 

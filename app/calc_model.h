@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "../mes/uMES_Class_Tools.h"
-#include "../mes/uMES_OEE.h"
-#include "../platform/PlxIniFile.h"
+#include "mes/uMES_Class_Tools.h"
+#include "mes/uMES_OEE.h"
+#include "lib/PlxIniFile.h"
 
 // The inputs, in the order the window lists them.
 enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ };

@@ -1,8 +1,8 @@
-#include "calc_pictures.h"
+#include "app/calc_pictures.h"
 
 #include <string>
 
-#include "../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 namespace {
 

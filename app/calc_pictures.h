@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "../graphics/uMES_G.h"
-#include "../graphics/uPLXG_CVHelper.h"
-#include "../mes/uMES_OEE.h"
+#include "graphics/uMES_G.h"
+#include "graphics/uPLXG_CVHelper.h"
+#include "mes/uMES_OEE.h"
 
 constexpr int kMainPictureWidth = 1229;
 constexpr int kMainPictureHeight = 337;

@@ -1,10 +1,10 @@
-#include "calc_report.h"
+#include "app/calc_report.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-#include "../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 using nlohmann::ordered_json;
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc_model.h"
+#include "app/calc_model.h"
 
 // The records COP, D, W, J, UR, OEE and CAV with every field under its
 // engine name.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Unit_calc.h"
-#include "calc_cli.h"
-#include "ucalc_info.h"
+#include "app/Unit_calc.h"
+#include "app/calc_cli.h"
+#include "app/ucalc_info.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,12 +1,12 @@
-#include "ucalc_info.h"
+#include "app/ucalc_info.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 
-#include "../platform/HtmlLabel.h"
-#include "../platform/PanelShape.h"
-#include "../platform/XiButton.h"
+#include "platform/HtmlLabel.h"
+#include "platform/PanelShape.h"
+#include "platform/XiButton.h"
 
 namespace {
 Tcalc_info* g_info = nullptr;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/calc_model.h"
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
 

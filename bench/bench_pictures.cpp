@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../app/calc_export.h"
-#include "../app/calc_pictures.h"
-#include "../core/uMES_PLX.h"
-#include "../core/uPLX_Lang.h"
-#include "../platform/QtCanvas.h"
+#include "app/calc_export.h"
+#include "app/calc_pictures.h"
+#include "mes/uMES_PLX.h"
+#include "core/uPLX_Lang.h"
+#include "platform/QtCanvas.h"
 
 namespace {
 

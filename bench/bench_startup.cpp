@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_Class_Tools.h"

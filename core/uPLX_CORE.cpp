@@ -1,4 +1,4 @@
-#include "uPLX_CORE.h"
+#include "core/uPLX_CORE.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -12,8 +12,8 @@
 #include <ctime>
 #include <filesystem>
 
-#include "../lib/uPLXL.h"
-#include "../platform/PlxIniFile.h"
+#include "lib/uPLXL.h"
+#include "lib/PlxIniFile.h"
 
 TPLXCore& plx_core() {
   // created once, never freed: the framework's services live as long as the process

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs/uPLX_D.h"
-#include "uPLX_Lang.h"
+#include "core/uPLX_D.h"
+#include "core/uPLX_Lang.h"
 
 class TIniFile;
 class TPLX_Config;

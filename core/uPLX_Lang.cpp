@@ -1,11 +1,11 @@
-#include "uPLX_Lang.h"
+#include "core/uPLX_Lang.h"
 
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
-#include "../lib/uPLXL.h"
-#include "../platform/PlxIniFile.h"
+#include "lib/uPLXL.h"
+#include "lib/PlxIniFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_DBOX.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,7 +7,7 @@
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
-#include "uPLX_D_Tools.h"
+#include "dialogs/uPLX_D_Tools.h"
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "uPLX_D.h"
+#include "core/uPLX_D.h"
 
 class THTMLabel;
 class TPanel;

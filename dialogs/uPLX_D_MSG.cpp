@@ -1,9 +1,9 @@
-#include "uPLX_D_MSG.h"
+#include "dialogs/uPLX_D_MSG.h"
 
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
-#include "uPLX_D_Tools.h"
+#include "dialogs/uPLX_D_Tools.h"
 
 namespace {
 TPLX_D_MSG* g_msg = nullptr;

@@ -1,4 +1,4 @@
-#include "uPLX_D_TimeSec.h"
+#include "dialogs/uPLX_D_TimeSec.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
-#include "uPLX_D_Tools.h"
+#include "dialogs/uPLX_D_Tools.h"
 
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 

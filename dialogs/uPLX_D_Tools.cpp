@@ -1,4 +1,4 @@
-#include "uPLX_D_Tools.h"
+#include "dialogs/uPLX_D_Tools.h"
 
 #include <QCursor>
 #include <QDialog>

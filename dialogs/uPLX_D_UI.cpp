@@ -1,4 +1,4 @@
-#include "uPLX_D_UI.h"
+#include "dialogs/uPLX_D_UI.h"
 
 #include <QString>
 #include <QWidget>
@@ -6,10 +6,10 @@
 
 #include "core/uPLX_CORE.h"
 #include "platform/HtmlLabel.h"
-#include "uPLX_D_DBOX.h"
-#include "uPLX_D_MSG.h"
-#include "uPLX_D_TimeSec.h"
-#include "uPLX_D_Tools.h"
+#include "dialogs/uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_MSG.h"
+#include "dialogs/uPLX_D_TimeSec.h"
+#include "dialogs/uPLX_D_Tools.h"
 
 int32_t TPLX_DialogQtUI::RunTimeSec(const std::string& caption, int32_t startSec) {
   TPLX_D_TimeSec f;

@@ -1,7 +1,7 @@
 // The Qt windows of the dialog service.
 #pragma once
 
-#include "uPLX_D.h"
+#include "core/uPLX_D.h"
 
 class TPLX_DialogQtUI : public TPLX_DialogUI {
  public:

@@ -1,9 +1,9 @@
-#include "uMES_G.h"
+#include "graphics/uMES_G.h"
 
 #include <cmath>
 
-#include "../core/uPLX_CORE.h"
-#include "../lib/uPLXL.h"
+#include "core/uPLX_CORE.h"
+#include "lib/uPLXL.h"
 
 namespace {
 

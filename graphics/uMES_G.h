@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "uPLXG_CVHelper.h"
-#include "uPLXG_TEECVHelper.h"
+#include "graphics/uPLXG_CVHelper.h"
+#include "graphics/uPLXG_TEECVHelper.h"
 
 struct tMOEEChartRange {
   int32_t d_p_min = 60;

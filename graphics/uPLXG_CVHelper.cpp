@@ -1,8 +1,8 @@
-#include "uPLXG_CVHelper.h"
+#include "graphics/uPLXG_CVHelper.h"
 
 #include <cmath>
 
-#include "../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 // Coordinates wrap around in 32 bits instead of overflowing.
 static int32_t Add(int32_t a, int32_t b) { return AddWrap32(a, b); }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../mes/uMES_Class_Tools.h"  // TColor ($00BBGGRR)
+#include "mes/uMES_Class_Tools.h"  // TColor ($00BBGGRR)
 
 struct TPoint {
   int32_t x = 0;

@@ -1,6 +1,6 @@
-#include "uPLXG_TEECVHelper.h"
+#include "graphics/uPLXG_TEECVHelper.h"
 
-#include "../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 void TTeeCanvas::SetBackMode(TCanvasBackMode m) {
   back_mode_ = m;

@@ -4,7 +4,7 @@
 // adapted to the TCanvas interface so the same painters run on it.
 #pragma once
 
-#include "uPLXG_CVHelper.h"
+#include "graphics/uPLXG_CVHelper.h"
 
 // Back mode of the chart canvas's text output.
 enum class TCanvasBackMode : uint8_t { cbmTransparent, cbmOpaque };

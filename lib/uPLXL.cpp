@@ -1,6 +1,6 @@
-#include "uPLXL.h"
+#include "lib/uPLXL.h"
 
-#include "../platform/PlxIniFile.h"
+#include "lib/PlxIniFile.h"
 
 #include <algorithm>
 #include <array>

@@ -327,7 +327,7 @@ class Tmytime {
   TDateTime ChangeSeconds(TDateTime dt, int sec) const;
 };
 
-#include "../platform/PlxIniFile.h"
+#include "lib/PlxIniFile.h"
 
 // Raised when a one-value INI write cannot replace the file:
 // "Unable to write to <path>".

@@ -1,10 +1,10 @@
-#include "uMES_Class_Tools.h"
+#include "mes/uMES_Class_Tools.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "../core/uPLX_Lang.h"
-#include "../lib/uPLXL.h"
+#include "core/uPLX_Lang.h"
+#include "lib/uPLXL.h"
 
 TMesTool* mes_tool = nullptr;
 

@@ -1,10 +1,10 @@
-#include "uMES_OEE.h"
+#include "mes/uMES_OEE.h"
 
 #include <cmath>
 
-#include "../core/uPLX_CORE.h"
-#include "../core/uPLX_Lang.h"
-#include "../lib/uPLXL.h"
+#include "core/uPLX_CORE.h"
+#include "core/uPLX_Lang.h"
+#include "lib/uPLXL.h"
 
 namespace {
 

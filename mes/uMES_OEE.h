@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "uMES_Class_Tools.h"
+#include "mes/uMES_Class_Tools.h"
 
 struct TMOEE_WE {
   TSVCountersClass* status_time = nullptr;

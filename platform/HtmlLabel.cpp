@@ -1,4 +1,4 @@
-#include "HtmlLabel.h"
+#include "platform/HtmlLabel.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "PanelShape.h"
+#include "platform/PanelShape.h"
 
 #include <QPainter>
 

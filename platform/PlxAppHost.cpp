@@ -1,4 +1,4 @@
-#include "PlxAppHost.h"
+#include "platform/PlxAppHost.h"
 
 #include <QApplication>
 #include <QPalette>

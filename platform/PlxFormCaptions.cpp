@@ -1,4 +1,4 @@
-#include "PlxFormCaptions.h"
+#include "platform/PlxFormCaptions.h"
 
 #include <QAbstractButton>
 #include <QAction>

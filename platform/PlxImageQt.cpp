@@ -1,4 +1,4 @@
-#include "PlxImageQt.h"
+#include "platform/PlxImageQt.h"
 
 #include <QPainter>
 

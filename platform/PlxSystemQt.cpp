@@ -1,4 +1,4 @@
-#include "PlxSystemQt.h"
+#include "platform/PlxSystemQt.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <optional>
 
-#include "../graphics/uPLXG_CVHelper.h"
+#include "graphics/uPLXG_CVHelper.h"
 
 // TColor ($00BBGGRR) to a Qt colour and back.
 QColor ToQColor(TColor c);

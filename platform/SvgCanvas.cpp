@@ -1,4 +1,4 @@
-#include "SvgCanvas.h"
+#include "platform/SvgCanvas.h"
 
 QSvgGenerator* TSvgCanvas::Prepare(QSvgGenerator& g, QIODevice* device, int width, int height, const QString& title) {
   g.setOutputDevice(device);

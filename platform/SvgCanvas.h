@@ -4,7 +4,7 @@
 
 #include <QSvgGenerator>
 
-#include "QtCanvas.h"
+#include "platform/QtCanvas.h"
 
 namespace detail {
 struct SvgGeneratorHolder {

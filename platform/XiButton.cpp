@@ -1,4 +1,4 @@
-#include "XiButton.h"
+#include "platform/XiButton.h"
 
 #include <QLinearGradient>
 #include <QPainter>

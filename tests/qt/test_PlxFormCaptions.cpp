@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "platform/PlxFormCaptions.h"
 

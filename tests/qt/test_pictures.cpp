@@ -15,7 +15,7 @@
 #include "app/calc_export.h"
 #include "app/calc_model.h"
 #include "app/calc_pictures.h"
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
 #include "platform/QtCanvas.h"

@@ -12,7 +12,7 @@
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_Tools.h"
 #include "dialogs/uPLX_D_UI.h"
-#include "modal_driver.h"
+#include "tests/qt/modal_driver.h"
 #include "platform/HtmlLabel.h"
 #include "lib/uPLXL.h"
 #include "platform/PanelShape.h"

@@ -9,7 +9,7 @@
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
-#include "modal_driver.h"
+#include "tests/qt/modal_driver.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "../../lib/uPLXL.h"
+#include "lib/uPLXL.h"
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test. path() ends with "/".

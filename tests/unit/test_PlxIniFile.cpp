@@ -1,7 +1,7 @@
 // INI documents: reading values, editing one key in place, number texts.
 #include <gtest/gtest.h>
 
-#include "platform/PlxIniFile.h"
+#include "lib/PlxIniFile.h"
 
 namespace {
 

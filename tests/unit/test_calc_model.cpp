@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/calc_model.h"
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/calc_pictures.h"
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
-#include "recording_canvas.h"
+#include "tests/unit/recording_canvas.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/calc_model.h"
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,7 @@
 // slot catalogue.
 #include <gtest/gtest.h>
 
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_Class_Tools.h"
 

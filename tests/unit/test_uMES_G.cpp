@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
-#include "recording_canvas.h"
+#include "tests/unit/recording_canvas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_OEE.h"

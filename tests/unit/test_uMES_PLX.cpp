@@ -4,11 +4,11 @@
 
 #include <regex>
 
-#include "../../core/uMES_PLX.h"
-#include "../../core/uPLX_CORE.h"
-#include "../../lib/uPLXL.h"
-#include "../../mes/uMES_Class_Tools.h"
-#include "core_test_files.h"
+#include "mes/uMES_PLX.h"
+#include "core/uPLX_CORE.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_Class_Tools.h"
+#include "tests/unit/core_test_files.h"
 
 namespace {
 

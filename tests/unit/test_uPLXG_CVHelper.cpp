@@ -6,7 +6,7 @@
 
 #include "graphics/uPLXG_CVHelper.h"
 #include "graphics/uPLXG_TEECVHelper.h"
-#include "recording_canvas.h"
+#include "tests/unit/recording_canvas.h"
 
 namespace {
 

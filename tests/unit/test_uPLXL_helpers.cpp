@@ -15,7 +15,7 @@
 #include <set>
 
 #include "lib/uPLXL.h"
-#include "platform/PlxIniFile.h"
+#include "lib/PlxIniFile.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <locale>
 #include <regex>
 
-#include "../../core/uPLX_CORE.h"
-#include "../../lib/uPLXL.h"
-#include "../../platform/PlxIniFile.h"
-#include "core_test_files.h"
+#include "core/uPLX_CORE.h"
+#include "lib/uPLXL.h"
+#include "lib/PlxIniFile.h"
+#include "tests/unit/core_test_files.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "dialogs/uPLX_D.h"
+#include "core/uPLX_D.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // from a "lang" folder and the Polish files written for translators.
 #include <gtest/gtest.h>
 
-#include "../../core/uMES_PLX.h"
-#include "../../core/uPLX_CORE.h"
-#include "../../core/uPLX_Lang.h"
-#include "../../platform/PlxIniFile.h"
-#include "core_test_files.h"
+#include "mes/uMES_PLX.h"
+#include "core/uPLX_CORE.h"
+#include "core/uPLX_Lang.h"
+#include "lib/PlxIniFile.h"
+#include "tests/unit/core_test_files.h"
 
 namespace {
 

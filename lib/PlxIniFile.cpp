@@ -1,4 +1,4 @@
-#include "PlxIniFile.h"
+#include "lib/PlxIniFile.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,12 +1,12 @@
-#include "uMES_PLX.h"
+#include "mes/uMES_PLX.h"
 
 #include <filesystem>
 
-#include "../lib/uPLXL.h"
-#include "../mes/uMES_Class_Tools.h"
-#include "../platform/PlxIniFile.h"
-#include "uPLX_CORE.h"
-#include "uPLX_Lang.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_Class_Tools.h"
+#include "lib/PlxIniFile.h"
+#include "core/uPLX_CORE.h"
+#include "core/uPLX_Lang.h"
 
 TMesMachines* mes_machines = nullptr;
 

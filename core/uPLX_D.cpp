@@ -1,4 +1,4 @@
-#include "uPLX_D.h"
+#include "core/uPLX_D.h"
 
 TPLX_Dialog::TPLX_Dialog() { RegisterDialogForComponents(); }
 
