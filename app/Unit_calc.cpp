@@ -16,6 +16,7 @@
 #include "mes/uMES_OEE.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/PlxFont.h"
 #include "platform/PlxAppHost.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr int kClientWidth = 1236;
 constexpr int kClientHeight = 682;
 constexpr int kIntMax = 9999999;
-
-QFont Arial(int pixels, bool bold = false) {
-  QFont f("Arial");
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
 
 void SetBackground(QWidget* w, const QColor& c) {
   QPalette p = w->palette();

@@ -145,29 +145,29 @@ std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.Sec
 namespace {
 
 struct CaseTimes {
-  int32_t sum;  // slots 0..7, 32-bit
+  int32_t sum;  // slots PP..Mp, 32-bit
   int32_t T;    // ordered time in seconds
 };
 
-// Writes one case into a counter/OEE pair; slot 8 takes the unaccounted
+// Writes one case into a counter/OEE pair; slot Nz takes the unaccounted
 // remainder so that the slots add up to the ordered time.
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, int32_t tz, int32_t pp, int32_t pz, int32_t pzv, int32_t pzm,
                    int32_t pnp, int32_t aw, int32_t ecp, double count, float braki) {
   auto& t = sc.STData.times;
-  t[0] = Slot(pp);
-  t[1] = 0;
-  t[2] = Slot(pz);
-  t[11] = Slot(pzv);
+  t[slotPP] = Slot(pp);
+  t[slotPM] = 0;
+  t[slotPZ] = Slot(pz);
+  t[slotPZpn] = Slot(pzv);
   o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(pzm & 0xFF);
   o.dwe.ustawianie_tryb = 0;
-  t[4] = Slot(pnp);
-  t[5] = Slot(aw);
-  t[6] = Slot(ecp);
-  t[7] = 0;
+  t[slotPN] = Slot(pnp);
+  t[slotAW] = Slot(aw);
+  t[slotEp] = Slot(ecp);
+  t[slotMp] = 0;
   int32_t sum = 0;
-  for (size_t i = 0; i <= 7; ++i) sum = AddWrap32(sum, Low32(t[i]));
+  for (size_t i = slotPP; i <= slotMp; ++i) sum = AddWrap32(sum, Low32(t[i]));
   const int32_t T = MulWrap32(tz, 60);
-  t[8] = SubWrap32(T, sum);
+  t[slotNz] = SubWrap32(T, sum);
   sc.CData.dt_d[0] = count;
   sc.CData.dt_s[0] = braki;
   return {sum, T};
@@ -182,7 +182,7 @@ void Tcalc_model::UpdateResult() {
 
     const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp,
                                    in.count, static_cast<float>(in.braki));
-    statusc.STData.counts[5] = in.law;
+    statusc.STData.counts[slotAW] = in.law;
     oee.calc();
 
     std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";

@@ -6,16 +6,12 @@
 
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/PlxFont.h"
 #include "platform/XiButton.h"
 
 namespace {
 Tcalc_info* g_info = nullptr;
 
-QFont Arial(int pixels) {
-  QFont f("Arial");
-  f.setPixelSize(pixels);
-  return f;
-}
 }  // namespace
 
 void CreateCalcInfo() {

@@ -37,14 +37,14 @@ void BM_OeeCalc(benchmark::State& state) {
   oee.dwe.status_time = &sc;
   oee.dwe.przezbrajanie_tryb = 2;
   auto& t = sc.STData.times;
-  t[0] = 2100;
-  t[2] = 1800;
-  t[11] = 900;
-  t[4] = 600;
-  t[5] = 2700;
-  t[6] = 18000;
-  t[8] = 3600;
-  sc.STData.counts[5] = 2;
+  t[slotPP] = 2100;
+  t[slotPZ] = 1800;
+  t[slotPZpn] = 900;
+  t[slotPN] = 600;
+  t[slotAW] = 2700;
+  t[slotEp] = 18000;
+  t[slotNz] = 3600;
+  sc.STData.counts[slotAW] = 2;
   sc.CData.dt_d[0] = 9000;
   sc.CData.dt_s[0] = 200;
   for (auto _ : state) {

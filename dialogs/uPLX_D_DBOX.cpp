@@ -1,5 +1,7 @@
 #include "dialogs/uPLX_D_DBOX.h"
 
+#include "platform/PlxFont.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -11,23 +13,11 @@
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 
-namespace {
-
-QFont Arial(int px) {
-  QFont f("Arial");
-  f.setPixelSize(px);
-  return f;
-}
-
-}  // namespace
-
 TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_DBOX = this;
   resize(271, 147);
   SetWidgetColor(this, Qt::black);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(11);
-  setFont(tahoma);
+  setFont(Tahoma(11));
 
   Shape1 = new TShape(this);
   Shape1->setPenWidth(5);
@@ -53,10 +43,7 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   XiButton_close = new TXiButton("X", this);
   XiButton_close->resize(24, 23);
   XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
-  QFont xf("Tahoma");
-  xf.setPixelSize(13);
-  xf.setBold(true);
-  XiButton_close->setFont(xf);
+  XiButton_close->setFont(Tahoma(13, true));
 
   connect(XiButton1, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton1Click);
   connect(XiButton2, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton2Click);

@@ -1,5 +1,7 @@
 #include "dialogs/uPLX_D_MSG.h"
 
+#include "platform/PlxFont.h"
+
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
@@ -21,9 +23,7 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(457, 80);
   SetWidgetColor(this, Qt::black);
-  QFont f("Arial");
-  f.setPixelSize(16);
-  setFont(f);
+  setFont(Arial(16));
 
   Shape1 = new TShape(this);
   Shape1->setGeometry(2, 13, 457 - 4, 80 - 13 - 2);
@@ -43,10 +43,7 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   XiButton_close = new TXiButton("X", this);
   XiButton_close->setGeometry(425, 8, 24, 23);
   XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
-  QFont xf("Tahoma");
-  xf.setPixelSize(13);
-  xf.setBold(true);
-  XiButton_close->setFont(xf);
+  XiButton_close->setFont(Tahoma(13, true));
   XiButton_close->setFocusPolicy(Qt::NoFocus);
 
   Timer1 = new QTimer(this);

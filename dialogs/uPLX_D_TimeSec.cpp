@@ -1,5 +1,7 @@
 #include "dialogs/uPLX_D_TimeSec.h"
 
+#include "platform/PlxFont.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <limits>
@@ -13,13 +15,6 @@
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 
 namespace {
-
-QFont Arial(int px, bool bold = false) {
-  QFont f("Arial");
-  f.setPixelSize(px);
-  f.setBold(bold);
-  return f;
-}
 
 TSpinEdit* NewField(QWidget* parent, int x, int maxValue) {
   auto* e = new TSpinEdit(parent);
@@ -85,10 +80,7 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   XiButton_close = new TXiButton("X", this);
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);
   XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
-  QFont tahoma("Tahoma");
-  tahoma.setPixelSize(13);
-  tahoma.setBold(true);
-  XiButton_close->setFont(tahoma);
+  XiButton_close->setFont(Tahoma(13, true));
 
   connect(XiButton1, &QPushButton::clicked, this, &TPLX_D_TimeSec::XiButton1Click);
   connect(XiButton2, &QPushButton::clicked, this, &TPLX_D_TimeSec::XiButton2Click);

@@ -1,5 +1,7 @@
 #include "dialogs/uPLX_D_Tools.h"
 
+#include "platform/PlxFont.h"
+
 #include <QCursor>
 #include <QDialog>
 #include <QApplication>
@@ -32,10 +34,7 @@ void DrawQuestion(QPainter& p, const QColor& ring, const QColor& fill, const QCo
   p.setPen(QPen(ring, 3));
   p.setBrush(fill);
   p.drawEllipse(QRectF(4.5, 4.5, 39, 39));
-  QFont f("Arial");
-  f.setPixelSize(30);
-  f.setBold(true);
-  p.setFont(f);
+  p.setFont(Arial(30, true));
   p.setPen(mark);
   p.drawText(QRect(0, 0, 48, 48), Qt::AlignCenter, "?");
 }
@@ -139,10 +138,7 @@ QPixmap InfoImage(int n) {
     p.drawEllipse(r);
   };
   auto glyph = [&](const QString& s, const QColor& c) {
-    QFont f("Arial");
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
+    p.setFont(Arial(11, true));
     p.setPen(c);
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, s);
   };

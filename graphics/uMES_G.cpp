@@ -4,6 +4,7 @@
 
 #include "core/uPLX_CORE.h"
 #include "lib/uPLXL.h"
+#include "mes/uMES_Phrases.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ std::string TMOEEChart::LabelText(int index) const {
     case 1:
       return FormatFloat(full ? "Czas Operacyjny: #0.00%" : "O:#0.0%", COP);
     case 2:
-      return FormatFloat(full ? "DOSTĘPNOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(251) + ":#0.0%", Dostepnosc);
+      return FormatFloat(full ? "DOSTĘPNOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%", Dostepnosc);
     case 3:
-      return FormatFloat(full ? "WYKORZYSTANIE: #0.00%" : plx_core().LANG.frazaFCH(252) + ":#0.0%", Wykorzystanie);
+      return FormatFloat(full ? "WYKORZYSTANIE: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%", Wykorzystanie);
     case 4:
-      return FormatFloat(full ? "JAKOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(253) + ":#0.0%", Jakosc);
+      return FormatFloat(full ? "JAKOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Jakosc) + ":#0.0%", Jakosc);
     default:
       return {};
   }

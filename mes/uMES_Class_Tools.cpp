@@ -5,6 +5,7 @@
 
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
+#include "mes/uMES_Phrases.h"
 
 TMesTool* mes_tool = nullptr;
 
@@ -34,11 +35,11 @@ int64_t RoundDiv(int64_t a, int64_t b) {
 
 TStatusClassTool::TStatusClassTool() {
   const TPLX_LANG& lang = plx_lang();
-  for (int i = 0; i <= 12; ++i) {
-    names[static_cast<size_t>(i)] = lang.fraza(210 + i);
-    prefix[static_cast<size_t>(i)] = lang.fraza(223 + i);
+  for (int i = slotPP; i <= slotUSpn; ++i) {
+    names[static_cast<size_t>(i)] = lang.fraza(mes_fraza::StateName + i);
+    prefix[static_cast<size_t>(i)] = lang.fraza(mes_fraza::StatePrefix + i);
   }
-  names[13] = lang.fraza(236);
+  names[slotPRACA] = lang.fraza(mes_fraza::Praca);
   colors = {0xC0C0C0, 0x2575FF, 0xFF6600, 0xF900F9, 0x808000, 0x0000FF, 0x1DE6B5,
             0x00FFFF, 0xFFFFFF, 0xCACAFF, 0xEFEFEF, 0xBF4D00, 0x9F009F, 0x00B700};
   bgcolors = {0xD8D8D8, 0x669FFF, 0xFFB9B9, 0xFFB7FF, 0xC4CEB3, 0x8080FF, 0x1DE6B5,
@@ -47,7 +48,7 @@ TStatusClassTool::TStatusClassTool() {
 
 std::string TStatusClassTool::GetName(uint8_t nr, bool simple) const {
   if (nr > 13) return {};
-  if (simple && nr >= 6) return names[13];
+  if (simple && nr >= slotEp) return names[slotPRACA];
   return names[nr];
 }
 
@@ -125,20 +126,20 @@ void TSVCountersClass::Recalc(bool simple) {
 
   // 1, 2: totals
   int64_t suma = 0;
-  for (size_t i = 0; i <= 10; ++i) suma += T[i];
+  for (size_t i = slotPP; i <= slotPt2; ++i) suma += T[i];
   int64_t suma_w = 0;
-  for (size_t i = 0; i <= 6; ++i) suma_w += T[i];
+  for (size_t i = slotPP; i <= slotEp; ++i) suma_w += T[i];
   ST.suma = suma;
   ST.suma_w = suma_w;
 
   // 3: per-slot texts
-  for (size_t i = 0; i <= 12; ++i) {
+  for (size_t i = slotPP; i <= slotUSpn; ++i) {
     std::string text = Dur(T[i]);
     ST.time_str[i] = CFG.time_str_zero ? Dur2(T[i]) : text;
     ST.time_str_nz[i] = T[i] == 0 ? std::string() : std::move(text);
     ST.time_h_str[i] = Hours(T[i]);
     ST.time_h_str_nz[i] = T[i] == 0 ? std::string() : ST.time_h_str[i];
-    if (i <= 10) {
+    if (i <= slotPt2) {
       ST.count_str[i] = IntText(C[i]);
       ST.count_str_nz[i] = C[i] == 0 ? std::string() : ST.count_str[i];
     }
@@ -146,39 +147,39 @@ void TSVCountersClass::Recalc(bool simple) {
 
   // 4..12 only with a non-zero total; otherwise the previous values stay
   if (suma != 0) {
-    for (size_t i = 0; i <= 10; ++i) {
+    for (size_t i = slotPP; i <= slotPt2; ++i) {
       ST.procent[i] = mymath.procent(suma, T[i]);
       ST.procent_str[i] = FormatFloat(CFG.time_procent_format, ST.procent[i]);
     }
-    for (size_t i = 0; i <= 6; ++i) {
+    for (size_t i = slotPP; i <= slotEp; ++i) {
       ST.procent_w[i] = mymath.procent(suma_w, T[i]);
       ST.procent_w_str[i] = FormatFloat(CFG.time_procent_format, ST.procent_w[i]);
     }
 
-    ST.pz_pn_time = T[11];
-    ST.pz_pn_time_str = Dur(T[11]);
-    ST.pz_pn_time_str_nz = T[11] > 0 ? ST.pz_pn_time_str : std::string();
-    ST.pz_pn_time_h_nz = T[11] > 0 ? Hours(T[11]) : std::string();
-    ST.pu_pn_time = T[12];
-    ST.pu_pn_time_str = Dur(T[12]);
-    ST.pu_pn_time_str_nz = T[12] > 0 ? ST.pu_pn_time_str : std::string();
-    ST.pu_pn_time_h_nz = T[12] > 0 ? Hours(T[12]) : std::string();
+    ST.pz_pn_time = T[slotPZpn];
+    ST.pz_pn_time_str = Dur(T[slotPZpn]);
+    ST.pz_pn_time_str_nz = T[slotPZpn] > 0 ? ST.pz_pn_time_str : std::string();
+    ST.pz_pn_time_h_nz = T[slotPZpn] > 0 ? Hours(T[slotPZpn]) : std::string();
+    ST.pu_pn_time = T[slotUSpn];
+    ST.pu_pn_time_str = Dur(T[slotUSpn]);
+    ST.pu_pn_time_str_nz = T[slotUSpn] > 0 ? ST.pu_pn_time_str : std::string();
+    ST.pu_pn_time_h_nz = T[slotUSpn] > 0 ? Hours(T[slotUSpn]) : std::string();
 
-    ST.suma_work = T[6] + T[7] + T[8] + T[9] + T[10];
-    ST.suma_pu = T[2] + T[3];
-    ST.suma_total = T[0] + T[1] + T[2] + T[3] + T[4] + T[5];
-    ST.suma_bpp = ST.suma_work + T[2] + T[3] + T[4] + T[5];
-    ST.sume_e_work = T[6];
-    ST.suma_strat = T[4] + T[5];
+    ST.suma_work = T[slotEp] + T[slotMp] + T[slotNz] + T[slotPt1] + T[slotPt2];
+    ST.suma_pu = T[slotPZ] + T[slotUS];
+    ST.suma_total = T[slotPP] + T[slotPM] + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
+    ST.suma_bpp = ST.suma_work + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
+    ST.sume_e_work = T[slotEp];
+    ST.suma_strat = T[slotPN] + T[slotAW];
 
-    ST.procent_e_work = mymath.procent(suma, T[6]);
+    ST.procent_e_work = mymath.procent(suma, T[slotEp]);
     ST.procent_strat = mymath.procent(suma, ST.suma_strat);
-    ST.procent_pp = mymath.procent(suma, T[0] + T[1]);
-    ST.procent_setup = mymath.procent(suma, T[2] + T[3]);
+    ST.procent_pp = mymath.procent(suma, T[slotPP] + T[slotPM]);
+    ST.procent_setup = mymath.procent(suma, T[slotPZ] + T[slotUS]);
 
-    if (C[5] != 0) {
-      ST.MTTR = RoundDiv(T[5], C[5]);
-      ST.MTBF = RoundDiv(suma, C[5]);
+    if (C[slotAW] != 0) {
+      ST.MTTR = RoundDiv(T[slotAW], C[slotAW]);
+      ST.MTBF = RoundDiv(suma, C[slotAW]);
     } else {
       ST.MTTR = 0;
       ST.MTBF = 0;
@@ -186,8 +187,8 @@ void TSVCountersClass::Recalc(bool simple) {
     ST.MTTRStr = Dur(ST.MTTR);
     ST.MTBFStr = Dur(ST.MTBF);
 
-    ST.awarii = C[5];
-    ST.AwariiStr = plx_lang().fraza(237) + ": " + IntText(C[5]);
+    ST.awarii = C[slotAW];
+    ST.AwariiStr = plx_lang().fraza(mes_fraza::Awarii) + ": " + IntText(C[slotAW]);
 
     ST.naprawa_time = CData.dt_i[11];
     ST.naprawa_time_str = Dur(ST.naprawa_time);
@@ -239,7 +240,7 @@ void TSVCountersClass::Recalc(bool simple) {
   PB.brakiPStr = mystr.MyFormatFloat("# ### ##0.00%", PB.brakiP);
   PB.brakiPStrZ = PB.brakiP != 0 ? PB.brakiPStr : std::string();
   PB.brakiWithP = PB.braki != 0 ? PB.brakiStr + " [ " + PB.brakiPStr + " ]" : PB.brakiStr;
-  PB.brakiWithPLong = plx_lang().fraza(315) + " " + PB.brakiWithP;
+  PB.brakiWithPLong = plx_lang().fraza(mes_fraza::Braki) + " " + PB.brakiWithP;
   if (PB.produkt > 0) {
     PB.DPM = static_cast<double>(static_cast<long double>(PB.braki) * 1000000.0L / PB.produkt);
     PB.DPT = static_cast<double>(static_cast<long double>(PB.braki) * 1000.0L / PB.produkt);

@@ -5,6 +5,9 @@
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
+#include "mes/uMES_Phrases.h"
+
+namespace fr = mes_fraza;
 
 namespace {
 
@@ -41,7 +44,8 @@ void TMesOEE::calc() {
   TSVCountersClass& sc = *dwe.status_time;
   sc.Recalc(false);
   const auto& T = sc.STData.times;
-  const int64_t PP = T[0], PM = T[1], PZ = T[2], US = T[3], PN = T[4], AW = T[5], PZpn = T[11], USpn = T[12];
+  const int64_t PP = T[slotPP], PM = T[slotPM], PZ = T[slotPZ], US = T[slotUS], PN = T[slotPN], AW = T[slotAW],
+                PZpn = T[slotPZpn], USpn = T[slotUSpn];
   const uint8_t pm = dwe.przezbrajanie_tryb;
   const uint8_t um = dwe.ustawianie_tryb;
 
@@ -49,7 +53,7 @@ void TMesOEE::calc() {
   const int64_t Tz = sc.ST.suma;
   COP.czas_zamowiony = Tz;
   COP.CzasZamowionyAsTxt = Dur(Tz);
-  COP.CzasZamowionyAsTxtEx = Ph(260) + " = " + COP.CzasZamowionyAsTxt;
+  COP.CzasZamowionyAsTxtEx = Ph(fr::Tz) + " = " + COP.CzasZamowionyAsTxt;
 
   // 3: base time
   COP.CzasBazowyAsTxt = Dur(dwe.CzasBazowy);
@@ -58,33 +62,33 @@ void TMesOEE::calc() {
 
   // 4: reserve
   int64_t R = PP + PM;
-  std::string leg = Ph(282) + " = " + Ph(260);
-  if (PP != 0) leg += " - " + Ph(262) + " [" + sc.ST.time_str[0] + "] ";
-  if (PM != 0) leg += " - " + Ph(264) + " [" + sc.ST.time_str[1] + "] ";
+  std::string leg = Ph(fr::Top) + " = " + Ph(fr::Tz);
+  if (PP != 0) leg += " - " + Ph(fr::Tpp) + " [" + sc.ST.time_str[slotPP] + "] ";
+  if (PM != 0) leg += " - " + Ph(fr::Tpm) + " [" + sc.ST.time_str[slotPM] + "] ";
   if (pm == 0) {
     R += PZ;
-    if (PZ != 0) leg += " - " + Ph(270) + " [" + Dur(PZ) + "] ";
+    if (PZ != 0) leg += " - " + Ph(fr::Tpz) + " [" + Dur(PZ) + "] ";
   } else if (pm == 2 || pm == 3) {
     R += PZ - PZpn;
-    if (PZ - PZpn != 0) leg += " - " + Ph(272) + " [" + Dur(PZ - PZpn) + "]";
+    if (PZ - PZpn != 0) leg += " - " + Ph(fr::Tpzn) + " [" + Dur(PZ - PZpn) + "]";
   }
   if (um == 0) {
     R += US;
-    if (US != 0) leg += " - " + Ph(276) + " [" + Dur(US) + "] ";
+    if (US != 0) leg += " - " + Ph(fr::Tus) + " [" + Dur(US) + "] ";
   } else if (um == 2 || um == 3) {
     R += US - USpn;
-    if (US - USpn != 0) leg += " - " + Ph(278) + " [" + Dur(US - USpn) + "]";
+    if (US - USpn != 0) leg += " - " + Ph(fr::Tusn) + " [" + Dur(US - USpn) + "]";
   }
 
   // 5, 6: operating time
   const int64_t Top = Tz - R;
   COP.Sec = Top;
   COP.SecTXT = Dur(Top);
-  COP.SecTXTex = Ph(282) + " = " + COP.SecTXT;
+  COP.SecTXTex = Ph(fr::Top) + " = " + COP.SecTXT;
   COP.RezerwaSec = Tz - Top;
   COP.RezerwaSecTxt = Dur(COP.RezerwaSec);
-  COP.RezerwaSecTxtEx = Ph(294) + " = " + COP.RezerwaSecTxt;
-  COP.RezerwaSecTxtEx2 = Ph(294) + ": " + COP.RezerwaSecTxt;
+  COP.RezerwaSecTxtEx = Ph(fr::Rezerwa) + " = " + COP.RezerwaSecTxt;
+  COP.RezerwaSecTxtEx2 = Ph(fr::Rezerwa) + ": " + COP.RezerwaSecTxt;
   COP.Procent = mymath.procent(Tz, Top);
   COP.ProcentTXT = FormatFloat("#00.00%", COP.Procent);
   COP.legenda = leg;
@@ -92,22 +96,22 @@ void TMesOEE::calc() {
 
   // 7: availability losses
   int64_t L = PN + AW;
-  std::string dleg = Ph(284) + " = " + Ph(282);
-  if (PN != 0) dleg += " - " + Ph(266) + " [" + sc.ST.time_str[4] + "] ";
-  if (AW != 0) dleg += " - " + Ph(268) + " [" + sc.ST.time_str[5] + "] ";
+  std::string dleg = Ph(fr::Td) + " = " + Ph(fr::Top);
+  if (PN != 0) dleg += " - " + Ph(fr::Tpnp) + " [" + sc.ST.time_str[slotPN] + "] ";
+  if (AW != 0) dleg += " - " + Ph(fr::Taw) + " [" + sc.ST.time_str[slotAW] + "] ";
   if (pm == 1) {
     L += PZ;
-    if (PZ != 0) dleg += " - " + Ph(270) + " [" + Dur(PZ) + "] ";
+    if (PZ != 0) dleg += " - " + Ph(fr::Tpz) + " [" + Dur(PZ) + "] ";
   } else if ((pm == 2 || pm == 3) && PZpn != 0) {
     L += PZpn;
-    dleg += " - " + Ph(274) + " [" + Dur(PZpn) + "] ";
+    dleg += " - " + Ph(fr::Tpzpn) + " [" + Dur(PZpn) + "] ";
   }
   if (um == 1) {
     L += US;
-    if (US != 0) dleg += " - " + Ph(276) + " [" + Dur(US) + "] ";
+    if (US != 0) dleg += " - " + Ph(fr::Tus) + " [" + Dur(US) + "] ";
   } else if ((um == 2 || um == 3) && USpn != 0) {
     L += USpn;
-    dleg += " - " + Ph(280) + " [" + Dur(USpn) + "] ";
+    dleg += " - " + Ph(fr::Tuspn) + " [" + Dur(USpn) + "] ";
   }
   D.legenda = dleg;
 
@@ -115,14 +119,14 @@ void TMesOEE::calc() {
   const int64_t Td = Top - L;
   D.Sec = Td;
   D.SecTXT = Dur(Td);
-  D.SecTXTex = Ph(284) + " = " + D.SecTXT;
+  D.SecTXTex = Ph(fr::Td) + " = " + D.SecTXT;
   D.Procent = HundredMinus(mymath.procent(Top, L));
   D.error = Clamp100(D.Procent);
   D.ProcentTXT = FormatFloat("#00.00%", D.Procent);
   D.Strata = Top - Td;
   D.StrataTXT = Dur(D.Strata);
-  D.StrataTXTex = Ph(295) + " = " + D.StrataTXT;
-  D.StrataTXTex2 = Ph(297) + ": " + D.StrataTXT;
+  D.StrataTXTex = Ph(fr::StrataTopTd) + " = " + D.StrataTXT;
+  D.StrataTXTex2 = Ph(fr::Strata) + ": " + D.StrataTXT;
 
   // 11: total availability, the basis of TEEP
   D.total_sec = Tz - sc.ST.suma_total;
@@ -141,10 +145,10 @@ void TMesOEE::calc() {
   CAV.asString = FormatFloat("0.00%", CAV.cav);
 
   // 13..15: used time and performance
-  const int64_t Tw = T[6];
+  const int64_t Tw = T[slotEp];
   W.Sec = Tw;
   W.SecTXT = Dur(Tw);
-  W.SecTXTex = Ph(286) + " = " + W.SecTXT;
+  W.SecTXTex = Ph(fr::Tw) + " = " + W.SecTXT;
   W.error = false;
   W.Procent = mymath.procent(Td, Tw);
   W.error = Clamp100(W.Procent);
@@ -162,9 +166,9 @@ void TMesOEE::calc() {
   // 16, 17
   W.Strata = Td - Tw;
   W.StrataTXT = Dur(W.Strata);
-  W.StrataTXTex = Ph(296) + " = " + W.StrataTXT;
-  W.StrataTXTex2 = Ph(297) + ": " + W.StrataTXT;
-  W.legenda = Ph(286) + " = " + Ph(288) + " [" + Dur(Tw) + "]";
+  W.StrataTXTex = Ph(fr::StrataTdTw) + " = " + W.StrataTXT;
+  W.StrataTXTex2 = Ph(fr::Strata) + ": " + W.StrataTXT;
+  W.legenda = Ph(fr::Tw) + " = " + Ph(fr::Tep) + " [" + Dur(Tw) + "]";
   W.legendaCV = W.use_cv ? "W%= CV[" + CAV.asString + "]  *  W[" + W.ProcentWithoutCvTXT + "] " : std::string();
   W.total_sec = Tw;
 
@@ -176,11 +180,11 @@ void TMesOEE::calc() {
   J.ProcentTXT = FormatFloat("0.00%", J.Procent);
   J.produkt = static_cast<float>(sc.PB.produkt);
   J.produktAsStr = mystr.MyFormatFloat("## ### ##0.##", J.produkt);
-  J.produktAsStrEx = Ph(292) + " = " + J.produktAsStr;
+  J.produktAsStrEx = Ph(fr::ProduktBrutto) + " = " + J.produktAsStr;
   J.braki = sc.PB.braki;
   J.brakiAsStr = sc.PB.brakiStr;
-  J.brakiAsStrEx = Ph(315) + " = " + J.brakiAsStr;
-  J.legenda = Ph(315) + " = " + Ph(292) + " [" + FormatFloat("0", J.produkt) + "] - " + Ph(315) + " [" +
+  J.brakiAsStrEx = Ph(fr::Braki) + " = " + J.brakiAsStr;
+  J.legenda = Ph(fr::Braki) + " = " + Ph(fr::ProduktBrutto) + " [" + FormatFloat("0", J.produkt) + "] - " + Ph(fr::Braki) + " [" +
               FormatFloat("0", J.braki) + "]";
   J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
 
@@ -196,7 +200,7 @@ void TMesOEE::calc() {
   OEE.color2 = GetOEEColor(2, OEE.AsSingle);
 
   // 24: failures
-  const int32_t n = sc.STData.counts[5];
+  const int32_t n = sc.STData.counts[slotAW];
   UR.Awarii = n;
   UR.AwariiStr = std::to_string(n);
   if (n != 0) {
@@ -229,10 +233,10 @@ std::string TMesOEE::legenda(bool dialog) {
   struct Line {
     int symbol, description, suffix;
   };
-  static constexpr Line kFirst[] = {{260, 261, 258}, {282, 283, 0}, {284, 285, 0}, {286, 287, 0}};
-  static constexpr Line kSecond[] = {{262, 263, 257}, {264, 265, 257}, {266, 267, 256}, {268, 269, 256},
-                                     {270, 271, 0},   {272, 273, 257}, {274, 275, 256}, {276, 277, 0},
-                                     {278, 279, 257}, {280, 281, 256}};
+  static constexpr Line kFirst[] = {{fr::Tz, fr::TzOpis, fr::CalkowityCzas}, {fr::Top, fr::TopOpis, 0}, {fr::Td, fr::TdOpis, 0}, {fr::Tw, fr::TwOpis, 0}};
+  static constexpr Line kSecond[] = {{fr::Tpp, fr::TppOpis, fr::NieJestStrata}, {fr::Tpm, fr::TpmOpis, fr::NieJestStrata}, {fr::Tpnp, fr::TpnpOpis, fr::JestStrata}, {fr::Taw, fr::TawOpis, fr::JestStrata},
+                                     {fr::Tpz, fr::TpzOpis, 0},   {fr::Tpzn, fr::TpznOpis, fr::NieJestStrata}, {fr::Tpzpn, fr::TpzpnOpis, fr::JestStrata}, {fr::Tus, fr::TusOpis, 0},
+                                     {fr::Tusn, fr::TusnOpis, fr::NieJestStrata}, {fr::Tuspn, fr::TuspnOpis, fr::JestStrata}};
   const std::string ind = "<ind = \"50\">";
   std::string text;
   auto append = [&](const Line& l) {
@@ -251,8 +255,8 @@ std::string TMesOEE::p_klasyfikacja(int32_t) const {
   switch (dwe.przezbrajanie_tryb) {
     case 0: return plx_lang().FrazaL("Przezbrajanie nie jest stratą^L300");
     case 1: return plx_lang().FrazaL("Przezbrajanie jest stratą^L301");
-    case 2: return Ph(477) + ModeTime(dwe.przebrajanie_time);
-    case 3: return Ph(478) + ModeTime(dwe.przebrajanie_time_task);
+    case 2: return Ph(fr::PrzezbrajanieStrataPonadTPZ) + ModeTime(dwe.przebrajanie_time);
+    case 3: return Ph(fr::PrzezbrajanieStrataPonadZlecenie) + ModeTime(dwe.przebrajanie_time_task);
     default: return {};
   }
 }
@@ -269,8 +273,8 @@ std::string TMesOEE::u_klasyfikacja(int32_t) const {
   switch (dwe.ustawianie_tryb) {
     case 0: return plx_lang().FrazaL("Ustawianie nie jest stratą^L303");
     case 1: return plx_lang().FrazaL("Ustawianie jest stratą^L304");
-    case 2: return Ph(479) + ModeTime(dwe.ustawianie_time);
-    case 3: return Ph(480) + ModeTime(dwe.ustawianie_time_task);
+    case 2: return Ph(fr::UstawianieStrataPonadTPZ) + ModeTime(dwe.ustawianie_time);
+    case 3: return Ph(fr::UstawianieStrataPonadZlecenie) + ModeTime(dwe.ustawianie_time_task);
     default: return {};
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/HtmlLabel.h"
 
+#include "platform/PlxFont.h"
+
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFontMetrics>
@@ -65,9 +67,7 @@ THTMLabel::THTMLabel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
   setAutoFillBackground(false);
   setMouseTracking(true);
-  QFont f("Arial");
-  f.setPixelSize(12);
-  setFont(f);
+  setFont(Arial(12));
   relayout();
 }
 

@@ -6,33 +6,34 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "platform/PlxFont.h"
 
-void SetupEdit(QAbstractSpinBox* box) {
-  box->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-  box->setKeyboardTracking(true);
-  box->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-  QFont f("Arial");
-  f.setPixelSize(12);
-  box->setFont(f);
+// ------------------------------------------------------------ TSpinEditBase
+
+TSpinEditBase::TSpinEditBase(const QString& startText, QWidget* parent) : QAbstractSpinBox(parent) {
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+  setKeyboardTracking(true);
+  setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+  setFont(Arial(12));
+  lineEdit()->setText(startText);
+  lastText_ = startText;
+  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEditBase::onTextEdited);
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------- TSpinEdit
-
-TSpinEdit::TSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-  SetupEdit(this);
-  lineEdit()->setText("0");
-  lastText_ = "0";
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::onTextEdited);
-}
-
-void TSpinEdit::onTextEdited(const QString& t) {
+void TSpinEditBase::onTextEdited(const QString& t) {
   if (t == lastText_) return;
   lastText_ = t;
   emit changed();
 }
+
+void TSpinEditBase::setText(const QString& t) {
+  if (lineEdit()->text() == t) return;
+  lineEdit()->setText(t);
+}
+
+// ---------------------------------------------------------------- TSpinEdit
+
+TSpinEdit::TSpinEdit(QWidget* parent) : TSpinEditBase("0", parent) {}
 
 void TSpinEdit::setRange(int minValue, int maxValue) {
   minValue_ = minValue;
@@ -47,11 +48,6 @@ int TSpinEdit::Value() const {
 
 void TSpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
 
-void TSpinEdit::setText(const QString& t) {
-  if (lineEdit()->text() == t) return;
-  lineEdit()->setText(t);
-}
-
 QValidator::State TSpinEdit::validate(QString& input, int&) const {
   static const QRegularExpression allowed("^[0-9+-]*$");
   return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
@@ -64,25 +60,14 @@ void TSpinEdit::stepBy(int steps) {
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* e) {
-  QAbstractSpinBox::focusOutEvent(e);
+  TSpinEditBase::focusOutEvent(e);
   const int v = Value();
   if (std::clamp(v, minValue_, maxValue_) != v) setValue(v);
 }
 
 // ------------------------------------------------------------- TAdvSpinEdit
 
-TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
-  SetupEdit(this);
-  lineEdit()->setText(QString::number(0.0, 'f', precision_));
-  lastText_ = lineEdit()->text();
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TAdvSpinEdit::onTextEdited);
-}
-
-void TAdvSpinEdit::onTextEdited(const QString& t) {
-  if (t == lastText_) return;
-  lastText_ = t;
-  emit changed();
-}
+TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : TSpinEditBase(QString::number(0.0, 'f', 2), parent) {}
 
 void TAdvSpinEdit::setRange(double minValue, double maxValue) {
   minValue_ = minValue;
@@ -105,11 +90,6 @@ void TAdvSpinEdit::setFloatValue(double v) {
   setText(QString::number(v, 'f', precision_));
 }
 
-void TAdvSpinEdit::setText(const QString& t) {
-  if (lineEdit()->text() == t) return;
-  lineEdit()->setText(t);
-}
-
 QValidator::State TAdvSpinEdit::validate(QString& input, int&) const {
   static const QRegularExpression allowed("^[+-]?[0-9]*\\.?[0-9]*$");
   return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
@@ -128,11 +108,11 @@ void TAdvSpinEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  QAbstractSpinBox::keyPressEvent(e);
+  TSpinEditBase::keyPressEvent(e);
 }
 
 void TAdvSpinEdit::focusOutEvent(QFocusEvent* e) {
-  QAbstractSpinBox::focusOutEvent(e);
+  TSpinEditBase::focusOutEvent(e);
   const double v = FloatValue();
   if (v < minValue_ || v > maxValue_) setFloatValue(v);
 }

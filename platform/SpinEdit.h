@@ -19,7 +19,30 @@
 #include <algorithm>
 #include <QString>
 
-class TSpinEdit : public QAbstractSpinBox {
+// What both fields share: the look, the text written only when it differs,
+// and changed() once for every change of the text.
+class TSpinEditBase : public QAbstractSpinBox {
+  Q_OBJECT
+
+ public:
+  explicit TSpinEditBase(const QString& startText, QWidget* parent);
+
+  // Puts a text into the field as if typed (no range limit).
+  void setText(const QString& t);
+  void fixup(QString&) const override {}
+
+ signals:
+  void changed();
+
+ protected:
+  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+
+ private:
+  void onTextEdited(const QString& t);
+  QString lastText_;
+};
+
+class TSpinEdit : public TSpinEditBase {
   Q_OBJECT
 
  public:
@@ -36,29 +59,20 @@ class TSpinEdit : public QAbstractSpinBox {
   int Value() const;
   // Writes v limited to the range.
   void setValue(int v);
-  // Puts a text into the field as if typed (no range limit).
-  void setText(const QString& t);
 
   QValidator::State validate(QString& input, int& pos) const override;
-  void fixup(QString&) const override {}
   void stepBy(int steps) override;
 
- signals:
-  void changed();
-
  protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  void onTextEdited(const QString& t);
   int minValue_ = 0;
   int maxValue_ = 100;
   int increment_ = 1;
-  QString lastText_;
 };
 
-class TAdvSpinEdit : public QAbstractSpinBox {
+class TAdvSpinEdit : public TSpinEditBase {
   Q_OBJECT
 
  public:
@@ -75,25 +89,17 @@ class TAdvSpinEdit : public QAbstractSpinBox {
   double FloatValue() const;
   // Writes v rounded to the precision and limited to the range.
   void setFloatValue(double v);
-  void setText(const QString& t);
 
   QValidator::State validate(QString& input, int& pos) const override;
-  void fixup(QString&) const override {}
   void stepBy(int steps) override;
 
- signals:
-  void changed();
-
  protected:
-  StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  void onTextEdited(const QString& t);
   void stepByAmount(double amount);
   double minValue_ = 0;
   double maxValue_ = 100;
   int precision_ = 2;
-  QString lastText_;
 };

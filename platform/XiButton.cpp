@@ -1,5 +1,7 @@
 #include "platform/XiButton.h"
 
+#include "platform/PlxFont.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -9,9 +11,7 @@ TXiButton::TXiButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);
   setFocusPolicy(Qt::StrongFocus);
-  QFont f("Arial");
-  f.setPixelSize(12);
-  setFont(f);
+  setFont(Arial(12));
 }
 
 TXiButton::TXiButton(const QString& text, QWidget* parent) : TXiButton(parent) { setText(text); }

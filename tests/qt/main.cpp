@@ -1,12 +1,14 @@
-// Test entry for the Qt tests: one application object for the whole run,
-// offscreen unless a platform is chosen.
+// Test entry for the Qt tests: a home of their own, one application object
+// for the whole run, offscreen unless a platform is chosen.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
+
+#include "tests/support/test_home.h"
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  IsolatedHome home;
+  UseOffscreenUnlessChosen();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

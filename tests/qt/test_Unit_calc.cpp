@@ -19,47 +19,23 @@
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
+#include "tests/support/test_files.h"
+#include "tests/support/recording_dialogs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Stands in for the dialog windows: answers the duration dialog with a
-// preset value and records the boxes.
-class FakeDialogs : public TPLX_DialogUI {
- public:
-  int32_t RunTimeSec(const std::string&, int32_t startSec) override {
-    asked.push_back(startSec);
-    return answer.value_or(startSec);
-  }
-  TDialogResult RunDBox(const TDialogSet& d, uint8_t) override {
-    boxes.push_back(d);
-    return {1, "OK"};
-  }
-  void ShowMessage(const std::string&, uint8_t, int32_t) override {}
-  std::optional<int32_t> answer;
-  std::vector<int32_t> asked;
-  std::vector<TDialogSet> boxes;
-};
-
 class Window : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("window_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    sets = (dir / "sets.ini").string();
-  }
   void TearDown() override {
     form.reset();
     plx_core().D.SetUI(nullptr);
-    fs::remove_all(dir);
   }
   void Open(const std::string& setsText = "") {
     if (!setsText.empty()) std::ofstream(sets) << setsText;
     form = std::make_unique<TForm1>(sets);
-    dialogs = std::make_shared<FakeDialogs>();
+    dialogs = std::make_shared<RecordingDialogs>();
     plx_core().D.SetUI(dialogs);
   }
   // Replaces the field's text by typing, as a user does.
@@ -71,10 +47,11 @@ class Window : public ::testing::Test {
   }
   QString Summary() const { return form->HTMLabel1->HTMLText(); }
 
-  fs::path dir;
-  std::string sets;
+  TempFolder tmp;
+  const fs::path dir = tmp.dir();
+  std::string sets = (dir / "sets.ini").string();
   std::unique_ptr<TForm1> form;
-  std::shared_ptr<FakeDialogs> dialogs;
+  std::shared_ptr<RecordingDialogs> dialogs;
 };
 
 TEST_F(Window, LayoutAndCaption) {
@@ -223,13 +200,13 @@ TEST_F(Window, UnwritableSetsFileShowsTheErrorAndGoesOn) {
 
 TEST_F(Window, DurationButtonsWorkInMinutes) {
   Open();
-  dialogs->answer = 125 * 60;
+  dialogs->timeAnswer = 125 * 60;
   QTest::mouseClick(form->XiButton5, Qt::LeftButton);  // pzv: 10 minutes from set A defaults
   ASSERT_EQ(dialogs->asked.size(), 1u);
   EXPECT_EQ(dialogs->asked[0], 600);
   EXPECT_EQ(form->SpinEdit_pz_v->Value(), 125);
   EXPECT_EQ(form->model->statusc.STData.times[11], 125 * 60);
-  dialogs->answer.reset();  // cancelled: the field stays
+  dialogs->timeAnswer.reset();  // cancelled: the field stays
   QTest::mouseClick(form->XiButton1, Qt::LeftButton);
   EXPECT_EQ(dialogs->asked.back(), 480 * 60);
   EXPECT_EQ(form->SpinEdit_tz->Value(), 480);

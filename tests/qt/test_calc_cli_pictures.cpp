@@ -9,6 +9,7 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_export.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -16,14 +17,6 @@ namespace {
 
 class PictureCommandsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("cli_pictures_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    sets = (dir / "sets.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
   int Call(std::vector<std::string> args) {
     args.push_back("--sets-file");
     args.push_back(sets);
@@ -31,8 +24,9 @@ class PictureCommandsTest : public ::testing::Test {
     err.str("");
     return RunCommandLine(args, out, err, PictureCommands());
   }
-  fs::path dir;
-  std::string sets;
+  TempFolder tmp;
+  const fs::path dir = tmp.dir();
+  const std::string sets = (dir / "sets.ini").string();
   std::ostringstream err;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/calc_cli.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -22,14 +23,6 @@ struct CliRun {
 
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("calc_cli_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    sets = (dir / "sets.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   CliRun Call(std::vector<std::string> args) {
     std::ostringstream out, err;
@@ -45,8 +38,9 @@ class Cli : public ::testing::Test {
     return nlohmann::json::parse(r.out);
   }
 
-  fs::path dir;
-  std::string sets;
+  TempFolder tmp;
+  const fs::path dir = tmp.dir();
+  const std::string sets = (dir / "sets.ini").string();
 };
 
 TEST_F(Cli, ReportOfTheDesignValues) {

@@ -11,6 +11,7 @@
 #include "app/calc_model.h"
 #include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +32,9 @@ void WriteText(const fs::path& p, const std::string& s) {
 class CalcSets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { LoadMesPhrases(plx_lang()); }
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("calc_sets_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    path = dir / "sets.ini";
-  }
-  void TearDown() override {
-    ::chmod(dir.c_str(), 0755);
-    fs::remove_all(dir);
-  }
-  fs::path dir, path;
+  TempFolder tmp;
+  const fs::path dir = tmp.dir();
+  const fs::path path = dir / "sets.ini";
 };
 
 TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {

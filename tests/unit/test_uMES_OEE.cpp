@@ -8,6 +8,7 @@
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_OEE.h"
+#include "tests/support/recording_dialogs.h"
 
 namespace {
 
@@ -237,23 +238,11 @@ TEST_F(OeeTest, ClassificationTexts) {
   EXPECT_EQ(oee.u_time(0), "5 min. [cfg]");
 }
 
-// Records what the information box was asked to show.
-class RecordingUI : public TPLX_DialogUI {
- public:
-  int32_t RunTimeSec(const std::string&, int32_t s) override { return s; }
-  TDialogResult RunDBox(const TDialogSet& d, uint8_t) override {
-    shown.push_back(d);
-    return {1, "OK"};
-  }
-  void ShowMessage(const std::string&, uint8_t, int32_t) override {}
-  std::vector<TDialogSet> shown;
-};
-
 TEST_F(OeeTest, Legend) {
-  auto ui = std::make_shared<RecordingUI>();
+  auto ui = std::make_shared<RecordingDialogs>();
   plx_core().D.SetUI(ui);
   const std::string text = TMesOEE::legenda(false);
-  EXPECT_TRUE(ui->shown.empty());
+  EXPECT_TRUE(ui->boxes.empty());
   const std::string expectedStart =
       "<b>Tz</b><ind = \"50\">czas zamówiony - całkowity czas produkcji dla którego prowadzone są obliczenia<br>"
       "<b>Top</b><ind = \"50\">Czas operacyjny<br>"
@@ -270,9 +259,9 @@ TEST_F(OeeTest, Legend) {
   EXPECT_EQ(breaks, 15u);
 
   TMesOEE::legenda(true);
-  ASSERT_EQ(ui->shown.size(), 1u);
-  EXPECT_EQ(ui->shown[0].styl, 7);
-  EXPECT_EQ(ui->shown[0].tbody, "<br><br>" + text + "<br><br>");
+  ASSERT_EQ(ui->boxes.size(), 1u);
+  EXPECT_EQ(ui->boxes[0].styl, 7);
+  EXPECT_EQ(ui->boxes[0].tbody, "<br><br>" + text + "<br><br>");
   EXPECT_EQ(plx_core().D.return_anchor, "OK");
   plx_core().D.SetUI(nullptr);
 }

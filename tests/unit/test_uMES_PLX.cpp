@@ -8,7 +8,7 @@
 #include "core/uPLX_CORE.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
-#include "tests/unit/core_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ struct InitFixture {
   FormatSettingsGuard formats;
   TempFolder root;
   std::string exe = root.Mkdir("exe");
-  ScopedEnv data{"XDG_DATA_HOME", root.Mkdir("data")};
-  ScopedEnv tmp{"TMPDIR", root.Mkdir("tmp")};
+  EnvGuard data{"XDG_DATA_HOME", root.Mkdir("data")};
+  EnvGuard tmp{"TMPDIR", root.Mkdir("tmp")};
   TPLX_LANG lang{exe};
   TPLXCore core;
   TPMES_PLX mes;

@@ -16,55 +16,19 @@
 
 #include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the temporary folder, removed afterwards.
+// A fresh folder for each test; dir_ ends with "/".
 class TempDir : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "plxl-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl + "/";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    fs::create_directories(fs::path(dir_ + name).parent_path());
-    std::ofstream(dir_ + name, std::ios::binary) << text;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream f(dir_ + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  std::string dir_;
-};
-
-// Environment variables set for one test and restored afterwards.
-class EnvGuard {
- public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
+  void Write(const std::string& name, const std::string& text) const { tmp_.Write(name, text); }
+  std::string Read(const std::string& name) const { return ReadFile(dir_ + name); }
+  TempFolder tmp_;
+  const std::string dir_ = tmp_.path();
 };
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include "core/uPLX_CORE.h"
 #include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
-#include "tests/unit/core_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ struct StartFixture {
   FormatSettingsGuard formats;
   TempFolder root;
   std::string exe = root.Mkdir("exe");
-  ScopedEnv data{"XDG_DATA_HOME", root.Mkdir("data")};
-  ScopedEnv config{"XDG_CONFIG_HOME", root.Mkdir("config")};
-  ScopedEnv tmp{"TMPDIR", root.Mkdir("tmp")};
+  EnvGuard data{"XDG_DATA_HOME", root.Mkdir("data")};
+  EnvGuard config{"XDG_CONFIG_HOME", root.Mkdir("config")};
+  EnvGuard tmp{"TMPDIR", root.Mkdir("tmp")};
   TPLXCore core;
 
   StartFixture() {
@@ -65,7 +65,7 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
   const char* pl = std::setlocale(LC_ALL, "pl_PL.UTF-8");
   if (!pl) GTEST_SKIP() << "locale pl_PL.UTF-8 is not generated (scripts/setup.sh makes it)";
   const std::string before = std::setlocale(LC_ALL, nullptr);
-  ScopedEnv lcAll("LC_ALL", std::string("pl_PL.UTF-8"));
+  EnvGuard lcAll("LC_ALL", std::string("pl_PL.UTF-8"));
   StartFixture f;
   TFormatSettings& fs = FormatSettings();
   fs.DecimalSeparator = ',';
@@ -87,9 +87,9 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
 }
 
 TEST(CoreStart, ThousandSeparatorFallsBackToComma) {
-  ScopedEnv lcAll("LC_ALL", std::string("C"));
+  EnvGuard lcAll("LC_ALL", std::string("C"));
   EXPECT_EQ(UserThousandSeparator(), ",");
-  ScopedEnv bad("LC_ALL", std::string("xx_NOWHERE.UTF-8"));
+  EnvGuard bad("LC_ALL", std::string("xx_NOWHERE.UTF-8"));
   EXPECT_EQ(UserThousandSeparator(), ",");
 }
 
@@ -210,7 +210,7 @@ TEST(CoreStart, PlxIniSwitchesAndConsole) {
 
 TEST(CoreStart, TemporaryFolderThatCannotBeMadeIsNotAnError) {
   StartFixture f;
-  ScopedEnv tmp("TMPDIR", f.root.path() + "missing/deeper");
+  EnvGuard tmp("TMPDIR", f.root.path() + "missing/deeper");
   EXPECT_NO_THROW(f.Start());
   EXPECT_EQ(f.core.CFG.A.path_temp_directory, f.root.path() + "missing/deeper/orvex_temporary/");
   EXPECT_FALSE(IsDir(f.core.CFG.A.path_temp_directory));  // one level only
@@ -277,7 +277,7 @@ TEST(CoreServices, WithoutHostNothingFails) {
 
 TEST(CoreServices, OneInstanceGuard) {
   TempFolder tmpRoot;
-  ScopedEnv tmp("TMPDIR", tmpRoot.path());
+  EnvGuard tmp("TMPDIR", tmpRoot.path());
   TPLXCore first, second;
   auto host = std::make_shared<FakeHost>();
   second.SetHost(host);

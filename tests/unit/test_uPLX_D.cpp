@@ -4,41 +4,13 @@
 #include <memory>
 
 #include "core/uPLX_D.h"
+#include "tests/support/recording_dialogs.h"
 
 namespace {
 
-class RecordingUI : public TPLX_DialogUI {
- public:
-  int32_t RunTimeSec(const std::string& caption, int32_t startSec) override {
-    lastCaption = caption;
-    return startSec + 1;
-  }
-  TDialogResult RunDBox(const TDialogSet& dset, uint8_t useLayer) override {
-    boxes.push_back(dset);
-    layers.push_back(useLayer);
-    touchDuringCall = owner->dialog_touch;
-    return answer;
-  }
-  void ShowMessage(const std::string& msg, uint8_t styl, int32_t atime) override {
-    messages.push_back({msg, styl, atime});
-  }
-  struct Msg {
-    std::string msg;
-    uint8_t styl;
-    int32_t atime;
-  };
-  TPLX_Dialog* owner = nullptr;
-  TDialogResult answer;
-  std::vector<TDialogSet> boxes;
-  std::vector<uint8_t> layers;
-  std::vector<Msg> messages;
-  std::string lastCaption;
-  bool touchDuringCall = false;
-};
-
 struct Service : ::testing::Test {
   TPLX_Dialog D;
-  std::shared_ptr<RecordingUI> ui = std::make_shared<RecordingUI>();
+  std::shared_ptr<RecordingDialogs> ui = std::make_shared<RecordingDialogs>();
   void SetUp() override {
     ui->owner = &D;
     D.SetUI(ui);
@@ -69,11 +41,11 @@ TEST_F(Service, EachOperationOpensItsStyle) {
 }
 
 TEST_F(Service, AnswersFollowTheTagAndTheResultText) {
-  ui->answer = {1, "OK"};
+  ui->boxAnswer = {1, "OK"};
   EXPECT_TRUE(D.YesNo("q", false));
-  ui->answer = {0, "ANULUJ"};
+  ui->boxAnswer = {0, "ANULUJ"};
   EXPECT_FALSE(D.YesNo("q", false));
-  ui->answer = {1, "HLP1"};
+  ui->boxAnswer = {1, "HLP1"};
   EXPECT_EQ(D.InfoBox("i"), "");
   EXPECT_EQ(D.return_anchor, "HLP1");
   D.use_Layer = 2;
@@ -84,7 +56,7 @@ TEST_F(Service, AnswersFollowTheTagAndTheResultText) {
 TEST_F(Service, YesNoBIsLargeDuringTheCallAndRestoresTouchMode) {
   for (bool touch : {false, true}) {
     D.dialog_touch = touch;
-    ui->answer = {1, "OK"};
+    ui->boxAnswer = {1, "OK"};
     EXPECT_TRUE(D.YesNoB("q", true));
     EXPECT_TRUE(ui->boxes.back().big_size);
     EXPECT_EQ(ui->boxes.back().styl, 6);

@@ -6,7 +6,7 @@
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxIniFile.h"
-#include "tests/unit/core_test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

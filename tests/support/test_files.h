@@ -1,30 +1,36 @@
-// Temporary folders and files for the tests of the framework core.
+// Temporary folders, files and environment variables for the tests.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "lib/uPLXL.h"
 
 // A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test. path() ends with "/".
+// contents at the end of the test (even when the test took away its write
+// permission). path() ends with "/".
 class TempFolder {
  public:
   TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "plxcore_XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "oeetest_XXXXXX").string();
     char* made = ::mkdtemp(tmpl.data());
-    path_ = std::string(made ? made : "/tmp") + "/";
+    if (!made) throw std::runtime_error("cannot create a temporary folder");
+    path_ = std::string(made) + "/";
   }
   ~TempFolder() {
     std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  std::filesystem::path dir() const { return std::filesystem::path(path_).parent_path(); }
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + name; }
 
@@ -54,28 +60,40 @@ inline bool IsDir(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-// Sets an environment variable for the life of the object, then restores it.
-class ScopedEnv {
+// Environment variables set for the life of the object, then restored to
+// what they were before the first Set.
+class EnvGuard {
  public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+  EnvGuard() = default;
+  EnvGuard(const char* name, const std::optional<std::string>& value) { Set(name, value); }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  }
+  EnvGuard(const EnvGuard&) = delete;
+  EnvGuard& operator=(const EnvGuard&) = delete;
+
+  // nullopt (or nullptr) removes the variable.
+  void Set(const char* name, const std::optional<std::string>& value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
     if (value)
       ::setenv(name, value->c_str(), 1);
     else
       ::unsetenv(name);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
+  void Set(const char* name, const char* value) {
+    Set(name, value ? std::optional<std::string>(value) : std::nullopt);
   }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  std::map<std::string, std::optional<std::string>> saved_;
 };
 
 // The start changes the process-wide format settings (the thousands

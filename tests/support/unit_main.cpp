@@ -1,0 +1,10 @@
+// Test entry for the tests without a display, in a home of their own.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_home.h"
+
+int main(int argc, char** argv) {
+  IsolatedHome home;
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
