@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
-  fonts-liberation fontconfig locales
+  fonts-liberation fontconfig locales clang-format
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

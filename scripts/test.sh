@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds (installing what is missing) and runs every test: once in a normal
-# build, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds (installing what is missing), checks formatting and includes, and
+# runs every test: once in a normal build, once under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
 scripts/setup.sh build
+scripts/check-style.sh
 ctest --test-dir build --output-on-failure -j2
 
 # Leak checks stay on; Qt's and fontconfig's process-lifetime caches are not ours.
