@@ -10,18 +10,18 @@
 #include <QSignalBlocker>
 #include <cmath>
 
+#include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
-#include "platform/PlxFont.h"
 #include "platform/PlxAppHost.h"
+#include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
-#include "app/ucalc_info.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ void SetBackground(QWidget* w, const QColor& c) {
 
 // ---------------------------------------------------------------------------
 
-TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent) {
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
-}
+TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
 
 void TPictureBox::Repaint() {
   if (paint) setPixmap(QPixmap::fromImage(paint()));
@@ -110,8 +108,8 @@ void TForm1::CreateControls() {
     SetBackground(s, c);
     return s;
   };
-  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h,
-                       TXiButton::ColorScheme scheme, int tag = 0) {
+  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h, TXiButton::ColorScheme scheme,
+                       int tag = 0) {
     auto* b = new TXiButton(text, this);
     b->setObjectName(name);
     b->setGeometry(x, y, w, h);
@@ -254,8 +252,8 @@ void TForm1::CreateControls() {
   link->setLinkAction(THTMLabel::LinkAction::OpenUrl);
   link->setHTMLText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
 
-  fields_ = {SpinEdit_tz,  SpinEdit_pp,  SpinEdit_pz,  nullptr,           SpinEdit_pz_v,  SpinEdit_pnp, SpinEdit_aw,
-             SpinEdit_law, SpinEdit_ecp, SpinEdit_wykonane, SpinEdit_braki, SpinEdit10,  AdvSpinEdit1};
+  fields_ = {SpinEdit_tz,  SpinEdit_pp,  SpinEdit_pz,       nullptr,        SpinEdit_pz_v, SpinEdit_pnp, SpinEdit_aw,
+             SpinEdit_law, SpinEdit_ecp, SpinEdit_wykonane, SpinEdit_braki, SpinEdit10,    AdvSpinEdit1};
   for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
 }
 
@@ -288,9 +286,8 @@ void TForm1::Wire() {
       connect(s, &TSpinEdit::changed, this, [this, f, s] { model->InputTyped(f, s->Value(), s->text().isEmpty()); });
     }
   }
-  connect(AdvSpinEdit1, &TAdvSpinEdit::changed, this, [this] {
-    model->InputTyped(CalcInput::occ, AdvSpinEdit1->FloatValue(), AdvSpinEdit1->text().isEmpty());
-  });
+  connect(AdvSpinEdit1, &TAdvSpinEdit::changed, this,
+          [this] { model->InputTyped(CalcInput::occ, AdvSpinEdit1->FloatValue(), AdvSpinEdit1->text().isEmpty()); });
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { model->InputTyped(CalcInput::pzm, index, false); });
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { model->auto_calc = on; });
@@ -304,10 +301,9 @@ void TForm1::Wire() {
 
   for (TXiButton* b : {XiButton9, XiButton15, XiButton16})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton9Click(b); });
-  const std::pair<TXiButton*, TSpinEdit*> durations[] = {{XiButton1, SpinEdit_tz},  {XiButton3, SpinEdit_pp},
-                                                         {XiButton4, SpinEdit_pz},  {XiButton5, SpinEdit_pz_v},
-                                                         {XiButton6, SpinEdit_pnp}, {XiButton7, SpinEdit_aw},
-                                                         {XiButton8, SpinEdit_ecp}};
+  const std::pair<TXiButton*, TSpinEdit*> durations[] = {
+      {XiButton1, SpinEdit_tz},  {XiButton3, SpinEdit_pp}, {XiButton4, SpinEdit_pz}, {XiButton5, SpinEdit_pz_v},
+      {XiButton6, SpinEdit_pnp}, {XiButton7, SpinEdit_aw}, {XiButton8, SpinEdit_ecp}};
   for (const auto& [b, s] : durations) connect(b, &QPushButton::clicked, this, [this, s = s] { EditDuration(s); });
   for (TXiButton* b : {XiButton10, XiButton13})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton10Click(b); });
@@ -321,8 +317,7 @@ void TForm1::Wire() {
   connect(Image1, &TPictureBox::saveRequested, this, [this] { SavePicture(PictureKind::Main); });
   connect(Image2, &TPictureBox::saveRequested, this, [this] { SavePicture(PictureKind::Sets); });
   askSavePath = [this](PictureKind k) {
-    return QFileDialog::getSaveFileName(this, "Zapisz obraz",
-                                        k == PictureKind::Main ? "oee.png" : "zestawy.png",
+    return QFileDialog::getSaveFileName(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
                                         "Obraz PNG (*.png);;Grafika SVG (*.svg)");
   };
 }

@@ -2,8 +2,8 @@
 // the comparison of the stored sets and the command buttons.
 #pragma once
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>

@@ -9,11 +9,11 @@
 #include <optional>
 #include <set>
 
-#include "mes/uMES_PLX.h"
-#include "lib/uPLXL.h"
-#include "mes/uMES_OEE.h"
 #include "app/calc_model.h"
 #include "app/calc_report.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_OEE.h"
+#include "mes/uMES_PLX.h"
 
 namespace {
 

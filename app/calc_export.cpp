@@ -3,9 +3,9 @@
 #include <QSaveFile>
 #include <cctype>
 
+#include "app/calc_pictures.h"
 #include "platform/QtCanvas.h"
 #include "platform/SvgCanvas.h"
-#include "app/calc_pictures.h"
 
 namespace {
 

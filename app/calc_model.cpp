@@ -10,12 +10,12 @@ namespace {
 constexpr double kIntMax = 9999999;
 
 const CalcInputSpec kSpecs[kCalcInputCount] = {
-    {CalcInput::tz, "tz", 0, kIntMax},        {CalcInput::pp, "pp", 0, kIntMax},
-    {CalcInput::pz, "pz", 0, kIntMax},        {CalcInput::pzm, "pzm", -1, 2},
-    {CalcInput::pzv, "pzv", 0, kIntMax},      {CalcInput::pnp, "pnp", 0, kIntMax},
-    {CalcInput::aw, "aw", 0, kIntMax},        {CalcInput::law, "law", 1, kIntMax},
-    {CalcInput::ecp, "ecp", 0, kIntMax},      {CalcInput::count, "count", 0, kIntMax},
-    {CalcInput::braki, "braki", 0, kIntMax},  {CalcInput::kr, "kr", 1, kIntMax},
+    {CalcInput::tz, "tz", 0, kIntMax},       {CalcInput::pp, "pp", 0, kIntMax},
+    {CalcInput::pz, "pz", 0, kIntMax},       {CalcInput::pzm, "pzm", -1, 2},
+    {CalcInput::pzv, "pzv", 0, kIntMax},     {CalcInput::pnp, "pnp", 0, kIntMax},
+    {CalcInput::aw, "aw", 0, kIntMax},       {CalcInput::law, "law", 1, kIntMax},
+    {CalcInput::ecp, "ecp", 0, kIntMax},     {CalcInput::count, "count", 0, kIntMax},
+    {CalcInput::braki, "braki", 0, kIntMax}, {CalcInput::kr, "kr", 1, kIntMax},
     {CalcInput::occ, "occ", 0.1, 999999},
 };
 
@@ -134,9 +134,7 @@ void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
       else
         UpdateResult();
       break;
-    case CalcInput::pzm:
-      UpdateResult();
-      break;
+    case CalcInput::pzm: UpdateResult(); break;
   }
 }
 
@@ -178,15 +176,17 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, int32_t tz, int32_t pp, int
 void Tcalc_model::UpdateResult() {
   try {
     hints_on = true;
-    for (size_t i = 0; i < kHintInputs.size(); ++i) hints[i] = DurationHint(static_cast<int32_t>(in.Get(kHintInputs[i])));
+    for (size_t i = 0; i < kHintInputs.size(); ++i)
+      hints[i] = DurationHint(static_cast<int32_t>(in.Get(kHintInputs[i])));
 
-    const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp,
-                                   in.count, static_cast<float>(in.braki));
+    const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp, in.count,
+                                   static_cast<float>(in.braki));
     statusc.STData.counts[slotAW] = in.law;
     oee.calc();
 
     std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";
-    if (sum < T) s += "     czas nierozliczony ( czas zamówiony - suma ): <b>" + mytime.SecToGMS(SubWrap32(T, sum)) + "</b>";
+    if (sum < T)
+      s += "     czas nierozliczony ( czas zamówiony - suma ): <b>" + mytime.SecToGMS(SubWrap32(T, sum)) + "</b>";
     s += "<br>";
     if (sum > T)
       s += "<FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma czasów większa od czasu "

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "lib/PlxIniFile.h"
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_OEE.h"
-#include "lib/PlxIniFile.h"
 
 // The inputs, in the order the window lists them.
 enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ };
@@ -48,7 +48,7 @@ struct TCalcInputs {
 };
 
 // The six fields with a duration hint, in the order the hints are set.
-constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz, CalcInput::pp,  CalcInput::pz,
+constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,
                                                   CalcInput::pnp, CalcInput::aw, CalcInput::ecp};
 
 class Tcalc_model {
@@ -105,5 +105,4 @@ class Tcalc_model {
   // before stay written and the comparison is not recomputed.
   void SaveSet(uint8_t n);
   void CalcSets();
-
 };

@@ -46,8 +46,7 @@ struct Caption {
 
 Caption CaptionOf(int index, const TMesOEE& o) {
   switch (index) {
-    case 0:
-      return {"Czas zamówiony", "", "100%", {&o.COP.CzasZamowionyAsTxtEx, nullptr, nullptr}};
+    case 0: return {"Czas zamówiony", "", "100%", {&o.COP.CzasZamowionyAsTxtEx, nullptr, nullptr}};
     case 1:
       return {"Czas operacyjny",
               "czasu zamówionego",
@@ -57,8 +56,7 @@ Caption CaptionOf(int index, const TMesOEE& o) {
       return {"Dostępność", "czasu operacyjnego", o.D.ProcentTXT, {&o.D.SecTXTex, &o.D.StrataTXTex, &o.D.legenda}};
     case 3:
       return {"Wykorzystanie", "czasu dostępnego", o.W.ProcentTXT, {&o.W.SecTXTex, &o.W.StrataTXTex, &o.W.legendaCV}};
-    default:
-      return {"Jakość", "dobrego produktu", o.J.ProcentTXT, {&o.J.produktAsStrEx, &o.J.brakiAsStrEx, nullptr}};
+    default: return {"Jakość", "dobrego produktu", o.J.ProcentTXT, {&o.J.produktAsStrEx, &o.J.brakiAsStrEx, nullptr}};
   }
 }
 
@@ -98,8 +96,8 @@ void DrawResult(TCanvas& cv, const TMesOEE& oee) {
     for (int i = 0; i <= 4; ++i) DrawBarCaption(cv, i, chart, oee);
   }
 
-  cvTextSize(cv, 900, 195,
-             10, "D: " + oee.D.ProcentTXT + "   x   " + "W: " + oee.W.ProcentTXT + "   x   J: " + oee.J.ProcentTXT + "  =",
+  cvTextSize(cv, 900, 195, 10,
+             "D: " + oee.D.ProcentTXT + "   x   " + "W: " + oee.W.ProcentTXT + "   x   J: " + oee.J.ProcentTXT + "  =",
              clBlack);
   cvTextSize(cv, 900, 210, 35, "OEE: " + oee.OEE.AsString, clBlack);
 
@@ -116,7 +114,8 @@ void DrawResult(TCanvas& cv, const TMesOEE& oee) {
     cvTextSize(cv, 900, 10, 11, "Total OEE ( TEEP )", clBlack);
     teep.DrawOEEbmp(cv, 900, 30);
     cvTextSize(cv, 910, 110, 16, "TEEP: " + oee.OEE.TotalAsString, clBlack);
-    const long double gap = static_cast<long double>(oee.OEE.AsSingle) - static_cast<long double>(oee.OEE.TotalAsSingle);
+    const long double gap =
+        static_cast<long double>(oee.OEE.AsSingle) - static_cast<long double>(oee.OEE.TotalAsSingle);
     cvTextSize(cv, 910, 135, 10, "OEE - TEEP: " + FormatFloat("00.00%", gap), clBlack);
   }
 

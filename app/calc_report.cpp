@@ -92,21 +92,16 @@ ordered_json OeeRecordsJson(const TMesOEE& o) {
             {"legenda", q.legenda},
             {"error", q.error}};
   const TMOEE_UR& u = o.UR;
-  j["UR"] = {{"MTBF", u.MTBF},           {"MTTR", u.MTTR},           {"MTBFStr", u.MTBFStr},
-             {"MTTRStr", u.MTTRStr},     {"MTBFStrNZ", u.MTBFStrNZ}, {"MTTRStrNZ", u.MTTRStrNZ},
-             {"Awarii", u.Awarii},       {"AwariiStr", u.AwariiStr}};
+  j["UR"] = {{"MTBF", u.MTBF},       {"MTTR", u.MTTR},           {"MTBFStr", u.MTBFStr},
+             {"MTTRStr", u.MTTRStr}, {"MTBFStrNZ", u.MTBFStrNZ}, {"MTTRStrNZ", u.MTTRStrNZ},
+             {"Awarii", u.Awarii},   {"AwariiStr", u.AwariiStr}};
   const TMOEE_oee& e = o.OEE;
-  j["OEE"] = {{"AsSingle", Single(e.AsSingle)},
-              {"AsString", e.AsString},
-              {"TotalAsSingle", Single(e.TotalAsSingle)},
-              {"TotalAsString", e.TotalAsString},
-              {"color", e.color},
-              {"color2", e.color2}};
+  j["OEE"] = {{"AsSingle", Single(e.AsSingle)},   {"AsString", e.AsString}, {"TotalAsSingle", Single(e.TotalAsSingle)},
+              {"TotalAsString", e.TotalAsString}, {"color", e.color},       {"color2", e.color2}};
   const TCAV& v = o.CAV;
-  j["CAV"] = {{"product", Double(v.product)},       {"oproduct", Double(v.oproduct)},
-              {"pdiference", Double(v.pdiference)}, {"productTXT", v.productTXT},
-              {"oproductTXT", v.oproductTXT},       {"pdiferenceTXT", v.pdiferenceTXT},
-              {"cav", Single(v.cav)},               {"asString", v.asString}};
+  j["CAV"] = {{"product", Double(v.product)}, {"oproduct", Double(v.oproduct)}, {"pdiference", Double(v.pdiference)},
+              {"productTXT", v.productTXT},   {"oproductTXT", v.oproductTXT},   {"pdiferenceTXT", v.pdiferenceTXT},
+              {"cav", Single(v.cav)},         {"asString", v.asString}};
   return j;
 }
 

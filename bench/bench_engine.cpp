@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "app/calc_model.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
+#include "mes/uMES_PLX.h"
 
 namespace {
 

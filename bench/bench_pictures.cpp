@@ -10,8 +10,8 @@
 
 #include "app/calc_export.h"
 #include "app/calc_pictures.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "mes/uMES_PLX.h"
 #include "platform/QtCanvas.h"
 
 namespace {

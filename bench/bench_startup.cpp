@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_Class_Tools.h"
+#include "mes/uMES_PLX.h"
 
 namespace {
 

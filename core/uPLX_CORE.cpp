@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
-#include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
+#include "lib/uPLXL.h"
 
 TPLXCore& plx_core() {
   // created once, never freed: the framework's services live as long as the process
@@ -95,8 +95,7 @@ namespace {
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   return true;
 }
 
@@ -312,16 +311,13 @@ void TPLXCore::Open_Path_User_Folder() {
 
 void TPLXCore::executeHelp(int32_t i) {
   switch (CFG.S.help_mode) {
-    case 1:
-      mysystem.execute((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf);
-      break;
+    case 1: mysystem.execute((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf); break;
     case 2:
       if (host_) host_->ShowHelpTopic(i);
       break;
     case 3:
       if (CFG.S.help_run_execute) CFG.S.help_run_execute(i);
       break;
-    default:
-      break;
+    default: break;
   }
 }

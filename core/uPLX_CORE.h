@@ -58,8 +58,8 @@ class TPLX_DIC {
 
 struct TPLX_LDictEntry {
   int32_t list = 0;
-  std::string text;   // as given, "^L" texts unresolved
-  int32_t phrase = 0; // AddL: the phrase number
+  std::string text;    // as given, "^L" texts unresolved
+  int32_t phrase = 0;  // AddL: the phrase number
 };
 
 class TPLX_LDICT {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
+#include "lib/uPLXL.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ void ReadPhraseRow(const TMemIniFile& file, Row& row) {
   size_t pos = 0;
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
-    std::string_view line = TrimIni(std::string_view(text).substr(pos, (nl == std::string::npos ? text.size() : nl) - pos));
+    std::string_view line =
+        TrimIni(std::string_view(text).substr(pos, (nl == std::string::npos ? text.size() : nl) - pos));
     pos = nl == std::string::npos ? text.size() : nl + 1;
     if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
@@ -161,10 +162,10 @@ void TPLX_LANG::LoadHelpTexts() {
       // there starts no section
       std::string num(line.substr(3, 4));
       int32_t n = -1;
-      current = num.find_first_not_of(" 0123456789") == std::string::npos && ini_text::ParseInt32(num, n) &&
-                        n >= 0 && n <= 99
-                    ? n
-                    : -1;
+      current =
+          num.find_first_not_of(" 0123456789") == std::string::npos && ini_text::ParseInt32(num, n) && n >= 0 && n <= 99
+              ? n
+              : -1;
       continue;
     }
     if (current >= 0 && (line.empty() || line.front() != '#')) {
@@ -213,8 +214,9 @@ std::string TPLX_LANG::FrazaL(std::string_view s) const {
 }
 
 std::string TPLX_LANG::text(int32_t nr) const {
-  const std::string& t =
-      (nr < 0 || nr > kMaxText || IDF < 0 || IDF > 1) ? kEmpty : ftxt[static_cast<size_t>(IDF)][static_cast<size_t>(nr)];
+  const std::string& t = (nr < 0 || nr > kMaxText || IDF < 0 || IDF > 1)
+                             ? kEmpty
+                             : ftxt[static_cast<size_t>(IDF)][static_cast<size_t>(nr)];
   if (add_label) return std::to_string(nr) + "#" + t;
   return t;
 }

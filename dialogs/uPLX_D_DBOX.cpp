@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "dialogs/uPLX_D_Tools.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
-#include "dialogs/uPLX_D_Tools.h"
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 
@@ -132,8 +132,10 @@ void TPLX_D_DBOX::Build() {
 void TPLX_D_DBOX::CloseWith(int32_t tag, const QString& result) {
   Tag = tag;
   resultStr = result;
-  if (tag > 0) accept();
-  else reject();
+  if (tag > 0)
+    accept();
+  else
+    reject();
 }
 
 void TPLX_D_DBOX::XiButton1Click() { CloseWith(1, "OK"); }

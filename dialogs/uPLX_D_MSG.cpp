@@ -2,10 +2,10 @@
 
 #include "platform/PlxFont.h"
 
+#include "dialogs/uPLX_D_Tools.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
-#include "dialogs/uPLX_D_Tools.h"
 
 namespace {
 TPLX_D_MSG* g_msg = nullptr;

@@ -6,11 +6,11 @@
 #include <QKeyEvent>
 #include <limits>
 
+#include "dialogs/uPLX_D_Tools.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
-#include "dialogs/uPLX_D_Tools.h"
 
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 
@@ -119,8 +119,8 @@ void TPLX_D_TimeSec::Build() {
 int32_t TPLX_D_TimeSec::FieldsTotal() const {
   // Up to 99999 days do not fit into 32 bits: add in 64 bits and keep the
   // largest number of seconds the result can hold.
-  const int64_t total = int64_t{SpinEdit3->Value()} * 60 + int64_t{SpinEdit2->Value()} * 3600 +
-                        int64_t{SpinEdit1->Value()} * 86400;
+  const int64_t total =
+      int64_t{SpinEdit3->Value()} * 60 + int64_t{SpinEdit2->Value()} * 3600 + int64_t{SpinEdit1->Value()} * 86400;
   if (total > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (total < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(total);

@@ -2,9 +2,9 @@
 
 #include "platform/PlxFont.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -120,8 +120,7 @@ QPixmap Picture(int nr) {
       p.drawPath(tick);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return pm;
 }
@@ -143,9 +142,15 @@ QPixmap InfoImage(int n) {
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, s);
   };
   switch (n) {
-    case 0: disc(QColor(0x1E, 0x64, 0xDC)); glyph("i", Qt::white); break;             // information
-    case 1: disc(QColor(0x20, 0xA0, 0x40)); glyph(QString(QChar(0x2713)), Qt::white); break;  // done
-    case 2: {                                                                          // warning
+    case 0:
+      disc(QColor(0x1E, 0x64, 0xDC));
+      glyph("i", Qt::white);
+      break;  // information
+    case 1:
+      disc(QColor(0x20, 0xA0, 0x40));
+      glyph(QString(QChar(0x2713)), Qt::white);
+      break;   // done
+    case 2: {  // warning
       QPainterPath t;
       t.moveTo(8, 1.5);
       t.lineTo(15, 14.5);
@@ -157,10 +162,19 @@ QPixmap InfoImage(int n) {
       glyph("!", Qt::black);
       break;
     }
-    case 3: disc(QColor(0xE0, 0x20, 0x20)); glyph("x", Qt::white); break;   // error
-    case 4: disc(QColor(0x70, 0x70, 0x70)); glyph(">", Qt::white); break;   // pointer
-    case 5: disc(QColor(0xF0, 0x90, 0x10)); glyph("*", Qt::white); break;   // star
-    case 6: {                                                               // clock
+    case 3:
+      disc(QColor(0xE0, 0x20, 0x20));
+      glyph("x", Qt::white);
+      break;  // error
+    case 4:
+      disc(QColor(0x70, 0x70, 0x70));
+      glyph(">", Qt::white);
+      break;  // pointer
+    case 5:
+      disc(QColor(0xF0, 0x90, 0x10));
+      glyph("*", Qt::white);
+      break;   // star
+    case 6: {  // clock
       p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
       p.setBrush(Qt::white);
       p.drawEllipse(r);
@@ -168,9 +182,18 @@ QPixmap InfoImage(int n) {
       p.drawLine(QPointF(8, 8), QPointF(11, 10));
       break;
     }
-    case 7: disc(QColor(0x60, 0x30, 0xB0)); glyph("?", Qt::white); break;   // question
-    case 8: disc(QColor(0x20, 0xA0, 0x40)); glyph("+", Qt::white); break;   // plus
-    case 9: disc(QColor(0xE0, 0x20, 0x20)); glyph("-", Qt::white); break;   // minus
+    case 7:
+      disc(QColor(0x60, 0x30, 0xB0));
+      glyph("?", Qt::white);
+      break;  // question
+    case 8:
+      disc(QColor(0x20, 0xA0, 0x40));
+      glyph("+", Qt::white);
+      break;  // plus
+    case 9:
+      disc(QColor(0xE0, 0x20, 0x20));
+      glyph("-", Qt::white);
+      break;  // minus
     default: break;
   }
   return pm;
@@ -218,8 +241,7 @@ class TDragFilter : public QObject {
         if (!dragging_) return false;
         dragging_ = false;
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -282,8 +304,10 @@ void tdialog_tool::SetHlabel(THTMLabel* hl, const QString& txt, int fsize) {
 QPixmap tdialog_tool::GetGraphic(uint8_t nr) const { return RES->Graphic(nr); }
 
 void tdialog_tool::FormPosition(uint8_t nr, QWidget* f) {
-  if (nr == 0) CenterOnScreen(f);
-  else if (nr == 1) FormAtCursor(f);
+  if (nr == 0)
+    CenterOnScreen(f);
+  else if (nr == 1)
+    FormAtCursor(f);
 }
 
 void tdialog_tool::CenterOnScreen(QWidget* f) {

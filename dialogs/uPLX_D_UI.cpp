@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "core/uPLX_CORE.h"
-#include "platform/HtmlLabel.h"
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_Tools.h"
+#include "platform/HtmlLabel.h"
 
 int32_t TPLX_DialogQtUI::RunTimeSec(const std::string& caption, int32_t startSec) {
   TPLX_D_TimeSec f;

@@ -37,18 +37,17 @@ int32_t TMOEEChart::LabelWidth() const { return S.full_name ? S.label_width_long
 std::string TMOEEChart::LabelText(int index) const {
   const bool full = S.full_name;
   switch (index) {
-    case 0:
-      return full ? "Czas Zamówiony: 100%" : "Z:100%";
-    case 1:
-      return FormatFloat(full ? "Czas Operacyjny: #0.00%" : "O:#0.0%", COP);
+    case 0: return full ? "Czas Zamówiony: 100%" : "Z:100%";
+    case 1: return FormatFloat(full ? "Czas Operacyjny: #0.00%" : "O:#0.0%", COP);
     case 2:
-      return FormatFloat(full ? "DOSTĘPNOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%", Dostepnosc);
+      return FormatFloat(full ? "DOSTĘPNOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%",
+                         Dostepnosc);
     case 3:
-      return FormatFloat(full ? "WYKORZYSTANIE: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%", Wykorzystanie);
+      return FormatFloat(full ? "WYKORZYSTANIE: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%",
+                         Wykorzystanie);
     case 4:
       return FormatFloat(full ? "JAKOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Jakosc) + ":#0.0%", Jakosc);
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -56,7 +55,8 @@ TColor TMOEEChart::LabelColor(int index) const {
   if (!S.use_label_range) return S.label_color;
   TColor c = S.label_color;
   auto band = [&](float v, int32_t vmin, int32_t valarm) {
-    if (v <= static_cast<float>(vmin)) c = v <= static_cast<float>(valarm) ? S.range.p_alarm_color : S.range.p_min_color;
+    if (v <= static_cast<float>(vmin))
+      c = v <= static_cast<float>(valarm) ? S.range.p_alarm_color : S.range.p_min_color;
   };
   switch (index) {
     case 2: band(Dostepnosc, S.range.d_p_min, S.range.d_p_alarm); break;

@@ -1,13 +1,13 @@
 #include "lib/PlxIniFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -155,8 +155,7 @@ void TIniDocument::Parse(std::string_view text) {
     lines_.emplace_back(line);
     pos = nl + 1;
   }
-  if (!finalEol_ && !lines_.empty() && !lines_.back().empty() && lines_.back().back() == '\r')
-    lines_.back().pop_back();
+  if (!finalEol_ && !lines_.empty() && !lines_.back().empty() && lines_.back().back() == '\r') lines_.back().pop_back();
 }
 
 std::string TIniDocument::Text() const {
@@ -285,8 +284,10 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
   while (ok && done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
   // keep the permissions of the file it replaces; a new file gets the usual ones
   struct stat st {};
@@ -311,8 +312,7 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
 // ---------------------------------------------------------------------------
 // TCustomIniFile
 
-std::string TCustomIniFile::ReadString(std::string_view section, std::string_view key,
-                                       std::string_view def) const {
+std::string TCustomIniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
   std::string v;
   if (Lookup(section, key, v)) return v;
   return std::string(def);

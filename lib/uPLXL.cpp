@@ -21,7 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 TFormatSettings& FormatSettings() {
   static TFormatSettings settings;
   return settings;
@@ -107,10 +106,10 @@ char DigitAt(const Decimal& d, int idx) {  // idx relative to the first digit
 }
 
 struct SectionInfo {
-  int intPlaces = 0;     // "0"/"#" before the decimal point
-  int intForced = 0;     // placeholders from the first "0" of the integer part
-  int decPlaces = 0;     // placeholders after the decimal point
-  int decForced = 0;     // up to and including the last "0" after the point
+  int intPlaces = 0;  // "0"/"#" before the decimal point
+  int intForced = 0;  // placeholders from the first "0" of the integer part
+  int decPlaces = 0;  // placeholders after the decimal point
+  int decForced = 0;  // up to and including the last "0" after the point
   bool grouping = false;
   bool scientific = false;
   bool expSign = false;  // "E+" (always sign) versus "E-"
@@ -143,12 +142,8 @@ SectionInfo Analyse(std::string_view s) {
           if (firstZeroSeen) ++info.intForced;
         }
         break;
-      case '.':
-        afterPoint = true;
-        break;
-      case ',':
-        info.grouping = true;
-        break;
+      case '.': afterPoint = true; break;
+      case ',': info.grouping = true; break;
       case 'E':
       case 'e':
         if (i + 1 < s.size() && (s[i + 1] == '+' || s[i + 1] == '-')) {
@@ -161,8 +156,7 @@ SectionInfo Analyse(std::string_view s) {
           }
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return info;
@@ -296,11 +290,8 @@ bool ApplySection(std::string_view s, const SectionInfo& info, long double v, st
           if (decPrinted > 0) w.put(fs.DecimalSeparator);
         }
         break;
-      case ',':
-        break;
-      default:
-        w.put(c);
-        break;
+      case ',': break;
+      default: w.put(c); break;
     }
   }
   out.append(begin, static_cast<size_t>(w.p - begin));
@@ -636,13 +627,9 @@ std::string Tmytime::SecToMS2(int32_t s) const {
   return out;
 }
 
-std::string Tmytime::SecToH(int32_t s) const {
-  return FormatFloat("# ##0.00h", static_cast<double>(s) / 3600.0);
-}
+std::string Tmytime::SecToH(int32_t s) const { return FormatFloat("# ##0.00h", static_cast<double>(s) / 3600.0); }
 
-std::string Tmytime::LhToLhStr(int32_t sec) const {
-  return FormatFloat("#,##0.00", static_cast<double>(sec) / 3600.0);
-}
+std::string Tmytime::LhToLhStr(int32_t sec) const { return FormatFloat("#,##0.00", static_cast<double>(sec) / 3600.0); }
 
 float Tmytime::LhToLh(int32_t sec) const { return static_cast<float>(static_cast<double>(sec) / 3600.0); }
 
@@ -699,9 +686,7 @@ std::string Tmyfile::GetSpecialFolderPath(int FolderIndex) const {
   std::string path;
   const std::string home = HomeFolder();
   switch (FolderIndex) {
-    case 5:
-      path = XdgDocuments();
-      break;
+    case 5: path = XdgDocuments(); break;
     case 26:
       path = EnvFolder("XDG_CONFIG_HOME");
       if (path.empty() && !home.empty()) path = home + "/.config";
@@ -710,8 +695,7 @@ std::string Tmyfile::GetSpecialFolderPath(int FolderIndex) const {
       path = EnvFolder("XDG_DATA_HOME");
       if (path.empty() && !home.empty()) path = home + "/.local/share";
       break;
-    default:
-      break;
+    default: break;
   }
   if (path.empty()) return {};
   return ForceBackslash(path);
@@ -779,9 +763,7 @@ TPlxSystemServices* SetSystemServices(TPlxSystemServices* services) {
 TPlxSystemServices& SystemServices() { return *g_services; }
 
 bool TPlxSystemServices::OpenDocument(const std::string&) { return false; }
-bool TPlxSystemServices::OpenDocumentEx(const std::string&, const std::string&, const std::string&) {
-  return false;
-}
+bool TPlxSystemServices::OpenDocumentEx(const std::string&, const std::string&, const std::string&) { return false; }
 bool TPlxSystemServices::OpenUrl(const std::string&) { return false; }
 int TPlxSystemServices::MonitorCount() const { return 0; }
 TPlxRect TPlxSystemServices::MonitorRect(int) const { return {}; }
@@ -976,29 +958,14 @@ std::string FormatDateTime(std::string_view format, TDateTime dt) {
     i += n;
     const int w = n >= 2 ? 2 : 1;
     switch (lc) {
-      case 'y':
-        out += n <= 2 ? Pad(p.year % 100, 2) : Pad(p.year, 4);
-        break;
-      case 'm':
-        out += Pad(afterHour ? p.minute : p.month, w);
-        break;
-      case 'd':
-        out += Pad(p.day, w);
-        break;
-      case 'h':
-        out += Pad(p.hour, w);
-        break;
-      case 'n':
-        out += Pad(p.minute, w);
-        break;
-      case 's':
-        out += Pad(p.second, w);
-        break;
-      case 'z':
-        out += Pad(p.msec, n >= 3 ? 3 : 1);
-        break;
-      default:
-        break;
+      case 'y': out += n <= 2 ? Pad(p.year % 100, 2) : Pad(p.year, 4); break;
+      case 'm': out += Pad(afterHour ? p.minute : p.month, w); break;
+      case 'd': out += Pad(p.day, w); break;
+      case 'h': out += Pad(p.hour, w); break;
+      case 'n': out += Pad(p.minute, w); break;
+      case 's': out += Pad(p.second, w); break;
+      case 'z': out += Pad(p.msec, n >= 3 ? 3 : 1); break;
+      default: break;
     }
     afterHour = lc == 'h';
   }
@@ -1049,8 +1016,8 @@ TDateTime Tmytime::decode_date_time(std::string_view sx) const {
 
 std::string Tmytime::DateFileName(TDateTime t, bool sec) const {
   const TDateTimeParts p = DecodeDateTime(t);
-  std::string out = std::to_string(p.year) + "_" + Pad(p.month, 2) + "_" + Pad(p.day, 2) + "_" + Pad(p.hour, 2) +
-                    "_" + Pad(p.minute, 2);
+  std::string out = std::to_string(p.year) + "_" + Pad(p.month, 2) + "_" + Pad(p.day, 2) + "_" + Pad(p.hour, 2) + "_" +
+                    Pad(p.minute, 2);
   if (sec) out += "_" + Pad(p.second, 2);
   return out;
 }
@@ -1062,20 +1029,15 @@ std::string Tmytime::AsStr(TDateTime vdt, int Styl, bool date_only) const {
   if (vdt == 0) return "-- -- --";
   const std::string D = DateToStr(vdt);
   switch (Styl) {
-    case 0:
-      return date_only ? D : D + "  " + TimeToStr(vdt);
+    case 0: return date_only ? D : D + "  " + TimeToStr(vdt);
     case 1: {
       const std::string head = D + "(" + DayAsShortStr(vdt) + ") ";
       return date_only ? head : head + TimeToStr(vdt);
     }
-    case 2:
-      return date_only ? DateToDM(vdt) : DateToDM(vdt) + "  " + TimeToGM(vdt);
-    case 3:
-      return date_only ? D : D + "  " + TimeToGM(vdt);
-    case 4:
-      return DateToDM(vdt) + "(" + DayAsShortStr(vdt) + ") " + TimeToGM(vdt);
-    default:
-      return {};
+    case 2: return date_only ? DateToDM(vdt) : DateToDM(vdt) + "  " + TimeToGM(vdt);
+    case 3: return date_only ? D : D + "  " + TimeToGM(vdt);
+    case 4: return DateToDM(vdt) + "(" + DayAsShortStr(vdt) + ") " + TimeToGM(vdt);
+    default: return {};
   }
 }
 
@@ -1098,26 +1060,16 @@ std::string Tmytime::CzasToStr(TDateTime aDT, int Styl) const {
   const std::string S = "(" + DzienTshort(p.dayOfWeek) + ")";
   auto rest = [&] { return "  [ " + SecTcDGM(SekundOdDo(Now(), aDT)) + " ]"; };
   switch (Styl) {
-    case 0:
-      return D + "  " + T;
-    case 1:
-      return DM + "/" + GM;
-    case 2:
-      return DM + " " + GM;
-    case 3:
-      return DM + "_" + GM;
-    case 4:
-      return D + S + " " + T;
-    case 5:
-      return DM + " [" + DzienT(p.dayOfWeek) + "] " + GM;
-    case 6:
-      return MiesiacAsString(p.month) + "  " + std::to_string(p.year);
-    case 7:
-      return D + S;
-    case 8:
-      return DM + S + " " + T;
-    case 9:
-      return DM + S + " " + T + rest();
+    case 0: return D + "  " + T;
+    case 1: return DM + "/" + GM;
+    case 2: return DM + " " + GM;
+    case 3: return DM + "_" + GM;
+    case 4: return D + S + " " + T;
+    case 5: return DM + " [" + DzienT(p.dayOfWeek) + "] " + GM;
+    case 6: return MiesiacAsString(p.month) + "  " + std::to_string(p.year);
+    case 7: return D + S;
+    case 8: return DM + S + " " + T;
+    case 9: return DM + S + " " + T + rest();
     default:  // 10
       return D + S + " " + T + rest();
   }
@@ -1283,8 +1235,7 @@ std::string TmyStr::DeleteSubStringInString(std::string_view substring, std::str
   std::string out(InputString);
   if (substring.empty()) return out;
   // every removal shortens the text, so this ends
-  for (size_t p = out.find(substring); p != std::string::npos; p = out.find(substring))
-    out.erase(p, substring.size());
+  for (size_t p = out.find(substring); p != std::string::npos; p = out.find(substring)) out.erase(p, substring.size());
   return out;
 }
 
@@ -1421,8 +1372,8 @@ std::string Tmyfile::MakeValidFileName(std::string_view Str) const {
   out.reserve(Str.size());
   for (size_t i = 0; i < Str.size();) {
     const auto b = static_cast<unsigned char>(Str[i]);
-    const bool keep = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' ||
-                      b == '_' || b == '~';
+    const bool keep =
+        (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '.' || b == '_' || b == '~';
     out.push_back(keep ? static_cast<char>(b) : '_');
     ++i;
     if (b >= 0xC0) {  // one "_" for the whole UTF-8 sequence
@@ -1536,8 +1487,7 @@ int32_t Tmyfile::IniReadInteger(const std::string& FileName, std::string_view Se
   return TIniFile(FileName).ReadInteger(Section, Line, wd);
 }
 
-std::string Tmyfile::IniReadString(const std::string& FileName, std::string_view Section,
-                                   std::string_view Line) const {
+std::string Tmyfile::IniReadString(const std::string& FileName, std::string_view Section, std::string_view Line) const {
   return TIniFile(FileName).ReadString(Section, Line, "");
 }
 
@@ -1605,8 +1555,7 @@ TPlxRect FitRect(int srcW, int srcH, int boxW, int boxH) {
       w = std::max<int64_t>(1, (static_cast<int64_t>(srcW) * boxH * 2 + srcH) / (2 * static_cast<int64_t>(srcH)));
     }
   }
-  return {static_cast<int>((boxW - w) / 2), static_cast<int>((boxH - h) / 2), static_cast<int>(w),
-          static_cast<int>(h)};
+  return {static_cast<int>((boxW - w) / 2), static_cast<int>((boxH - h) / 2), static_cast<int>(w), static_cast<int>(h)};
 }
 
 TColor32 TmyGraph::RandomColor() const {
@@ -1694,8 +1643,7 @@ bool TmySystem::execute_www(const std::string& adress) const {
   auto startsWith = [&](std::string_view prefix) {
     return adress.size() >= prefix.size() && SameTextAscii(std::string_view(adress).substr(0, prefix.size()), prefix);
   };
-  if (startsWith("www") || startsWith("http://") || startsWith("https://"))
-    return SystemServices().OpenUrl(adress);
+  if (startsWith("www") || startsWith("http://") || startsWith("https://")) return SystemServices().OpenUrl(adress);
   return SystemServices().OpenUrl("http://" + adress);
 }
 

@@ -81,8 +81,8 @@ class EConvertError : public std::runtime_error {
 using TClockHook = TDateTime (*)();
 TClockHook SetClockHook(TClockHook hook);
 
-TDateTime Now();   // local date and time, milliseconds included
-TDate Date();      // today at midnight
+TDateTime Now();  // local date and time, milliseconds included
+TDate Date();     // today at midnight
 bool IsLeapYear(int year);
 // Years 1..9999; EConvertError otherwise.
 TDate EncodeDate(int year, int month, int day);
@@ -207,8 +207,7 @@ class TmyStr {
   // aValue in the picture aFormat, leading blanks removed.
   std::string MyFormatFloat(std::string_view aFormat, double aValue) const;
   // Every occurrence of old replaced by new, letter case ignored in the search.
-  std::string MyStringReplace(std::string_view str, std::string_view oldPattern,
-                              std::string_view newPattern) const;
+  std::string MyStringReplace(std::string_view str, std::string_view oldPattern, std::string_view newPattern) const;
   // The part of S after the first SubStr; empty when SubStr does not occur.
   std::string StrAfter(std::string_view SubStr, std::string_view S) const;
   // The part of S before the first SubStr; S whole when it does not occur.
@@ -245,8 +244,7 @@ class TmyStr {
   bool CharIsHex(char C) const;
   bool StrIsHex(std::string_view S) const;
   // sdest := the first min(acount, size) lines of ssource.
-  void SL_copylines(const std::vector<std::string>& ssource, std::vector<std::string>& sdest,
-                    int32_t acount) const;
+  void SL_copylines(const std::vector<std::string>& ssource, std::vector<std::string>& sdest, int32_t acount) const;
   // Sorted without regard to letter case, duplicates (in that sense) dropped;
   // the first of equal lines stays.
   void SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const;
@@ -265,8 +263,8 @@ class Tmytime {
   float LhToLh(int32_t sec) const;
 
   // Date-time texts
-  std::string TimeToGM(TDateTime t) const;    // hh:nn
-  std::string DateToDM(TDateTime t) const;    // mm-dd
+  std::string TimeToGM(TDateTime t) const;  // hh:nn
+  std::string DateToDM(TDateTime t) const;  // mm-dd
   std::string YMDasStr(uint16_t y, uint16_t m, uint16_t d) const;
   std::string date_time_code(TDateTime dt) const;    // yyyymmddhhnn
   std::string date_time_codeEx(TDateTime dt) const;  // yyyy_mm_dd_hh

@@ -60,10 +60,7 @@ TColor TStatusClassTool::getBGColor(uint8_t nr) const { return nr > 13 ? 0 : bgc
 // TMesTool
 
 TMesTool::TMesTool()
-    : Status(new TStatusClassTool()),
-      AnyTool(nullptr),
-      SVPAramsCalc(new TSVPAramsCalc()),
-      MesRange(nullptr) {
+    : Status(new TStatusClassTool()), AnyTool(nullptr), SVPAramsCalc(new TSVPAramsCalc()), MesRange(nullptr) {
   AnyTool = new TanyTool();
   MesRange = new TMesRange();
 }
@@ -265,8 +262,7 @@ void TSVCountersClass::Recalc(bool simple) {
   PB.materialStr_kg = mystr.MyFormatFloat("# ### ##0.00 kg", PB.material_kg);
   PB.material_t = PB.material_kg / 1000;
   PB.materialStr_t = mystr.MyFormatFloat("# ### ##0.00 T", PB.material_t);
-  PB.materialStr_kgt =
-      PB.material_kg > 1000 ? PB.materialStr_kg + " [ " + PB.materialStr_t + " ]" : PB.materialStr_kg;
+  PB.materialStr_kgt = PB.material_kg > 1000 ? PB.materialStr_kg + " [ " + PB.materialStr_t + " ]" : PB.materialStr_kg;
 
   // 18: energy
   static constexpr const char* kKwh = "# ### ##0.00 kWh";
@@ -280,8 +276,8 @@ void TSVCountersClass::Recalc(bool simple) {
   PB.kwh_pnpStr = mystr.MyFormatFloat(kKwh, PB.kwh_pnp);
   PB.kwh_piuStr = mystr.MyFormatFloat(kKwh, PB.kwh_piu);
   PB.kwh_awarieStr = mystr.MyFormatFloat(kKwh, PB.kwh_awarie);
-  PB.kwh_praca = static_cast<float>(static_cast<long double>(PB.kwh) - PB.kwh_pp - PB.kwh_pnp - PB.kwh_piu -
-                                    PB.kwh_awarie);
+  PB.kwh_praca =
+      static_cast<float>(static_cast<long double>(PB.kwh) - PB.kwh_pp - PB.kwh_pnp - PB.kwh_piu - PB.kwh_awarie);
   PB.kwh_pracaStr = mystr.MyFormatFloat(kKwh, PB.kwh_praca);
   PB.kwh_pracaE = CData.dt_s[3];
   PB.kwh_pracaEStr = mystr.MyFormatFloat(kKwh, PB.kwh_pracaE);
@@ -313,7 +309,7 @@ void TSVCountersClass::Recalc(bool simple) {
   Cykl.cykleABSStrNoZero = Cykl.cykleABS != 0 ? Cykl.cykleABSStr : std::string();
 
   Cykl.ttc = Cykl.takt != 0 ? static_cast<float>(100.0L - mymath.procent(static_cast<int64_t>(Cykl.takt),
-                                                                           static_cast<int64_t>(Cykl.cykle)))
+                                                                         static_cast<int64_t>(Cykl.cykle)))
                             : 0.0f;
   Cykl.ttcStr = mystr.MyFormatFloat("# ### ##0.00%", Cykl.ttc);
 

@@ -184,8 +184,8 @@ void TMesOEE::calc() {
   J.braki = sc.PB.braki;
   J.brakiAsStr = sc.PB.brakiStr;
   J.brakiAsStrEx = Ph(fr::Braki) + " = " + J.brakiAsStr;
-  J.legenda = Ph(fr::Braki) + " = " + Ph(fr::ProduktBrutto) + " [" + FormatFloat("0", J.produkt) + "] - " + Ph(fr::Braki) + " [" +
-              FormatFloat("0", J.braki) + "]";
+  J.legenda = Ph(fr::Braki) + " = " + Ph(fr::ProduktBrutto) + " [" + FormatFloat("0", J.produkt) + "] - " +
+              Ph(fr::Braki) + " [" + FormatFloat("0", J.braki) + "]";
   J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
 
   // 21, 22: OEE and TEEP
@@ -233,10 +233,20 @@ std::string TMesOEE::legenda(bool dialog) {
   struct Line {
     int symbol, description, suffix;
   };
-  static constexpr Line kFirst[] = {{fr::Tz, fr::TzOpis, fr::CalkowityCzas}, {fr::Top, fr::TopOpis, 0}, {fr::Td, fr::TdOpis, 0}, {fr::Tw, fr::TwOpis, 0}};
-  static constexpr Line kSecond[] = {{fr::Tpp, fr::TppOpis, fr::NieJestStrata}, {fr::Tpm, fr::TpmOpis, fr::NieJestStrata}, {fr::Tpnp, fr::TpnpOpis, fr::JestStrata}, {fr::Taw, fr::TawOpis, fr::JestStrata},
-                                     {fr::Tpz, fr::TpzOpis, 0},   {fr::Tpzn, fr::TpznOpis, fr::NieJestStrata}, {fr::Tpzpn, fr::TpzpnOpis, fr::JestStrata}, {fr::Tus, fr::TusOpis, 0},
-                                     {fr::Tusn, fr::TusnOpis, fr::NieJestStrata}, {fr::Tuspn, fr::TuspnOpis, fr::JestStrata}};
+  static constexpr Line kFirst[] = {{fr::Tz, fr::TzOpis, fr::CalkowityCzas},
+                                    {fr::Top, fr::TopOpis, 0},
+                                    {fr::Td, fr::TdOpis, 0},
+                                    {fr::Tw, fr::TwOpis, 0}};
+  static constexpr Line kSecond[] = {{fr::Tpp, fr::TppOpis, fr::NieJestStrata},
+                                     {fr::Tpm, fr::TpmOpis, fr::NieJestStrata},
+                                     {fr::Tpnp, fr::TpnpOpis, fr::JestStrata},
+                                     {fr::Taw, fr::TawOpis, fr::JestStrata},
+                                     {fr::Tpz, fr::TpzOpis, 0},
+                                     {fr::Tpzn, fr::TpznOpis, fr::NieJestStrata},
+                                     {fr::Tpzpn, fr::TpzpnOpis, fr::JestStrata},
+                                     {fr::Tus, fr::TusOpis, 0},
+                                     {fr::Tusn, fr::TusnOpis, fr::NieJestStrata},
+                                     {fr::Tuspn, fr::TuspnOpis, fr::JestStrata}};
   const std::string ind = "<ind = \"50\">";
   std::string text;
   auto append = [&](const Line& l) {

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "core/uPLX_CORE.h"
+#include "core/uPLX_Lang.h"
+#include "lib/PlxIniFile.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_Phrases.h"
-#include "lib/PlxIniFile.h"
-#include "core/uPLX_CORE.h"
-#include "core/uPLX_Lang.h"
 
 TMesMachines* mes_machines = nullptr;
 
@@ -348,9 +348,9 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
   {
     std::string t = Title("Ikony informacyjne nadzorcy");
     static const char* const kIcons[] = {
-        "wezwanie andon czeka na obsługę",   "maszyna przejęta do naprawy",  "maszyna przejęta do przezbrajania",
-        "operator zalogowany na maszynie",   "nowy komentarz do zdarzenia",  "zgłoszone braki",
-        "zlecenie bliskie zakończenia",      "zlecenie nie potwierdzone",    "przekroczony czas awarii",
+        "wezwanie andon czeka na obsługę", "maszyna przejęta do naprawy", "maszyna przejęta do przezbrajania",
+        "operator zalogowany na maszynie", "nowy komentarz do zdarzenia", "zgłoszone braki",
+        "zlecenie bliskie zakończenia",    "zlecenie nie potwierdzone",   "przekroczony czas awarii",
     };
     for (int i = 0; i < 9; ++i) t += Line(i + 1, kIcons[i], "");
     T[3] = t;
@@ -358,8 +358,8 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
   // 4. notification filter: the categories of the notification list
   {
     std::string t = Title("Filtr powiadomień");
-    static const char* const kCat[] = {"Produkcja / Maszyna", "Awarie / Postoje",      "Logistyka",  "Jakość",
-                                       "Produkt / Technologia", "Bezpieczeństwo", "Pracownicy"};
+    static const char* const kCat[] = {"Produkcja / Maszyna",   "Awarie / Postoje", "Logistyka", "Jakość",
+                                       "Produkt / Technologia", "Bezpieczeństwo",   "Pracownicy"};
     for (int i = 0; i < 7; ++i) t += Line(i + 1, kCat[i], "");
     t += "zaznaczone kategorie są pokazywane na liście powiadomień<br>";
     T[4] = t;

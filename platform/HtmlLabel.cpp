@@ -52,7 +52,7 @@ bool HasAttr(const QString& body, const QString& name) {
 QColor ParseColor(const QString& v) {
   QString s = v.trimmed();
   if (s.startsWith("cl", Qt::CaseInsensitive)) s = s.mid(2);  // clRed, clBlue...
-  if (s.startsWith('$')) {  // $00BBGGRR
+  if (s.startsWith('$')) {                                    // $00BBGGRR
     bool ok = false;
     const uint32_t t = s.mid(1).toUInt(&ok, 16);
     if (ok) return QColor(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);

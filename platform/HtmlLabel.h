@@ -35,11 +35,11 @@ class THTMLabel : public QWidget {
   struct Piece {
     QRect rect;
     int baseline = 0;
-    QString text;      // empty for pictures
-    int image = -1;    // index into the image list, -1 for text
+    QString text;    // empty for pictures
+    int image = -1;  // index into the image list, -1 for text
     QFont font;
     QColor color;
-    QString href;      // link target, empty outside links
+    QString href;  // link target, empty outside links
   };
 
   explicit THTMLabel(QWidget* parent = nullptr);

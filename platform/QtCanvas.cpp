@@ -74,9 +74,9 @@ void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
   x2 = std::min<int64_t>(x2, static_cast<int64_t>(clip_.left()) + clip_.width());
   y2 = std::min<int64_t>(y2, static_cast<int64_t>(clip_.top()) + clip_.height());
   if (x1 >= x2 || y1 >= y2) return;
-  painter_.fillRect(QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
-                          static_cast<int>(y2 - y1)),
-                    ToQColor(c));
+  painter_.fillRect(
+      QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)),
+      ToQColor(c));
 }
 
 void TQPainterCanvas::PenLine(TPoint a, TPoint b) {

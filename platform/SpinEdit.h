@@ -16,8 +16,8 @@
 #pragma once
 
 #include <QAbstractSpinBox>
-#include <algorithm>
 #include <QString>
+#include <algorithm>
 
 // What both fields share: the look, the text written only when it differs,
 // and changed() once for every change of the text.

@@ -54,7 +54,8 @@ void TXiButton::paintEvent(QPaintEvent*) {
   const QRect r = rect().adjusted(0, 0, -1, -1);
   QColor top = gradientTop();
   QColor bottom = gradientBottom();
-  if (isDown() || isChecked()) std::swap(top, bottom);
+  if (isDown() || isChecked())
+    std::swap(top, bottom);
   else if (underMouse() && isEnabled()) {
     top = top.lighter(106);
     bottom = bottom.lighter(106);

@@ -36,8 +36,8 @@ TEST(HtmlLabel, SizesItselfToItsText) {
 }
 
 TEST(HtmlLabel, IndentTagPlacesTheTextAtX) {
-  for (const QString& tag : {QString("<ind x=\"50\">"), QString("<ind=\"50\">"), QString("<ind = \"50\">"),
-                             QString("<IND x=\"50\">")}) {
+  for (const QString& tag :
+       {QString("<ind x=\"50\">"), QString("<ind=\"50\">"), QString("<ind = \"50\">"), QString("<IND x=\"50\">")}) {
     SCOPED_TRACE(tag.toStdString());
     THTMLabel l;
     l.setHTMLText("<b>Tpp</b>" + tag + "opis<br>X" + tag + "drugi");

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "mes/uMES_PLX.h"
 #include "platform/PlxFormCaptions.h"
 
 TEST(PlxFormCaptions, ReplacesMarkedTitlesTextsAndToolTips) {
@@ -24,7 +24,7 @@ TEST(PlxFormCaptions, ReplacesMarkedTitlesTextsAndToolTips) {
   auto* button = new QPushButton(QString::fromUtf8("Zamknij^L 9"), &form);
   button->setToolTip(QString::fromUtf8("czas^L298"));
   auto* group = new QGroupBox(QString::fromUtf8("Jakość^L525"), &form);
-  auto* inner = new QLabel(QString::fromUtf8("^Lxyz"), group);  // a grandchild; junk number
+  auto* inner = new QLabel(QString::fromUtf8("^Lxyz"), group);    // a grandchild; junk number
   auto* edit = new QLineEdit(QString::fromUtf8("^L250"), &form);  // entered data, not a caption
   edit->setToolTip(QString::fromUtf8("zwykła podpowiedź"));
   auto* menu = new QMenu(QString::fromUtf8("Menu^L172"), &form);

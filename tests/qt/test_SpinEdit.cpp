@@ -26,8 +26,8 @@ struct ChangeLog {
 TEST(SpinEdit, TextThatIsNotAWholeNumberReadsAsTheMinimum) {
   TSpinEdit e;
   e.setRange(1, 9999999);
-  for (const auto& [text, value] : {std::pair{"", 1}, {"-", 1}, {"+", 1}, {"12", 12}, {"0", 0},
-                                    {"99999999999", 1}, {"1-2", 1}, {"-5", -5}}) {
+  for (const auto& [text, value] :
+       {std::pair{"", 1}, {"-", 1}, {"+", 1}, {"12", 12}, {"0", 0}, {"99999999999", 1}, {"1-2", 1}, {"-5", -5}}) {
     e.setText(text);
     EXPECT_EQ(e.Value(), value) << text;
   }
@@ -140,7 +140,8 @@ TEST(XiButton, GradientRunsBetweenTheSchemeColours) {
     QImage img(b.size(), QImage::Format_RGB32);
     b.render(&img);
     const QColor t = img.pixelColor(4, 1), m = img.pixelColor(4, 38);
-    EXPECT_LE(std::abs(t.red() - c.top.red()) + std::abs(t.green() - c.top.green()) + std::abs(t.blue() - c.top.blue()), 12);
+    EXPECT_LE(std::abs(t.red() - c.top.red()) + std::abs(t.green() - c.top.green()) + std::abs(t.blue() - c.top.blue()),
+              12);
     EXPECT_LE(std::abs(m.red() - c.bottom.red()) + std::abs(m.green() - c.bottom.green()) +
                   std::abs(m.blue() - c.bottom.blue()),
               12);

@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "app/Unit_calc.h"
 #include "app/ucalc_info.h"
@@ -19,8 +19,8 @@
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
-#include "tests/support/test_files.h"
 #include "tests/support/recording_dialogs.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -63,15 +63,15 @@ TEST_F(Window, LayoutAndCaption) {
     QRect rect;
   };
   const Place places[] = {
-      {"SpinEdit_tz", {717, 7, 77, 24}},       {"XiButton16", {904, 7, 30, 24}},
-      {"SpinEdit_pp", {556, 37, 77, 24}},      {"ComboBox1", {690, 67, 185, 24}},
-      {"SpinEdit_pz_v", {881, 67, 62, 24}},    {"SpinEdit_law", {758, 104, 45, 24}},
-      {"XiButton11", {694, 177, 74, 24}},      {"XiButton2", {694, 147, 74, 24}},
+      {"SpinEdit_tz", {717, 7, 77, 24}},         {"XiButton16", {904, 7, 30, 24}},
+      {"SpinEdit_pp", {556, 37, 77, 24}},        {"ComboBox1", {690, 67, 185, 24}},
+      {"SpinEdit_pz_v", {881, 67, 62, 24}},      {"SpinEdit_law", {758, 104, 45, 24}},
+      {"XiButton11", {694, 177, 74, 24}},        {"XiButton2", {694, 147, 74, 24}},
       {"SpinEdit_wykonane", {908, 142, 77, 24}}, {"AdvSpinEdit1", {991, 180, 83, 24}},
-      {"SpinEdit10", {1151, 180, 50, 24}},     {"Image2", {8, 8, 248, 220}},
-      {"XiButton12", {257, 28, 85, 40}},       {"XiButton13", {257, 180, 85, 24}},
-      {"XiButton17", {1123, 8, 105, 45}},      {"Image1", {0, 304, 1229, 337}},
-      {"XiButton18", {16, 311, 105, 25}},      {"Shape2", {717, 138, 511, 97}},
+      {"SpinEdit10", {1151, 180, 50, 24}},       {"Image2", {8, 8, 248, 220}},
+      {"XiButton12", {257, 28, 85, 40}},         {"XiButton13", {257, 180, 85, 24}},
+      {"XiButton17", {1123, 8, 105, 45}},        {"Image1", {0, 304, 1229, 337}},
+      {"XiButton18", {16, 311, 105, 25}},        {"Shape2", {717, 138, 511, 97}},
   };
   for (const Place& p : places) {
     auto* w = form->findChild<QWidget*>(p.name);
@@ -79,7 +79,7 @@ TEST_F(Window, LayoutAndCaption) {
     EXPECT_EQ(w->geometry(), p.rect) << p.name;
   }
   EXPECT_EQ(form->HTMLabel1->pos(), QPoint(556, 244));
-  const std::pair<const char*, QPoint> labels[] = {{"Label12", {372, 16}},  {"Label15", {690, 117}},
+  const std::pair<const char*, QPoint> labels[] = {{"Label12", {372, 16}},   {"Label15", {690, 117}},
                                                    {"Label5", {860, 151}},   {"Label7", {784, 190}},
                                                    {"Label13", {1096, 190}}, {"Label16", {728, 211}}};
   for (const auto& [name, pos] : labels) EXPECT_EQ(form->findChild<QWidget*>(name)->pos(), pos) << name;
@@ -110,7 +110,8 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
   Open();
   Type(form->SpinEdit_pnp, "70");
   EXPECT_EQ(form->model->in.pnp, 70);
-  EXPECT_EQ(Summary(), "suma czasów: <b>05:40:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>02:20:00</b><br>");
+  EXPECT_EQ(Summary(),
+            "suma czasów: <b>05:40:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>02:20:00</b><br>");
   const QString before = Summary();
   const QImage picture = form->Image1->pixmap().toImage();
   Type(form->SpinEdit_tz, "");
@@ -124,8 +125,8 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
 
 TEST_F(Window, PresetsAndTheirHints) {
   Open();
-  const std::pair<TXiButton*, int> presets[] = {{form->XiButton16, 44640}, {form->XiButton15, 1440},
-                                                {form->XiButton9, 480}};
+  const std::pair<TXiButton*, int> presets[] = {
+      {form->XiButton16, 44640}, {form->XiButton15, 1440}, {form->XiButton9, 480}};
   for (const auto& [b, minutes] : presets) {
     QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_EQ(form->SpinEdit_tz->Value(), minutes);

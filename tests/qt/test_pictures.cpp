@@ -15,9 +15,9 @@
 #include "app/calc_export.h"
 #include "app/calc_model.h"
 #include "app/calc_pictures.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
+#include "mes/uMES_PLX.h"
 #include "platform/QtCanvas.h"
 
 namespace {
@@ -63,9 +63,9 @@ TEST(QtCanvas, LinesStopBeforeTheirEndAndWidePensSpreadBeforeTheLine) {
   QImage img = White(12, 12);
   {
     TQtCanvas cv(img);
-    cvHLine(cv, 1, 5, 1, kBlack, 1);   // 1..4
-    cvHLine(cv, 5, 1, 3, kBlack, 1);   // 5..2
-    cvVLine(cv, 8, 0, 4, kBlack, 2);   // columns 7 and 8, rows 0..3
+    cvHLine(cv, 1, 5, 1, kBlack, 1);               // 1..4
+    cvHLine(cv, 5, 1, 3, kBlack, 1);               // 5..2
+    cvVLine(cv, 8, 0, 4, kBlack, 2);               // columns 7 and 8, rows 0..3
     cvFrameColorWidth(cv, 1, 6, 3, 2, kBlack, 1);  // x 1..4, y 6..8
   }
   for (int x = 0; x < 7; ++x) {
@@ -150,7 +150,7 @@ TEST(QtCanvas, TextCellHangsFromItsTopLeft) {
       EXPECT_GE(minY, 30);
       EXPECT_LE(maxX, 20 + w);
       EXPECT_LE(maxY, 30 + h - 1);
-      EXPECT_LE(minY, 34);  // the capital accent reaches near the top of the cell
+      EXPECT_LE(minY, 34);          // the capital accent reaches near the top of the cell
       EXPECT_GE(maxY, 30 + h - 5);  // the descenders near its bottom
     }
   }
@@ -548,8 +548,8 @@ TEST_F(ModelPictureTest, ExportSvgIsAVectorPictureOfTheSameBars) {
     QPainter p(&img);
     r.render(&p);
   }
-  EXPECT_PX(img, 200, 35, kZ);       // inside the ordered-time bar
-  EXPECT_PX(img, 20, 100, kGrey);    // the filled operating time
+  EXPECT_PX(img, 200, 35, kZ);        // inside the ordered-time bar
+  EXPECT_PX(img, 20, 100, kGrey);     // the filled operating time
   EXPECT_PX(img, 500, 57, kCaption);  // a caption box
 }
 

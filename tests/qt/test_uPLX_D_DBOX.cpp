@@ -12,11 +12,11 @@
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_Tools.h"
 #include "dialogs/uPLX_D_UI.h"
-#include "tests/qt/modal_driver.h"
-#include "platform/HtmlLabel.h"
 #include "lib/uPLXL.h"
+#include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
+#include "tests/qt/modal_driver.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(Boxes, YesNoAnswersByHowTheBoxWasClosed) {
     const char* name;
     BoxAction act;
     bool answer;
-  } cases[] = {{"Enter", Enter, true},   {"first button", First, true}, {"link", Link, true},
+  } cases[] = {{"Enter", Enter, true},    {"first button", First, true},    {"link", Link, true},
                {"Escape", Escape, false}, {"second button", Second, false}, {"X", CloseX, false}};
   for (bool red : {false, true}) {
     for (const auto& c : cases) {
@@ -79,8 +79,11 @@ TEST_F(Boxes, InfoBoxLeavesHowItWasClosedInReturnAnchor) {
     const char* name;
     BoxAction act;
     const char* anchor;
-  } cases[] = {{"link", Link, "HLP1"}, {"Escape", Escape, "ANULUJ"}, {"OK", First, "OK"},
-               {"Enter", Enter, "OK"}, {"X", CloseX, "ANULUJ"}};
+  } cases[] = {{"link", Link, "HLP1"},
+               {"Escape", Escape, "ANULUJ"},
+               {"OK", First, "OK"},
+               {"Enter", Enter, "OK"},
+               {"X", CloseX, "ANULUJ"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     D().return_anchor = "stale";

@@ -9,11 +9,11 @@
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
-#include "tests/qt/modal_driver.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
+#include "tests/qt/modal_driver.h"
 
 namespace {
 
@@ -51,12 +51,9 @@ struct SplitCase {
 
 TEST_F(DurationDialog, SplitsTheStartValueAndOkReturnsTheFieldsCancelAndXTheStartValue) {
   const SplitCase cases[] = {
-      {90061, {1, 1, 1}, 90060},   // the second is dropped
-      {0, {0, 0, 0}, 0},
-      {-60, {0, 0, 0}, 0},
-      {86399, {0, 23, 59}, 86340},
-      {172800, {2, 0, 0}, 172800},
-      {125 * 60, {0, 2, 5}, 7500},  // the calculator's 125 minutes
+      {90061, {1, 1, 1}, 90060},  // the second is dropped
+      {0, {0, 0, 0}, 0},           {-60, {0, 0, 0}, 0},         {86399, {0, 23, 59}, 86340},
+      {172800, {2, 0, 0}, 172800}, {125 * 60, {0, 2, 5}, 7500},  // the calculator's 125 minutes
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
@@ -140,11 +137,14 @@ TEST_F(DurationDialog, LayoutTextsAndPlacementAtTheCursor) {
 }
 
 TEST_F(DurationDialog, CaptionGoesIntoTheHtmlLabel) {
-  Run(0, [](TPLX_D_TimeSec* f) {
-    EXPECT_EQ(f->HTMLabel1->HTMLText(), "<b>Czas</b>");
-    EXPECT_GT(f->HTMLabel1->width(), 0);
-    ClickCancel(f);
-  }, nullptr, "<b>Czas</b>");
+  Run(
+      0,
+      [](TPLX_D_TimeSec* f) {
+        EXPECT_EQ(f->HTMLabel1->HTMLText(), "<b>Czas</b>");
+        EXPECT_GT(f->HTMLabel1->width(), 0);
+        ClickCancel(f);
+      },
+      nullptr, "<b>Czas</b>");
 }
 
 }  // namespace

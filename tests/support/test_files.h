@@ -88,9 +88,7 @@ class EnvGuard {
     else
       ::unsetenv(name);
   }
-  void Set(const char* name, const char* value) {
-    Set(name, value ? std::optional<std::string>(value) : std::nullopt);
-  }
+  void Set(const char* name, const char* value) { Set(name, value ? std::optional<std::string>(value) : std::nullopt); }
 
  private:
   std::map<std::string, std::optional<std::string>> saved_;

@@ -20,14 +20,38 @@ class RecordingCanvas : public TCanvas {
   // Only the drawing calls (MoveTo, LineTo, Rectangle, TextOut).
   std::vector<std::string> draws;
 
-  void SetPenColor(TColor c) override { Note("PenColor=" + Hex(c)); TCanvas::SetPenColor(c); }
-  void SetPenWidth(int32_t w) override { Note("PenWidth=" + std::to_string(w)); TCanvas::SetPenWidth(w); }
-  void SetBrushColor(TColor c) override { Note("BrushColor=" + Hex(c)); TCanvas::SetBrushColor(c); }
-  void SetFontName(const std::string& n) override { Note("FontName=" + n); TCanvas::SetFontName(n); }
-  void SetFontSize(int32_t s) override { Note("FontSize=" + std::to_string(s)); TCanvas::SetFontSize(s); }
-  void SetFontColor(TColor c) override { Note("FontColor=" + Hex(c)); TCanvas::SetFontColor(c); }
-  void SetFontOrientation(int32_t o) override { Note("FontOrientation=" + std::to_string(o)); TCanvas::SetFontOrientation(o); }
-  void SetFontStyle(TFontStyles s) override { Note("FontStyle=" + std::to_string(s)); TCanvas::SetFontStyle(s); }
+  void SetPenColor(TColor c) override {
+    Note("PenColor=" + Hex(c));
+    TCanvas::SetPenColor(c);
+  }
+  void SetPenWidth(int32_t w) override {
+    Note("PenWidth=" + std::to_string(w));
+    TCanvas::SetPenWidth(w);
+  }
+  void SetBrushColor(TColor c) override {
+    Note("BrushColor=" + Hex(c));
+    TCanvas::SetBrushColor(c);
+  }
+  void SetFontName(const std::string& n) override {
+    Note("FontName=" + n);
+    TCanvas::SetFontName(n);
+  }
+  void SetFontSize(int32_t s) override {
+    Note("FontSize=" + std::to_string(s));
+    TCanvas::SetFontSize(s);
+  }
+  void SetFontColor(TColor c) override {
+    Note("FontColor=" + Hex(c));
+    TCanvas::SetFontColor(c);
+  }
+  void SetFontOrientation(int32_t o) override {
+    Note("FontOrientation=" + std::to_string(o));
+    TCanvas::SetFontOrientation(o);
+  }
+  void SetFontStyle(TFontStyles s) override {
+    Note("FontStyle=" + std::to_string(s));
+    TCanvas::SetFontStyle(s);
+  }
   void SetBkMode(TBkMode m) override {
     Note(std::string("BkMode=") + (m == TBkMode::Transparent ? "transparent" : "opaque"));
     TCanvas::SetBkMode(m);

@@ -12,11 +12,20 @@ TEST(IniText, Integers) {
     int32_t value;
   };
   const Case cases[] = {
-      {"12", true, 12},         {" -7 ", true, -7},         {"0x1F", true, 31},
-      {"0XfF", true, 255},      {"0xFFFFFFFF", true, -1},   {"2147483647", true, 2147483647},
-      {"-2147483648", true, -2147483647 - 1},               {"2147483648", false, 0},
-      {"0x123456789", false, 0}, {"12a", false, 0},         {"", false, 0},
-      {"1.5", false, 0},        {"$10", false, 0},          {"0x", false, 0},
+      {"12", true, 12},
+      {" -7 ", true, -7},
+      {"0x1F", true, 31},
+      {"0XfF", true, 255},
+      {"0xFFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0},
+      {"0x123456789", false, 0},
+      {"12a", false, 0},
+      {"", false, 0},
+      {"1.5", false, 0},
+      {"$10", false, 0},
+      {"0x", false, 0},
   };
   for (const Case& c : cases) {
     int32_t v = 0;

@@ -23,7 +23,6 @@ struct CliRun {
 
 class Cli : public ::testing::Test {
  protected:
-
   CliRun Call(std::vector<std::string> args) {
     std::ostringstream out, err;
     int st = RunCommandLine(args, out, err);
@@ -62,8 +61,8 @@ TEST_F(Cli, ReportOfTheDesignValues) {
 }
 
 TEST_F(Cli, InputsApplyInOrderLimitedToTheirRange) {
-  const auto j = Json({"report", "--tz", "100", "--tz", "20000000", "--kr", "0", "--pzm", "9", "--occ", "2.345",
-                       "--pp", "-5"});
+  const auto j =
+      Json({"report", "--tz", "100", "--tz", "20000000", "--kr", "0", "--pzm", "9", "--occ", "2.345", "--pp", "-5"});
   EXPECT_EQ(j["inputs"]["tz"], 9999999);
   EXPECT_EQ(j["inputs"]["kr"], 1);
   EXPECT_EQ(j["inputs"]["pzm"], -1);

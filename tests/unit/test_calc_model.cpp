@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/calc_model.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "mes/uMES_PLX.h"
 
 namespace {
 
@@ -88,12 +88,11 @@ TEST_F(CalcModel, EffectiveTimeConversion) {
     int32_t ecp;
   };
   const Case cases[] = {
-      {9000, 1, 2.0, 300},
-      {0, 1, 2.0, 1},      // never 0 minutes
-      {5, 2, 60.0, 2},     // 2.5 cycles tie to 2
-      {7, 2, 60.0, 4},     // 3.5 cycles tie to 4
-      {150, 1, 1.0, 2},    // 2.5 minutes tie to 2
-      {210, 1, 1.0, 4},    // 3.5 minutes tie to 4
+      {9000, 1, 2.0, 300}, {0, 1, 2.0, 1},  // never 0 minutes
+      {5, 2, 60.0, 2},                      // 2.5 cycles tie to 2
+      {7, 2, 60.0, 4},                      // 3.5 cycles tie to 4
+      {150, 1, 1.0, 2},                     // 2.5 minutes tie to 2
+      {210, 1, 1.0, 4},                     // 3.5 minutes tie to 4
   };
   for (const Case& c : cases) {
     m.in.count = c.count;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/calc_pictures.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "mes/uMES_PLX.h"
 #include "tests/unit/recording_canvas.h"
 
 namespace {
@@ -189,11 +189,11 @@ TEST_F(Pictures, SetsPictureMarkersTitlesAndCascades) {
   RecordingCanvas cv(kSetsPictureWidth, kSetsPictureHeight);
   DrawSets(cv, a, b, 1);
   const Log r = Only(cv.draws, "Rectangle");
-  for (const char* s : {"Rectangle(10,130,170,148) pen $000000/1 brush $C0C0C0",
-                        "Rectangle(10,130,130,148) pen $000000/1 brush $808080",
-                        "Rectangle(10,151,130,169) pen $000000/1 brush $6666FF",
-                        "Rectangle(10,172,70,190) pen $000000/1 brush $6666FF",
-                        "Rectangle(10,193,40,211) pen $000000/1 brush $6666FF"})
+  for (const char* s :
+       {"Rectangle(10,130,170,148) pen $000000/1 brush $C0C0C0",
+        "Rectangle(10,130,130,148) pen $000000/1 brush $808080",
+        "Rectangle(10,151,130,169) pen $000000/1 brush $6666FF", "Rectangle(10,172,70,190) pen $000000/1 brush $6666FF",
+        "Rectangle(10,193,40,211) pen $000000/1 brush $6666FF"})
     EXPECT_NE(std::find(r.begin(), r.end(), s), r.end()) << s;
 }
 

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/calc_model.h"
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
+#include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -87,8 +87,9 @@ TEST_F(CalcSets, StoreAndLoadBackReproducesTheInputs) {
   m.in.occ = 2.35;
   m.SaveSet(1);
   EXPECT_EQ(m.actb, 0);  // storing does not move the marker
-  EXPECT_EQ(ReadText(path),
-            "[b1]\ntz=600\npp=11\npnp=14\naw=15\necp=400\npz=12\npzv=13\npzm=0\ncount=5000\nbraki=17\nkr=4\nocc=2.35\n");
+  EXPECT_EQ(
+      ReadText(path),
+      "[b1]\ntz=600\npp=11\npnp=14\naw=15\necp=400\npz=12\npzv=13\npzm=0\ncount=5000\nbraki=17\nkr=4\nocc=2.35\n");
   EXPECT_EQ(m.oeek2.COP.czas_zamowiony, 600 * 60);
 
   const TCalcInputs stored = m.in;
@@ -126,12 +127,12 @@ TEST_F(CalcSets, ValuesOutsideTheFieldsAndUnreadableValues) {
             "; kept\n[B0]\nPP=20000000\npzm=5\nocc=2,5\nTZ=0x1E0\ncount=abc\nbraki=99999999999\n[b1]\npp = 10 \n");
   Tcalc_model m(path.string());
   m.LoadSet(0);
-  EXPECT_EQ(m.in.pp, 9999999);    // limited by the field
-  EXPECT_EQ(m.in.pzm, -1);        // no selection
-  EXPECT_EQ(m.in.occ, 2.0);       // a comma is unreadable
-  EXPECT_EQ(m.in.tz, 480);        // hexadecimal 0x1E0
-  EXPECT_EQ(m.in.count, 100);     // not a number: the default
-  EXPECT_EQ(m.in.braki, 1);       // too large for an integer: the default
+  EXPECT_EQ(m.in.pp, 9999999);  // limited by the field
+  EXPECT_EQ(m.in.pzm, -1);      // no selection
+  EXPECT_EQ(m.in.occ, 2.0);     // a comma is unreadable
+  EXPECT_EQ(m.in.tz, 480);      // hexadecimal 0x1E0
+  EXPECT_EQ(m.in.count, 100);   // not a number: the default
+  EXPECT_EQ(m.in.braki, 1);     // too large for an integer: the default
   // the comparison uses the values as read
   EXPECT_EQ(m.sk1.STData.times[0], int64_t{20000000} * 60);
   EXPECT_EQ(m.oeek1.dwe.przezbrajanie_tryb, 5);
@@ -143,8 +144,7 @@ TEST_F(CalcSets, WriteKeepsOtherLinesAndComments) {
   Tcalc_model m(path.string());
   m.SaveSet(0);
   const std::string text = ReadText(path);
-  EXPECT_EQ(text.rfind("; my notes\r\n[other]\r\nx=1\r\n\r\n[b0]\r\ntz=480\r\nextra=keep\r\npp=35\r\n", 0), 0u)
-      << text;
+  EXPECT_EQ(text.rfind("; my notes\r\n[other]\r\nx=1\r\n\r\n[b0]\r\ntz=480\r\nextra=keep\r\npp=35\r\n", 0), 0u) << text;
   EXPECT_NE(text.find("occ=2\r\n"), std::string::npos);
 }
 

@@ -46,10 +46,10 @@ TEST(NumberPicture, RawPictures) {
       {"00", -5, "-05"},
       {"0000", 7, "0007"},
       {"#0", 0, "0"},
-      {"0", 2.5, "3"},       // halves away from zero
+      {"0", 2.5, "3"},  // halves away from zero
       {"0", -2.5, "-3"},
       {"0.00", 0.125, "0.13"},
-      {"0.00", 1.005, "1.01"},  // 15 significant digits first
+      {"0.00", 1.005, "1.01"},   // 15 significant digits first
       {"0.00", -0.001, "0.00"},  // no minus sign on a zero result
       {"# ##0.00h", 1.5, " 1.50h"},
       {"# ##0.00h", 1000, "1 000.00h"},
@@ -70,7 +70,9 @@ TEST(NumberPicture, GroupingUsesTheThousandSeparator) {
   EXPECT_EQ(FormatFloat("#,##0.00", 999.999), "1,000.00");
   EXPECT_EQ(FormatFloat("#,###,##0", 1234567), "1,234,567");
   FormatSettings().ThousandSeparator = "\xC2\xA0";
-  EXPECT_EQ(FormatFloat("#,##0.00", 12345.5), "12\xC2\xA0" "345.50");
+  EXPECT_EQ(FormatFloat("#,##0.00", 12345.5),
+            "12\xC2\xA0"
+            "345.50");
   FormatSettings() = saved;
 }
 

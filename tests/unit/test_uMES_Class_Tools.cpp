@@ -2,9 +2,9 @@
 // slot catalogue.
 #include <gtest/gtest.h>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_Class_Tools.h"
+#include "mes/uMES_PLX.h"
 
 namespace {
 

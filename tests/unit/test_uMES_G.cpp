@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
+#include "mes/uMES_PLX.h"
 #include "tests/unit/recording_canvas.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST_F(OEEChart, LabelColourThresholds) {
     TColor expected;
   };
   const C cases[] = {
-      {2, 60.01f, true, normal}, {2, 60.0f, true, warn},  {2, 40.5f, true, warn},  {2, 40.0f, true, alarm},
-      {2, 40.0f, false, normal}, {2, -3.0f, true, alarm}, {3, 70.0f, true, warn},  {3, 70.5f, true, normal},
+      {2, 60.01f, true, normal}, {2, 60.0f, true, warn},  {2, 40.5f, true, warn},    {2, 40.0f, true, alarm},
+      {2, 40.0f, false, normal}, {2, -3.0f, true, alarm}, {3, 70.0f, true, warn},    {3, 70.5f, true, normal},
       {3, 50.0f, true, alarm},   {4, 95.0f, true, warn},  {4, 95.01f, true, normal}, {4, 90.0f, true, alarm},
       {4, 90.0f, false, normal}, {1, 0.0f, true, normal}, {0, 0.0f, true, normal},
   };
@@ -98,20 +98,32 @@ TEST_F(OEEChart, DefaultCascadeStepByStep) {
   c.DrawOEEbmp(cv, 0, 0);
   const Log expected = {
       // COP bar: 150 silver, 80 % = 120 grey; label at 150
-      "Rectangle(0,0,150,17) pen $000000/1 brush $C0C0C0", "Rectangle(0,0,120,17) pen $000000/1 brush $808080",
-      "MoveTo(150,8)", "LineTo(155,8) pen $000000/1", "Rectangle(155,0,215,17) pen $000000/1 brush $00FFFF",
+      "Rectangle(0,0,150,17) pen $000000/1 brush $C0C0C0",
+      "Rectangle(0,0,120,17) pen $000000/1 brush $808080",
+      "MoveTo(150,8)",
+      "LineTo(155,8) pen $000000/1",
+      "Rectangle(155,0,215,17) pen $000000/1 brush $00FFFF",
       "TextOut(159,0,\"O:80.0%\") Arial 9 $000000 transparent",
       // D bar: 120 long, 50 % = 60; D 50 is at or below 60: warning colour
-      "Rectangle(0,19,120,36) pen $000000/1 brush $6666FF", "Rectangle(0,19,60,36) pen $000000/1 brush $808080",
-      "MoveTo(120,27)", "LineTo(125,27) pen $000000/1", "Rectangle(125,19,185,36) pen $000000/1 brush $00FFFF",
+      "Rectangle(0,19,120,36) pen $000000/1 brush $6666FF",
+      "Rectangle(0,19,60,36) pen $000000/1 brush $808080",
+      "MoveTo(120,27)",
+      "LineTo(125,27) pen $000000/1",
+      "Rectangle(125,19,185,36) pen $000000/1 brush $00FFFF",
       "TextOut(129,19,\"D:50.0%\") Arial 9 $000000 transparent",
       // W bar: 60 long, 90 % = 54
-      "Rectangle(0,38,60,55) pen $000000/1 brush $6666FF", "Rectangle(0,38,54,55) pen $000000/1 brush $808080",
-      "MoveTo(60,46)", "LineTo(65,46) pen $000000/1", "Rectangle(65,38,125,55) pen $000000/1 brush $00FFFF",
+      "Rectangle(0,38,60,55) pen $000000/1 brush $6666FF",
+      "Rectangle(0,38,54,55) pen $000000/1 brush $808080",
+      "MoveTo(60,46)",
+      "LineTo(65,46) pen $000000/1",
+      "Rectangle(65,38,125,55) pen $000000/1 brush $00FFFF",
       "TextOut(69,38,\"W:90.0%\") Arial 9 $000000 transparent",
       // J bar: 54 long, all filled
-      "Rectangle(0,57,54,74) pen $000000/1 brush $6666FF", "Rectangle(0,57,54,74) pen $000000/1 brush $808080",
-      "MoveTo(54,65)", "LineTo(59,65) pen $000000/1", "Rectangle(59,57,119,74) pen $000000/1 brush $00FFFF",
+      "Rectangle(0,57,54,74) pen $000000/1 brush $6666FF",
+      "Rectangle(0,57,54,74) pen $000000/1 brush $808080",
+      "MoveTo(54,65)",
+      "LineTo(59,65) pen $000000/1",
+      "Rectangle(59,57,119,74) pen $000000/1 brush $00FFFF",
       "TextOut(63,57,\"J:100.0%\") Arial 9 $000000 transparent",
   };
   EXPECT_EQ(cv.draws, expected);
@@ -131,14 +143,14 @@ TEST_F(OEEChart, StateChangesOfOneBarAndLabel) {
   c.S.bar_no_frame = true;
   c.SetValues(80, 50, 90, 100, 0);
   c.DrawOEEbmp(cv, 0, 0);
-  const Log expected = {
-      "PenColor=$C0C0C0", "BrushColor=$C0C0C0", "PenWidth=1", "Rectangle(0,0,150,17) pen $C0C0C0/1 brush $C0C0C0",
-      "PenColor=$808080", "BrushColor=$808080", "PenWidth=1", "Rectangle(0,0,120,17) pen $808080/1 brush $808080",
-      "FontName=Arial", "FontSize=9", "FontColor=$000000", "FontOrientation=0", "FontStyle=0", "PenColor=$000000",
-      "MoveTo(150,8)", "LineTo(155,8) pen $000000/1", "BrushColor=$00FFFF",
-      // the label box keeps its black outline without bar frames
-      "Rectangle(155,0,215,17) pen $000000/1 brush $00FFFF", "BkMode=transparent",
-      "TextOut(159,0,\"O:80.0%\") Arial 9 $000000 transparent", "BkMode=opaque"};
+  const Log expected = {"PenColor=$C0C0C0", "BrushColor=$C0C0C0", "PenWidth=1",
+                        "Rectangle(0,0,150,17) pen $C0C0C0/1 brush $C0C0C0", "PenColor=$808080", "BrushColor=$808080",
+                        "PenWidth=1", "Rectangle(0,0,120,17) pen $808080/1 brush $808080", "FontName=Arial",
+                        "FontSize=9", "FontColor=$000000", "FontOrientation=0", "FontStyle=0", "PenColor=$000000",
+                        "MoveTo(150,8)", "LineTo(155,8) pen $000000/1", "BrushColor=$00FFFF",
+                        // the label box keeps its black outline without bar frames
+                        "Rectangle(155,0,215,17) pen $000000/1 brush $00FFFF", "BkMode=transparent",
+                        "TextOut(159,0,\"O:80.0%\") Arial 9 $000000 transparent", "BkMode=opaque"};
   ASSERT_GE(cv.log.size(), expected.size());
   EXPECT_EQ(Log(cv.log.begin(), cv.log.begin() + static_cast<long>(expected.size())), expected);
 }
@@ -180,10 +192,10 @@ TEST_F(OEEChart, AllZero) {
   TMOEEChart c;
   c.S.no_label = true;
   c.DrawOEEbmp(cv, 7, 0);
-  EXPECT_EQ(cv.draws, (Log{"Rectangle(7,0,157,17) pen $000000/1 brush $C0C0C0",
-                           "Rectangle(7,19,7,36) pen $000000/1 brush $6666FF",
-                           "Rectangle(7,38,7,55) pen $000000/1 brush $6666FF",
-                           "Rectangle(7,57,7,74) pen $000000/1 brush $6666FF"}));
+  EXPECT_EQ(
+      cv.draws,
+      (Log{"Rectangle(7,0,157,17) pen $000000/1 brush $C0C0C0", "Rectangle(7,19,7,36) pen $000000/1 brush $6666FF",
+           "Rectangle(7,38,7,55) pen $000000/1 brush $6666FF", "Rectangle(7,57,7,74) pen $000000/1 brush $6666FF"}));
   EXPECT_EQ(c.EndBarPos[2], (TPoint{12, 19}));
   EXPECT_EQ(c.EndBarPos[4], (TPoint{12, 57}));
 }
@@ -207,13 +219,12 @@ TEST_F(OEEChart, NegativeAvailabilityGivesNegativeLengthsBelow) {
   c.SetValues(100, -5, 50, 50, 0);
   c.DrawOEEbmp(cv, 20, 0);
   // D: no filled part; W: 150 / 100 x -5 = -7.5 -> -8; filled 50 % of -8 = -4; J: -8 / 100 x 50 = -4
-  EXPECT_EQ(Rects(cv.draws), (Log{"Rectangle(20,0,170,17) pen $000000/1 brush $C0C0C0",
-                                  "Rectangle(20,0,170,17) pen $000000/1 brush $808080",
-                                  "Rectangle(20,19,170,36) pen $000000/1 brush $6666FF",
-                                  "Rectangle(20,38,12,55) pen $000000/1 brush $6666FF",
-                                  "Rectangle(20,38,16,55) pen $000000/1 brush $808080",
-                                  "Rectangle(20,57,16,74) pen $000000/1 brush $6666FF",
-                                  "Rectangle(20,57,18,74) pen $000000/1 brush $808080"}));
+  EXPECT_EQ(
+      Rects(cv.draws),
+      (Log{"Rectangle(20,0,170,17) pen $000000/1 brush $C0C0C0", "Rectangle(20,0,170,17) pen $000000/1 brush $808080",
+           "Rectangle(20,19,170,36) pen $000000/1 brush $6666FF", "Rectangle(20,38,12,55) pen $000000/1 brush $6666FF",
+           "Rectangle(20,38,16,55) pen $000000/1 brush $808080", "Rectangle(20,57,16,74) pen $000000/1 brush $6666FF",
+           "Rectangle(20,57,18,74) pen $000000/1 brush $808080"}));
   EXPECT_EQ(c.EndBarPos[3], (TPoint{17, 38}));
 }
 

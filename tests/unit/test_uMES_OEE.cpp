@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_OEE.h"
+#include "mes/uMES_PLX.h"
 #include "tests/support/recording_dialogs.h"
 
 namespace {
@@ -202,9 +202,9 @@ TEST_F(OeeTest, ColourBands) {
     TColor expected;
   };
   const Case cases[] = {
-      {1, 40, 0x00FFFF}, {1, 60, 0x00FFFF},  {1, 39.99f, 0x0000FF}, {1, 60.01f, 0x00FF00},
-      {2, 0, 0xC0C0C0},  {1, 0, 0x0000FF},   {2, 50, 0xDD8103},     {2, 70, 0x008000},
-      {2, 10, 0x0000FF}, {1, -5, 0x0000FF},  {1, 150, 0x00FF00},
+      {1, 40, 0x00FFFF}, {1, 60, 0x00FFFF}, {1, 39.99f, 0x0000FF}, {1, 60.01f, 0x00FF00},
+      {2, 0, 0xC0C0C0},  {1, 0, 0x0000FF},  {2, 50, 0xDD8103},     {2, 70, 0x008000},
+      {2, 10, 0x0000FF}, {1, -5, 0x0000FF}, {1, 150, 0x00FF00},
   };
   for (const Case& c : cases) EXPECT_EQ(oee.GetOEEColor(c.nr, c.v), c.expected) << int(c.nr) << " " << c.v;
 }

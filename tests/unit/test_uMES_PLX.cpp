@@ -4,10 +4,10 @@
 
 #include <regex>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
+#include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -85,15 +85,14 @@ TEST(MesInit, DataHandedToTheServices) {
   EXPECT_EQ(f.lang.FrazaL(l2[3].text), "jakość");
   EXPECT_EQ(Texts(ld.List(6)), (std::vector<std::string>{"#630", "#200", "#504", "#505", "#634", "#635", "#636"}));
   // 289 has no Polish text, so its entry is the blank and "malejąco"
-  EXPECT_EQ(Texts(ld.List(8)), (std::vector<std::string>{"#630", "#634", "#635", "Braki malejąco",
-                                                         "czas awarii malejąco", " malejąco",
-                                                         "Czas nieoznaczony malejąco"}));
+  EXPECT_EQ(Texts(ld.List(8)),
+            (std::vector<std::string>{"#630", "#634", "#635", "Braki malejąco", "czas awarii malejąco", " malejąco",
+                                      "Czas nieoznaczony malejąco"}));
   EXPECT_EQ(Texts(ld.List(9)), (std::vector<std::string>{"#575", "#576", "#577"}));
   EXPECT_TRUE(ld.List(5).empty());
 
   const TPLX_USR& usr = f.core.USR;
-  EXPECT_EQ(usr.profiles,
-            (std::vector<std::string>{"Administrator", "Pracownik UR", "Opeartor", "Lider", "Planista"}));
+  EXPECT_EQ(usr.profiles, (std::vector<std::string>{"Administrator", "Pracownik UR", "Opeartor", "Lider", "Planista"}));
   EXPECT_EQ(usr.wydzial_dic, 1);
   ASSERT_EQ(usr.rights.size(), 22u);
   EXPECT_EQ(usr.rights[2].name, "operacje seryjne ");
@@ -136,8 +135,8 @@ TEST(MesInit, HelpTextsAreNumberedIndentedLines) {
   EXPECT_NE(f.lang.text(1).find("<b>PP</b><ind x=\"50\">Postój planowany<br>"), std::string::npos);
   EXPECT_NE(f.lang.text(3).find("Ikony informacyjne nadzorcy"), std::string::npos);
   EXPECT_NE(f.lang.text(4).find("Filtr powiadomień"), std::string::npos);
-  for (const char* s : {"DPM", "DPT", "DasM", "DasM%", "ACT EWT", "ACT WKT", "ACT WPS", "ACT ALL", "CTR",
-                        "AP EWT", "AP WKT", "AP WPS", "AP ALL", "kWh/kg", "kWh/PT"})
+  for (const char* s : {"DPM", "DPT", "DasM", "DasM%", "ACT EWT", "ACT WKT", "ACT WPS", "ACT ALL", "CTR", "AP EWT",
+                        "AP WKT", "AP WPS", "AP ALL", "kWh/kg", "kWh/PT"})
     EXPECT_NE(f.lang.text(9).find(std::string("<b>") + s + "</b><ind x=\"90\">"), std::string::npos) << s;
 }
 

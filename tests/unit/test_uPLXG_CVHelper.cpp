@@ -62,8 +62,8 @@ TEST(CanvasHelpers, CallsOfEachOperation) {
          c.SetPenColor(0x0000FF);
          cvClear(c, true, 0xFFFFFF);
        },
-       {"PenColor=$0000FF", "BrushColor=$FFFFFF", "PenColor=$000000", "Rectangle(0,0,100,50) pen $000000/1 brush $FFFFFF",
-        "PenColor=$000000", "PenWidth=1"}},
+       {"PenColor=$0000FF", "BrushColor=$FFFFFF", "PenColor=$000000",
+        "Rectangle(0,0,100,50) pen $000000/1 brush $FFFFFF", "PenColor=$000000", "PenWidth=1"}},
       {"transparent on and off",
        [](TCanvas& c) {
          cvTransparent(c, true);
@@ -177,9 +177,9 @@ TEST(ChartCanvas, FormsActOnTheChartCanvasAndReachTheSurfaceWhenDrawing) {
   EXPECT_TRUE(surface.draws.empty());
   tee.TextOut(3, 4, "x");
   cvFrameColor(tee, 0, 0, 1, 1, 0x00FF00);
-  EXPECT_EQ(surface.draws, (Log{"TextOut(3,4,\"x\") Arial 16 $0000FF bold transparent", "MoveTo(0,0)",
-                                "LineTo(1,0) pen $00FF00/1", "LineTo(1,1) pen $00FF00/1", "LineTo(0,1) pen $00FF00/1",
-                                "LineTo(0,0) pen $00FF00/1"}));
+  EXPECT_EQ(surface.draws,
+            (Log{"TextOut(3,4,\"x\") Arial 16 $0000FF bold transparent", "MoveTo(0,0)", "LineTo(1,0) pen $00FF00/1",
+                 "LineTo(1,1) pen $00FF00/1", "LineTo(0,1) pen $00FF00/1", "LineTo(0,0) pen $00FF00/1"}));
   cvTransparent(tee, false);
   EXPECT_EQ(tee.BackMode(), TCanvasBackMode::cbmOpaque);
 }

@@ -14,12 +14,11 @@ namespace {
 // Polish names under their phrase numbers, as the phrase store keeps them.
 std::string TestPhrases(int32_t nr) {
   static const std::map<int32_t, std::string> names = {
-      {30, "Styczeń"}, {31, "Luty"},     {32, "Marzec"},       {33, "Kwiecień"},  {34, "Maj"},
-      {35, "Czerwiec"}, {36, "Lipiec"},  {37, "Sierpień"},     {38, "Wrzesień"},  {39, "Październik"},
-      {40, "Listopad"}, {41, "Grudzień"}, {50, "Poniedziałek"}, {51, "Wtorek"},   {52, "Środa"},
-      {53, "Czwartek"}, {54, "Piątek"},  {55, "Sobota"},       {56, "Niedziela"}, {57, "Pn"},
-      {58, "Wt"},       {59, "Śr"},      {60, "Cz"},           {61, "Pt"},        {62, "So"},
-      {63, "Nd"}};
+      {30, "Styczeń"},      {31, "Luty"},     {32, "Marzec"},   {33, "Kwiecień"},    {34, "Maj"},      {35, "Czerwiec"},
+      {36, "Lipiec"},       {37, "Sierpień"}, {38, "Wrzesień"}, {39, "Październik"}, {40, "Listopad"}, {41, "Grudzień"},
+      {50, "Poniedziałek"}, {51, "Wtorek"},   {52, "Środa"},    {53, "Czwartek"},    {54, "Piątek"},   {55, "Sobota"},
+      {56, "Niedziela"},    {57, "Pn"},       {58, "Wt"},       {59, "Śr"},          {60, "Cz"},       {61, "Pt"},
+      {62, "So"},           {63, "Nd"}};
   auto it = names.find(nr);
   return it == names.end() ? "?" + std::to_string(nr) : it->second;
 }
@@ -54,9 +53,9 @@ TEST(DateArithmetic, SerialNumbersOfKnownDates) {
   struct Case {
     int y, m, d;
     double serial;
-  } cases[] = {{1899, 12, 30, 0},   {1899, 12, 31, 1},     {1900, 1, 1, 2},         {1900, 3, 1, 61},
-               {2022, 9, 5, 44809}, {2024, 2, 29, 45351}, {1, 1, 1, -693593},      {9999, 12, 31, 2958465},
-               {1899, 12, 29, -1}};
+  } cases[] = {{1899, 12, 30, 0},  {1899, 12, 31, 1},       {1900, 1, 1, 2},
+               {1900, 3, 1, 61},   {2022, 9, 5, 44809},     {2024, 2, 29, 45351},
+               {1, 1, 1, -693593}, {9999, 12, 31, 2958465}, {1899, 12, 29, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
     const TDateTimeParts p = DecodeDateTime(c.serial);
@@ -96,7 +95,7 @@ TEST(DateArithmetic, DecodingFractionsAndOddValues) {
     EXPECT_EQ(mytime.date_time_code(bad), "000000000000");
     EXPECT_EQ(mytime.SekundOdDo(bad, 0) >= 0, true);
   }
-  EXPECT_EQ(DayOfWeek(EncodeDate(2022, 9, 4)), 1);  // Sunday
+  EXPECT_EQ(DayOfWeek(EncodeDate(2022, 9, 4)), 1);   // Sunday
   EXPECT_EQ(DayOfWeek(EncodeDate(2022, 9, 10)), 7);  // Saturday
   EXPECT_EQ(DayOfTheWeek(EncodeDate(2022, 9, 4)), 7);
   EXPECT_EQ(DayOfTheWeek(EncodeDate(2022, 9, 5)), 1);
@@ -141,12 +140,18 @@ TEST_F(DateTexts, AsStrStyles) {
     int styl;
     bool dateOnly;
     const char* expected;
-  } cases[] = {{0, false, "2022-09-05  14:03:07"}, {0, true, "2022-09-05"},
-               {1, false, "2022-09-05(Pn) 14:03:07"}, {1, true, "2022-09-05(Pn) "},
-               {2, false, "09-05  14:03"},          {2, true, "09-05"},
-               {3, false, "2022-09-05  14:03"},     {3, true, "2022-09-05"},
-               {4, false, "09-05(Pn) 14:03"},       {4, true, "09-05(Pn) 14:03"},
-               {5, false, ""},                      {-1, true, ""}};
+  } cases[] = {{0, false, "2022-09-05  14:03:07"},
+               {0, true, "2022-09-05"},
+               {1, false, "2022-09-05(Pn) 14:03:07"},
+               {1, true, "2022-09-05(Pn) "},
+               {2, false, "09-05  14:03"},
+               {2, true, "09-05"},
+               {3, false, "2022-09-05  14:03"},
+               {3, true, "2022-09-05"},
+               {4, false, "09-05(Pn) 14:03"},
+               {4, true, "09-05(Pn) 14:03"},
+               {5, false, ""},
+               {-1, true, ""}};
   for (const auto& c : cases) EXPECT_EQ(mytime.AsStr(kMonday, c.styl, c.dateOnly), c.expected) << c.styl;
   for (int styl = -1; styl <= 5; ++styl) {
     EXPECT_EQ(mytime.AsStr(0, styl, false), "-- -- --");
@@ -252,9 +257,9 @@ TEST(Calendar, SecondsAndDaysBetween) {
 TEST(Calendar, MonthLengthsAndEnds) {
   struct Case {
     int mc, rok, days;
-  } cases[] = {{2, 2024, 29}, {2, 2023, 28}, {2, 1900, 28}, {2, 2000, 29}, {4, 2023, 30}, {6, 2023, 30},
-               {9, 2023, 30}, {11, 2023, 30}, {1, 2023, 31}, {7, 2023, 31}, {8, 2023, 31}, {12, 2023, 31},
-               {0, 2023, 0},  {13, 2023, 0}, {-1, 2023, 0}};
+  } cases[] = {{2, 2024, 29}, {2, 2023, 28},  {2, 1900, 28},  {2, 2000, 29}, {4, 2023, 30},
+               {6, 2023, 30}, {9, 2023, 30},  {11, 2023, 30}, {1, 2023, 31}, {7, 2023, 31},
+               {8, 2023, 31}, {12, 2023, 31}, {0, 2023, 0},   {13, 2023, 0}, {-1, 2023, 0}};
   for (const auto& c : cases) EXPECT_EQ(mytime.Dni_w_miesiacu(c.mc, c.rok), c.days) << c.mc << "/" << c.rok;
   EXPECT_EQ(mytime.EncodeDateEnd(2024, 2), EncodeDate(2024, 2, 28));  // not the 29th
   EXPECT_EQ(mytime.EncodeDateEnd(2023, 4), EncodeDate(2023, 4, 30));
@@ -284,8 +289,8 @@ TEST(Calendar, TimeWindows) {
   struct Case {
     int g, m, odG, odM, doG, doM;
     bool in;
-  } cases[] = {{8, 0, 8, 0, 16, 0, true},   {16, 0, 8, 0, 16, 0, true},   {7, 59, 8, 0, 16, 0, false},
-               {16, 1, 8, 0, 16, 0, false}, {12, 30, 8, 0, 16, 0, true},  {23, 0, 22, 0, 6, 0, false},
+  } cases[] = {{8, 0, 8, 0, 16, 0, true},   {16, 0, 8, 0, 16, 0, true},  {7, 59, 8, 0, 16, 0, false},
+               {16, 1, 8, 0, 16, 0, false}, {12, 30, 8, 0, 16, 0, true}, {23, 0, 22, 0, 6, 0, false},
                {3, 0, 22, 0, 6, 0, false},  {22, 0, 22, 0, 6, 0, false}, {14, 3, 14, 3, 14, 3, true}};
   for (const auto& c : cases)
     EXPECT_EQ(mytime.GMwZakresie(c.g, c.m, c.odG, c.odM, c.doG, c.doM), c.in) << c.g << ":" << c.m;

@@ -14,8 +14,8 @@
 #include <optional>
 #include <set>
 
-#include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
+#include "lib/uPLXL.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -46,8 +46,8 @@ TEST(StrHelpers, CutsAndReplacements) {
     const char* in;
     const char* first;
     int32_t words;
-  } cases[] = {{"  ala ma;kota", "ala", 3}, {"ala", "ala", 1}, {"   ", "", 0}, {"", "", 0},
-               {";;", ";;", 0},           {" a;b ", "a;b", 2}, {"x  y", "x", 2}};
+  } cases[] = {{"  ala ma;kota", "ala", 3}, {"ala", "ala", 1}, {"   ", "", 0}, {"", "", 0}, {";;", ";;", 0},
+               {" a;b ", "a;b", 2},         {"x  y", "x", 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(mystr.FirstWord(c.in), c.first) << c.in;
     EXPECT_EQ(mystr.WordInString(c.in, ';'), c.words) << c.in;
@@ -62,8 +62,7 @@ TEST(StrHelpers, WywalOstatniZnak) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"a;", "a"}, {";", ";"}, {"a; ", "a"}, {"ab", "ab"}, {"a;;", "a;"}, {"   ", ""}, {"", ""},
-               {"; ", ";"}};
+  } cases[] = {{"a;", "a"}, {";", ";"}, {"a; ", "a"}, {"ab", "ab"}, {"a;;", "a;"}, {"   ", ""}, {"", ""}, {"; ", ";"}};
   for (const auto& c : cases) EXPECT_EQ(mystr.WywalOstatniZnak(c.in, ';'), c.out) << '"' << c.in << '"';
 }
 
@@ -89,7 +88,7 @@ TEST(StrHelpers, CharacterClasses) {
   struct Case {
     const char* s;
     bool digits, real, hex;
-  } cases[] = {{"0123", true, true, true},   {"", false, false, false},     {"12a", false, false, true},
+  } cases[] = {{"0123", true, true, true},    {"", false, false, false},   {"12a", false, false, true},
                {"1.5,2", false, true, false}, {"-1", false, false, false}, {"00FFaf", false, false, true},
                {"0xFF", false, false, false}, {" 1", false, false, false}, {"1g", false, false, false}};
   for (const auto& c : cases) {
@@ -133,8 +132,14 @@ TEST(StrHelpers, StringLists) {
 TEST(FileNames, MakeValidFileName) {
   struct Case {
     std::string in, out;
-  } cases[] = {{"a b.txt", "a_b.txt"}, {".x", "_.x"},          {"", "-"},          {"żółw.txt", "___w.txt"},
-               {"a/b\\c:d", "a_b_c_d"}, {"~x_y.Z9", "~x_y.Z9"}, {".", "_."},        {"../etc", "_.._etc"},
+  } cases[] = {{"a b.txt", "a_b.txt"},
+               {".x", "_.x"},
+               {"", "-"},
+               {"żółw.txt", "___w.txt"},
+               {"a/b\\c:d", "a_b_c_d"},
+               {"~x_y.Z9", "~x_y.Z9"},
+               {".", "_."},
+               {"../etc", "_.._etc"},
                {"\t", "_"}};
   for (const auto& c : cases) EXPECT_EQ(myfile.MakeValidFileName(c.in), c.out) << c.in;
   EXPECT_EQ(myfile.MakeValidFileName(std::string(300, 'a')), std::string(255, 'a'));
@@ -212,9 +217,7 @@ TEST_F(TempDir, SizesOfFilesAndFolders) {
   EXPECT_EQ(myfile.RozmiarKatalogu(dir_, true), 39);
   EXPECT_EQ(myfile.RozmiarKatalogu(dir_ + "missing", true), 0);
   // the folder sum is 32 bits and wraps; a sparse file of 4 GiB + 10 adds 10
-  {
-    std::ofstream f(dir_ + "sub/huge", std::ios::binary);
-  }
+  { std::ofstream f(dir_ + "sub/huge", std::ios::binary); }
   fs::resize_file(dir_ + "sub/huge", (uint64_t{1} << 32) + 10);
   EXPECT_EQ(myfile.RozmiarPliku(dir_ + "sub/huge"), (int64_t{1} << 32) + 10);
   EXPECT_EQ(myfile.RozmiarKatalogu(dir_, true), 49);
@@ -354,14 +357,18 @@ TEST(Graph, FitRectScalesDownOnlyAndCentres) {
   struct Case {
     int sw, sh, bw, bh;
     TPlxRect r;
-  } cases[] = {{200, 100, 50, 50, {0, 12, 50, 25}}, {100, 200, 50, 50, {12, 0, 25, 50}},
-               {20, 10, 50, 50, {15, 20, 20, 10}},  {50, 50, 50, 50, {0, 0, 50, 50}},
-               {3, 1000, 10, 10, {4, 0, 1, 10}},    {0, 10, 10, 10, {}},
-               {10, 10, 0, 10, {}},                 {100, 30, 40, 40, {0, 14, 40, 12}}};
+  } cases[] = {{200, 100, 50, 50, {0, 12, 50, 25}},
+               {100, 200, 50, 50, {12, 0, 25, 50}},
+               {20, 10, 50, 50, {15, 20, 20, 10}},
+               {50, 50, 50, 50, {0, 0, 50, 50}},
+               {3, 1000, 10, 10, {4, 0, 1, 10}},
+               {0, 10, 10, 10, {}},
+               {10, 10, 0, 10, {}},
+               {100, 30, 40, 40, {0, 14, 40, 12}}};
   for (const auto& c : cases) {
     const TPlxRect r = FitRect(c.sw, c.sh, c.bw, c.bh);
-    EXPECT_EQ(r, c.r) << c.sw << "x" << c.sh << " in " << c.bw << "x" << c.bh << ": " << r.Left << "," << r.Top
-                      << "," << r.Width << "," << r.Height;
+    EXPECT_EQ(r, c.r) << c.sw << "x" << c.sh << " in " << c.bw << "x" << c.bh << ": " << r.Left << "," << r.Top << ","
+                      << r.Width << "," << r.Height;
   }
 }
 
@@ -468,8 +475,8 @@ TEST_F(SystemHelpers, OpeningDocumentsAndAddresses) {
   struct Case {
     const char* in;
     const char* opened;
-  } cases[] = {{"www.x.pl", "www.x.pl"},           {"WWW.X.PL", "WWW.X.PL"}, {"http://a.pl", "http://a.pl"},
-               {"HTTPS://a.pl", "HTTPS://a.pl"},   {"x.pl", "http://x.pl"},  {"ftp://a", "http://ftp://a"},
+  } cases[] = {{"www.x.pl", "www.x.pl"},         {"WWW.X.PL", "WWW.X.PL"}, {"http://a.pl", "http://a.pl"},
+               {"HTTPS://a.pl", "HTTPS://a.pl"}, {"x.pl", "http://x.pl"},  {"ftp://a", "http://ftp://a"},
                {"httpx.pl", "http://httpx.pl"}};
   for (const auto& c : cases) EXPECT_TRUE(mysystem.execute_www(c.in));
   EXPECT_FALSE(mysystem.execute_www(""));
@@ -516,7 +523,7 @@ TEST_F(SystemHelpers, TaskBarHeight) {
   struct Case {
     TPlxRect screen, work;
     int height;
-  } cases[] = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 40},  // bottom
+  } cases[] = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 40},   // bottom
                {{0, 0, 1920, 1080}, {0, 30, 1920, 1050}, 30},  // top
                {{0, 0, 1920, 1080}, {60, 0, 1860, 1080}, 0},   // side
                {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 0}};   // hidden
@@ -547,8 +554,8 @@ TEST(Ean, Validators) {
   struct Case {
     const char* code;
     bool valid;
-  } ean13[] = {{"4006381333931", true},  {"5901234123457", true},  {"4006381333932", false},
-               {"400638133393", false},  {"400638133393a", false}, {"", false},
+  } ean13[] = {{"4006381333931", true},   {"5901234123457", true},   {"4006381333932", false},
+               {"400638133393", false},   {"400638133393a", false},  {"", false},
                {"40063813339310", false}, {" 4006381333931", false}, {"0000000000000", true}};
   for (const auto& c : ean13) EXPECT_EQ(code_ean.EAN13Validator(c.code), c.valid) << c.code;
   EXPECT_TRUE(code_ean.EAN8Validator("96385074"));
@@ -580,8 +587,12 @@ TEST(Ean, CreateAndDecodeIds) {
 // Base64
 
 TEST(Base64, Rfc4648Vectors) {
-  const std::pair<const char*, const char*> vectors[] = {{"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},
-                                                         {"foo", "Zm9v"},    {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+  const std::pair<const char*, const char*> vectors[] = {{"", ""},
+                                                         {"f", "Zg=="},
+                                                         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},
+                                                         {"foob", "Zm9vYg=="},
+                                                         {"fooba", "Zm9vYmE="},
                                                          {"foobar", "Zm9vYmFy"}};
   for (const auto& [plain, coded] : vectors) {
     EXPECT_EQ(Base64Encode(plain), coded);

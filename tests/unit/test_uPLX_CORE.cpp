@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "core/uPLX_CORE.h"
-#include "lib/uPLXL.h"
 #include "lib/PlxIniFile.h"
+#include "lib/uPLXL.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -36,7 +36,9 @@ class FakeHost : public TPLX_AppHost {
   std::vector<std::string> calls;
   std::function<void()> tray;
   void SetTitle(const std::string& t) override { calls.push_back("title " + t); }
-  void SetHints(uint32_t c, int32_t p) override { calls.push_back("hints " + std::to_string(c) + " " + std::to_string(p)); }
+  void SetHints(uint32_t c, int32_t p) override {
+    calls.push_back("hints " + std::to_string(c) + " " + std::to_string(p));
+  }
   void RestoreApplication() override { calls.push_back("restore"); }
   void ShowTrayIcon(std::function<void()> f) override {
     tray = std::move(f);
@@ -78,7 +80,9 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
   EXPECT_EQ(fs.ShortTimeFormat, "hh:nn:ss");
   EXPECT_EQ(fs.ThousandSeparator, "\xE2\x80\xAF");  // the Polish locale groups with U+202F
   EXPECT_EQ(FormatFloat("0.00", 1234.5), "1234.50");
-  EXPECT_EQ(FormatFloat("#,##0.0", 1234.5), "1\xE2\x80\xAF" "234.5");
+  EXPECT_EQ(FormatFloat("#,##0.0", 1234.5),
+            "1\xE2\x80\xAF"
+            "234.5");
   EXPECT_FALSE(f.core.VCL.UpdateFormatSettings);
   // the global locales are left as the program set them
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
@@ -119,8 +123,8 @@ TEST(CoreStart, ConfigInfoAndFoldersWithoutServerIni) {
   EXPECT_EQ(A.path_bin, f.exe + "bin/");
   EXPECT_EQ(A.FileNameNoExt, "calc");
   EXPECT_EQ(A.path_user_folder, user);
-  EXPECT_TRUE(IsDir(user));                    // created with its parents
-  EXPECT_FALSE(IsDir(user + "bazy/"));         // not created
+  EXPECT_TRUE(IsDir(user));             // created with its parents
+  EXPECT_FALSE(IsDir(user + "bazy/"));  // not created
   EXPECT_EQ(A.SetLIniFile, user + "calcSetsLSets.ini");
   EXPECT_EQ(A.SetLIniFileEx, "calcSetsLSets.ini");
   EXPECT_EQ(A.SetIniFileEx, "");
@@ -146,17 +150,14 @@ TEST(CoreStart, ConfigInfoAndFoldersWithoutServerIni) {
 
 TEST(CoreStart, UserDataFolderRulesOfTheServerIni) {
   struct Case {
-    const char* local;      // [local] path, nullptr: no key
-    const char* userPath;   // S.path_user_folder given by SetAppEnv
-    const char* expected;   // below the root; "exe/" is the executable folder
+    const char* local;     // [local] path, nullptr: no key
+    const char* userPath;  // S.path_user_folder given by SetAppEnv
+    const char* expected;  // below the root; "exe/" is the executable folder
   };
   const Case cases[] = {
-      {"application", "u/", "exe/"},
-      {"APPLICATION", "u/", "exe/"},
-      {"User", "u/", "config/u/"},
-      {"d:\\elsewhere", "u/", "data/u/"},
-      {"user", "", "config/"},
-      {nullptr, "u/", "data/u/"},
+      {"application", "u/", "exe/"}, {"APPLICATION", "u/", "exe/"},
+      {"User", "u/", "config/u/"},   {"d:\\elsewhere", "u/", "data/u/"},
+      {"user", "", "config/"},       {nullptr, "u/", "data/u/"},
       {nullptr, "", "exe/"},
   };
   for (const Case& c : cases) {

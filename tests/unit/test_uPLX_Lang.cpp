@@ -2,10 +2,10 @@
 // from a "lang" folder and the Polish files written for translators.
 #include <gtest/gtest.h>
 
-#include "mes/uMES_PLX.h"
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxIniFile.h"
+#include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -27,28 +27,49 @@ TEST(PhraseStore, CataloguePhrasesQuotedInTheirPlaces) {
   TPLX_LANG l(base.path());
   FillPolish(l);
   const std::pair<int, const char*> cases[] = {
-      {1, "Tak"},          {2, "NIE"},
-      {5, "Anuluj  [ESC]"}, {20, "Wyczyść"},
-      {29, "Doba"},        {30, "Styczeń"},
-      {41, "Grudzień"},    {50, "Poniedziałek"},
-      {56, "Niedziela"},   {59, "Śr"},
-      {63, "Nd"},          {69, "do"},
-      {70, "Ładuj z pliku"}, {74, "W schowku nie ma grafiki"},
-      {98, "Lista uprawnień"}, {116, "pliku Excel"},
-      {120, "schowka "},   {121, "schowka jako HTML"},
+      {1, "Tak"},
+      {2, "NIE"},
+      {5, "Anuluj  [ESC]"},
+      {20, "Wyczyść"},
+      {29, "Doba"},
+      {30, "Styczeń"},
+      {41, "Grudzień"},
+      {50, "Poniedziałek"},
+      {56, "Niedziela"},
+      {59, "Śr"},
+      {63, "Nd"},
+      {69, "do"},
+      {70, "Ładuj z pliku"},
+      {74, "W schowku nie ma grafiki"},
+      {98, "Lista uprawnień"},
+      {116, "pliku Excel"},
+      {120, "schowka "},
+      {121, "schowka jako HTML"},
       {124, "aplikacja: <b>&&1</b><br><br>wersja&&2"},
-      {129, "wstaw rozdzielacz____"}, {140, "Wznowienie"},
-      {144, "wstaw // na początku linii"}, {171, "Wczoraj"},
-      {172, "Raporty i wydruki"}, {199, "aaaa"},
-      {200, "Status"},     {205, "Status R"},
-      {222, "Ustawianie ponadnormatywne"}, {235, "USpn"},
-      {236, "PRACA"},      {244, "Cavity"},
-      {250, "OEE"},        {253, "Jakość"},
-      {263, "czas postojów planowanych "}, {275, "ponadnoramtywny czas przezbrajania"},
-      {298, "MTTR"},       {299, "MTBF"},
-      {300, "Przezbrojenie nie jest stratą"}, {404, "malejąco"},
-      {468, "OCC"},        {480, "Ustawianie jest stratą powyżej czasu z definicji zlecenia"},
-      {525, "jakość"},     {630, "------"},
+      {129, "wstaw rozdzielacz____"},
+      {140, "Wznowienie"},
+      {144, "wstaw // na początku linii"},
+      {171, "Wczoraj"},
+      {172, "Raporty i wydruki"},
+      {199, "aaaa"},
+      {200, "Status"},
+      {205, "Status R"},
+      {222, "Ustawianie ponadnormatywne"},
+      {235, "USpn"},
+      {236, "PRACA"},
+      {244, "Cavity"},
+      {250, "OEE"},
+      {253, "Jakość"},
+      {263, "czas postojów planowanych "},
+      {275, "ponadnoramtywny czas przezbrajania"},
+      {298, "MTTR"},
+      {299, "MTBF"},
+      {300, "Przezbrojenie nie jest stratą"},
+      {404, "malejąco"},
+      {468, "OCC"},
+      {480, "Ustawianie jest stratą powyżej czasu z definicji zlecenia"},
+      {525, "jakość"},
+      {630, "------"},
   };
   for (const auto& [nr, text] : cases) EXPECT_EQ(l.fraza(nr), text) << "phrase " << nr;
   // numbers that nothing fills read as the empty text
@@ -66,18 +87,18 @@ TEST(PhraseStore, FrazaLAndPhraseNumbers) {
   TPLX_LANG l(base.path());
   FillPolish(l);
   const std::pair<const char*, const char*> cases[] = {
-      {"Jakość^L525", "jakość"},                              // the text before the marker is never shown
+      {"Jakość^L525", "jakość"},  // the text before the marker is never shown
       {"Przezbrajanie nie jest stratą^L300", "Przezbrojenie nie jest stratą"},
-      {"x^L 3 0 0 ", "Przezbrojenie nie jest stratą"},       // blanks among the digits
-      {"x^La", ""},                                           // a letter: phrase 0
+      {"x^L 3 0 0 ", "Przezbrojenie nie jest stratą"},  // blanks among the digits
+      {"x^La", ""},                                     // a letter: phrase 0
       {"x^L", ""},
       {"x^L30a", ""},
-      {"x^L\t300", ""},                                       // only U+0020 is a blank
+      {"x^L\t300", ""},  // only U+0020 is a blank
       {"x^L0x12C", ""},
       {"x^L--5", ""},
       {"x^L1001", ""},
       {"x^L99999999999999999999", ""},
-      {"a^L236^L250", ""},                                    // everything after the first marker
+      {"a^L236^L250", ""},  // everything after the first marker
       {"bez znacznika", "bez znacznika"},
       {"", ""},
   };
@@ -192,10 +213,8 @@ TEST(Translation, WithoutLangFolderOrIniThePolishRowIsRead) {
 
 TEST(Translation, TranslatedRowWithoutFallback) {
   TempFolder base;
-  base.Write("lang/lang.ini",
-             LangIni("use=1\nlang_file=en.ini\ntext_file=en_help.txt\nprefix=EN\nver=13"));
-  base.Write("lang/en.ini",
-             "\xEF\xBB\xBF[txt]\n1=Yes\n236=WORK\n251=Availability\n142=Paste\n143=Mark\n");
+  base.Write("lang/lang.ini", LangIni("use=1\nlang_file=en.ini\ntext_file=en_help.txt\nprefix=EN\nver=13"));
+  base.Write("lang/en.ini", "\xEF\xBB\xBF[txt]\n1=Yes\n236=WORK\n251=Availability\n142=Paste\n143=Mark\n");
   base.Write("lang/en_help.txt",
              "free text before any section\r\n###001\r\nline a\r\n# a comment\r\nline b\r\n"
              "###007 title\r\n\r\nseven\r\n###003\r\n");
@@ -236,10 +255,16 @@ TEST(Translation, PolishMenuCaptionsAndNoPrefix) {
   l.nr_ver = 14;
   l.AfterLoad();
   EXPECT_EQ(l.LangPrefixLong, "");
-  const std::pair<int, const char*> menu[] = {
-      {0, "wstaw tekst ze schowka"}, {1, "wstaw datę"}, {2, "wstaw datę i czas"},
-      {3, "wstaw rozdzielacz____"}, {4, ""}, {5, "oznacz zaznaczony tekst znacznikami ^^"},
-      {9, "wstaw // na początku linii"}, {10, ""}, {11, "Drukuj"}, {12, "do schowka"}};
+  const std::pair<int, const char*> menu[] = {{0, "wstaw tekst ze schowka"},
+                                              {1, "wstaw datę"},
+                                              {2, "wstaw datę i czas"},
+                                              {3, "wstaw rozdzielacz____"},
+                                              {4, ""},
+                                              {5, "oznacz zaznaczony tekst znacznikami ^^"},
+                                              {9, "wstaw // na początku linii"},
+                                              {10, ""},
+                                              {11, "Drukuj"},
+                                              {12, "do schowka"}};
   for (const auto& [i, c] : menu) EXPECT_EQ(l.memo_menu_captions[static_cast<size_t>(i)], c) << i;
 }
 
