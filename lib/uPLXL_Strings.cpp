@@ -1,0 +1,231 @@
+#include "lib/uPLXL_Strings.h"
+
+#include "lib/uPLXL_internal.h"
+
+#include <algorithm>
+#include <utility>
+
+using uplxl_internal::FoldCase;
+using uplxl_internal::LowerAscii;
+
+// ---------------------------------------------------------------------------
+// TmyStr
+
+namespace uplxl_internal {
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+}  // namespace uplxl_internal
+
+namespace {
+// Case-insensitive search of an ASCII-folded pattern in a UTF-8 text; bytes
+// outside ASCII compare exactly.
+size_t FindNoCase(std::string_view s, std::string_view pat, size_t from) {
+  if (pat.empty() || pat.size() > s.size()) return std::string_view::npos;
+  for (size_t i = from; i + pat.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < pat.size() && LowerAscii(s[i + k]) == LowerAscii(pat[k])) ++k;
+    if (k == pat.size()) return i;
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
+std::string TmyStr::MyStringReplace(std::string_view str, std::string_view oldPattern,
+                                    std::string_view newPattern) const {
+  if (oldPattern.empty()) return std::string(str);
+  std::string out;
+  out.reserve(str.size());
+  size_t pos = 0;
+  while (true) {
+    size_t hit = FindNoCase(str, oldPattern, pos);
+    if (hit == std::string_view::npos) break;
+    out.append(str.substr(pos, hit - pos));
+    out.append(newPattern);
+    pos = hit + oldPattern.size();
+  }
+  out.append(str.substr(pos));
+  return out;
+}
+
+std::string TmyStr::StrAfter(std::string_view SubStr, std::string_view S) const {
+  size_t p = S.find(SubStr);
+  if (SubStr.empty() || p == std::string_view::npos) return {};
+  return std::string(S.substr(p + SubStr.size()));
+}
+
+std::string TmyStr::StrBefore(std::string_view SubStr, std::string_view S) const {
+  size_t p = S.find(SubStr);
+  if (SubStr.empty() || p == std::string_view::npos) return std::string(S);
+  return std::string(S.substr(0, p));
+}
+
+std::string TmyStr::BezSpacji(std::string_view InputString) const {
+  std::string out;
+  out.reserve(InputString.size());
+  for (char c : InputString)
+    if (c != ' ') out.push_back(c);
+  return out;
+}
+
+std::string TmyStr::BezSpacjiZLewej(std::string_view InputString) const {
+  size_t i = InputString.find_first_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  return std::string(InputString.substr(i));
+}
+
+std::string TmyStr::BezSpacjiZPrawej(std::string_view InputString) const {
+  size_t i = InputString.find_last_not_of(' ');
+  if (i == std::string_view::npos) return {};
+  return std::string(InputString.substr(0, i + 1));
+}
+
+// ---------------------------------------------------------------------------
+// TmyStr: the rest
+
+std::string TmyStr::iff(bool state, std::string_view str_false, std::string_view str_true) const {
+  return std::string(state ? str_true : str_false);
+}
+
+std::string TmyStr::DeleteLineBreaks(std::string_view S) const {
+  std::string out(S);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+std::string TmyStr::DeleteSubStringInString(std::string_view substring, std::string_view InputString) const {
+  std::string out(InputString);
+  if (substring.empty()) return out;
+  // every removal shortens the text, so this ends
+  for (size_t p = out.find(substring); p != std::string::npos; p = out.find(substring)) out.erase(p, substring.size());
+  return out;
+}
+
+std::string TmyStr::FirstWord(std::string_view s) const {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  s.remove_prefix(b);
+  return std::string(s.substr(0, s.find(' ')));
+}
+
+int32_t TmyStr::WordInString(std::string_view s, char ds) const {
+  int32_t count = 0;
+  bool inWord = false;
+  for (char c : s) {
+    const bool sep = c == ' ' || c == ds;
+    if (!sep && !inWord) ++count;
+    inWord = !sep;
+  }
+  return count;
+}
+
+bool TmyStr::IsCharInString(char c, std::string_view S) const { return S.find(c) != std::string_view::npos; }
+
+int32_t TmyStr::CountCharInStr(char c, std::string_view S) const {
+  return static_cast<int32_t>(std::count(S.begin(), S.end(), c));
+}
+
+std::string TmyStr::WywalOstatniZnak(std::string_view s, char znak) const {
+  std::string out = BezSpacjiZPrawej(s);
+  if (out.size() >= 2 && out.back() == znak) out.pop_back();
+  return out;
+}
+
+std::string TmyStr::StrRestOf(std::string_view S, int32_t N) const {
+  if (N < 1) N = 1;
+  if (static_cast<size_t>(N) > S.size()) return {};
+  return std::string(S.substr(static_cast<size_t>(N) - 1));
+}
+
+std::string TmyStr::StrLeft(std::string_view S, int32_t Count) const {
+  if (Count <= 0) return {};
+  return std::string(S.substr(0, static_cast<size_t>(Count)));
+}
+
+std::string TmyStr::stringof(std::string_view s, int32_t c) const {
+  std::string out;
+  if (c <= 0 || s.empty()) return out;
+  out.reserve(s.size() * static_cast<size_t>(c));
+  for (int32_t i = 0; i < c; ++i) out.append(s);
+  return out;
+}
+
+bool TmyStr::CharIsAlpha(char C) const { return C >= '0' && C <= '9'; }
+
+bool TmyStr::StrIsAlpha(std::string_view S) const {
+  return !S.empty() && std::all_of(S.begin(), S.end(), [this](char c) { return CharIsAlpha(c); });
+}
+
+bool TmyStr::StrIsRealAlpha(std::string_view S) const {
+  return !S.empty() &&
+         std::all_of(S.begin(), S.end(), [this](char c) { return CharIsAlpha(c) || c == '.' || c == ','; });
+}
+
+bool TmyStr::CharIsHex(char C) const {
+  return (C >= '0' && C <= '9') || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
+}
+
+bool TmyStr::StrIsHex(std::string_view S) const {
+  return !S.empty() && std::all_of(S.begin(), S.end(), [this](char c) { return CharIsHex(c); });
+}
+
+void TmyStr::SL_copylines(const std::vector<std::string>& ssource, std::vector<std::string>& sdest,
+                          int32_t acount) const {
+  if (&ssource == &sdest) {  // copying a list onto itself keeps its first lines
+    if (acount < static_cast<int32_t>(sdest.size())) sdest.resize(static_cast<size_t>(std::max(acount, 0)));
+    return;
+  }
+  sdest.clear();
+  const size_t n = acount <= 0 ? 0 : std::min(ssource.size(), static_cast<size_t>(acount));
+  sdest.assign(ssource.begin(), ssource.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+namespace uplxl_internal {
+// Lower case of ASCII and of the Latin letters of U+00C0..U+017F (Polish
+// letters among them), for comparisons without regard to case.
+std::string FoldCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      out.push_back(LowerAscii(static_cast<char>(b)));
+      continue;
+    }
+    if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+      unsigned cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
+      if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) {
+        cp += 0x20;
+      } else if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) {
+        cp |= 1u;  // even code points are the capitals here
+      } else if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) {
+        if (cp & 1u) ++cp;  // odd code points are the capitals here
+      }
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+      ++i;
+      continue;
+    }
+    out.push_back(static_cast<char>(b));
+  }
+  return out;
+}
+}  // namespace uplxl_internal
+
+void TmyStr::SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const {
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(sl.size());
+  for (size_t i = 0; i < sl.size(); ++i) keys.emplace_back(FoldCase(sl[i]), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(sl.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0 && keys[i].first == keys[i - 1].first) continue;
+    out.push_back(std::move(sl[keys[i].second]));
+  }
+  sl = std::move(out);
+}

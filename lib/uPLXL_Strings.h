@@ -1,0 +1,57 @@
+// String helpers of the utility unit. TmyStr::MyFormatFloat is defined with
+// the number pictures in uPLXL_Numbers.cpp, the rest in uPLXL_Strings.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TmyStr {
+ public:
+  // aValue in the picture aFormat, leading blanks removed (defined in
+  // uPLXL_Numbers.cpp).
+  std::string MyFormatFloat(std::string_view aFormat, double aValue) const;
+  // Every occurrence of old replaced by new, letter case ignored in the search.
+  std::string MyStringReplace(std::string_view str, std::string_view oldPattern, std::string_view newPattern) const;
+  // The part of S after the first SubStr; empty when SubStr does not occur.
+  std::string StrAfter(std::string_view SubStr, std::string_view S) const;
+  // The part of S before the first SubStr; S whole when it does not occur.
+  std::string StrBefore(std::string_view SubStr, std::string_view S) const;
+  std::string BezSpacji(std::string_view InputString) const;
+  std::string BezSpacjiZLewej(std::string_view InputString) const;
+  std::string BezSpacjiZPrawej(std::string_view InputString) const;
+
+  // str_true when state, else str_false.
+  std::string iff(bool state, std::string_view str_false, std::string_view str_true) const;
+  // Every CR and LF becomes a blank.
+  std::string DeleteLineBreaks(std::string_view S) const;
+  // substring removed again and again until it no longer occurs.
+  std::string DeleteSubStringInString(std::string_view substring, std::string_view InputString) const;
+  // The characters up to the first blank after the leading blanks.
+  std::string FirstWord(std::string_view s) const;
+  // Words separated by blanks or by ds.
+  int32_t WordInString(std::string_view s, char ds) const;
+  bool IsCharInString(char c, std::string_view S) const;
+  int32_t CountCharInStr(char c, std::string_view S) const;
+  // s without trailing blanks, and without its last character when that is
+  // znak and at least two characters are left.
+  std::string WywalOstatniZnak(std::string_view s, char znak) const;
+  // S from byte N (1-based) to the end; the first Count bytes.
+  std::string StrRestOf(std::string_view S, int32_t N) const;
+  std::string StrLeft(std::string_view S, int32_t Count) const;
+  // s repeated c times (nothing for c <= 0).
+  std::string stringof(std::string_view s, int32_t c) const;
+  // Digits "0"-"9" only (the name is historical).
+  bool CharIsAlpha(char C) const;
+  bool StrIsAlpha(std::string_view S) const;
+  // Not empty, digits, "." and "," only.
+  bool StrIsRealAlpha(std::string_view S) const;
+  bool CharIsHex(char C) const;
+  bool StrIsHex(std::string_view S) const;
+  // sdest := the first min(acount, size) lines of ssource.
+  void SL_copylines(const std::vector<std::string>& ssource, std::vector<std::string>& sdest, int32_t acount) const;
+  // Sorted without regard to letter case, duplicates (in that sense) dropped;
+  // the first of equal lines stays.
+  void SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const;
+};

@@ -1,0 +1,24 @@
+// Helpers shared by the source files of the utility unit (lib/uPLXL_*.cpp);
+// not part of its interface: nothing outside those files includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace uplxl_internal {
+
+// ASCII letters to lower case; every other byte unchanged.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Equal without regard to the case of ASCII letters (uPLXL_Strings.cpp).
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// Lower case of ASCII and of the Latin letters of U+00C0..U+017F
+// (uPLXL_Strings.cpp).
+std::string FoldCase(std::string_view s);
+
+// The picture "00" (or "0000" with width 4) of an integer (uPLXL_Dates.cpp).
+std::string Pad(int64_t v, int width);
+
+}  // namespace uplxl_internal
