@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lib/uPLXL_internal.h"
+
+using uplxl_internal::SameTextAscii;
+
 namespace {
 
 // Files beyond this size are not configuration files; they read as empty.
@@ -19,15 +23,6 @@ std::string_view Trim(std::string_view s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
   return s.substr(b, e - b);
-}
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 // "[name]" -> name; false for other lines.
@@ -112,11 +107,11 @@ std::string FloatToStr(double v) {
 
 bool ParseBool(std::string_view text, bool& out) {
   std::string_view t = Trim(text);
-  if (t == "1" || SameText(t, "true") || SameText(t, "yes")) {
+  if (t == "1" || SameTextAscii(t, "true") || SameTextAscii(t, "yes")) {
     out = true;
     return true;
   }
-  if (t == "0" || SameText(t, "false") || SameText(t, "no")) {
+  if (t == "0" || SameTextAscii(t, "false") || SameTextAscii(t, "no")) {
     out = false;
     return true;
   }
@@ -172,10 +167,10 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
   for (const std::string& line : lines_) {
     std::string_view name, k, v;
     if (SectionName(line, name)) {
-      inSection = SameText(name, section);
+      inSection = SameTextAscii(name, section);
       continue;
     }
-    if (inSection && KeyValue(line, k, v) && SameText(k, key)) {
+    if (inSection && KeyValue(line, k, v) && SameTextAscii(k, key)) {
       value.assign(v);
       return true;
     }
@@ -186,7 +181,7 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
 bool TIniDocument::SectionExists(std::string_view section) const {
   for (const std::string& line : lines_) {
     std::string_view name;
-    if (SectionName(line, name) && SameText(name, section)) return true;
+    if (SectionName(line, name) && SameTextAscii(name, section)) return true;
   }
   return false;
 }
@@ -206,7 +201,7 @@ std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
   for (const std::string& line : lines_) {
     std::string_view name, k, v;
     if (SectionName(line, name)) {
-      inSection = SameText(name, section);
+      inSection = SameTextAscii(name, section);
     } else if (inSection && KeyValue(line, k, v)) {
       out.emplace_back(k);
     }
@@ -223,12 +218,12 @@ void TIniDocument::Set(std::string_view section, std::string_view key, std::stri
     std::string_view name, k, v;
     if (SectionName(lines_[i], name)) {
       if (inSection) break;  // the first matching section ends here
-      inSection = SameText(name, section);
+      inSection = SameTextAscii(name, section);
       if (inSection) insertAt = i + 1;
       continue;
     }
     if (!inSection) continue;
-    if (KeyValue(lines_[i], k, v) && SameText(k, key)) {
+    if (KeyValue(lines_[i], k, v) && SameTextAscii(k, key)) {
       // keep the key as the file spells it
       std::string line(k);
       line.append("=").append(value);

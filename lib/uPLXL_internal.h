@@ -1,5 +1,5 @@
-// Helpers shared by the source files of the utility unit (lib/uPLXL_*.cpp);
-// not part of its interface: nothing outside those files includes this.
+// Helpers shared by the source files of lib/; not part of its interface:
+// nothing outside lib/*.cpp includes this.
 #pragma once
 
 #include <cstdint>
