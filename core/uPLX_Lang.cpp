@@ -64,7 +64,7 @@ void ReadPhraseRow(const TMemIniFile& file, Row& row) {
   std::array<bool, TPLX_LANG::kMaxPhrase + 1> seen{};
   const std::string text = file.Document().Text();
   bool inTxt = false;
-  size_t pos = 0;
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // byte-order mark
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     std::string_view line =
