@@ -53,12 +53,6 @@ bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
   return true;
 }
 
-// Whether the file's permissions let this process write it. Root may write
-// anything, but a file that nobody may write is read-only for root too.
-bool MayWrite(const std::string& path, const struct stat& st) {
-  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
-}
-
 bool WriteAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -101,6 +95,12 @@ mode_t NewFileMode() {
 }  // namespace
 
 TReplaceHook SetReplaceHook(TReplaceHook hook) { return std::exchange(g_replaceHook, hook); }
+
+bool PermitsWriting(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::access(path.c_str(), W_OK) == 0;
+}
 
 TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes) {
   out.clear();
@@ -162,7 +162,10 @@ bool ReplaceWholeFile(const std::string& path, std::string_view text) {
   if (::lstat(target.c_str(), &old) == 0) {
     // a folder, a FIFO, a device or a link chain too long is never replaced,
     // nor a file without write permission
-    if (!S_ISREG(old.st_mode) || !MayWrite(target, old)) return false;
+    if (!S_ISREG(old.st_mode) || !PermitsWriting(target)) {
+      errno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EINVAL;
+      return false;
+    }
     exists = true;
   } else if (errno != ENOENT) {
     return false;
@@ -184,7 +187,9 @@ bool ReplaceWholeFile(const std::string& path, std::string_view text) {
   if (ok && g_replaceHook) g_replaceHook(temporary);
   if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int error = errno;
     ::unlink(temporary.c_str());
+    errno = error;
     return false;
   }
   fd.Close();  // written and synced: closing releases the lock

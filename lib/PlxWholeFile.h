@@ -37,8 +37,13 @@ std::string LinkTarget(const std::string& path);
 // Replaces the file at path (through symbolic links) with text as described
 // above; a missing file is created with the permissions the umask gives, an
 // existing one keeps its permissions and, where allowed, its owner. False when
-// the file was not replaced; it is then as it was.
+// the file was not replaced (errno tells why); it is then as it was.
 bool ReplaceWholeFile(const std::string& path, std::string_view text);
+
+// Whether the permissions of the file or folder at path let this process
+// write it. Root may write anything, but what nobody may write (no write
+// permission bit at all) counts as read-only for root too.
+bool PermitsWriting(const std::string& path);
 
 // Test seam: called with the temporary file's path when it is written and
 // synced, just before it replaces the file. Returns the hook it replaces;
