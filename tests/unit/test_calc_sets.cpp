@@ -246,11 +246,7 @@ TEST_F(CalcSets, AStoreKilledInTheMiddleLeavesTheOldSet) {
 }
 
 TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
-  // set A, then 17 MB of comments: over the limit of what is read
-  std::string text = "[b0]\ntz=600\n";
-  const std::string comment = "; " + std::string(1021, 'x') + "\n";
-  text.reserve(18 << 20);
-  while (text.size() < (17 << 20)) text += comment;
+  const std::string text = SetsTextOver16MB();
   WriteText(path, text);
   Tcalc_model m(path.string());
   int sets = 0;

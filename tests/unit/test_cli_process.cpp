@@ -142,12 +142,7 @@ TEST_F(Installed, HostileSetsFilesAreNeverReplacedNorBlock) {
          ::chmod(p.c_str(), 0444);
          return p;
        }},
-      {"17 MB",
-       [&] {
-         std::string text = "[b0]\ntz=600\n";
-         while (text.size() < (17u << 20)) text += "; " + std::string(1000, 'x') + "\n";
-         return root.Write("work/huge.ini", text);
-       }},
+      {"17 MB", [&] { return root.Write("work/huge.ini", SetsTextOver16MB()); }},
   };
   for (const Fixture& f : fixtures) {
     const std::string path = f.make();

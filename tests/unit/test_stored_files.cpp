@@ -66,15 +66,7 @@ class StoredFiles : public ::testing::Test {
   TempFolder tmp;
   const std::string dir = tmp.path();
 
-  // A file of 17 MB: set A, then comment lines.
-  std::string Huge(const std::string& name) {
-    const std::string path = tmp.Write(name, kSetA);
-    std::string comments;
-    for (int i = 0; i < 1024; ++i) comments += "; " + std::string(1021, 'x') + "\n";
-    std::ofstream f(path, std::ios::binary | std::ios::app);
-    for (int i = 0; i < 17; ++i) f << comments;
-    return path;
-  }
+  std::string Huge(const std::string& name) { return tmp.Write(name, SetsTextOver16MB()); }
 };
 
 TEST_F(StoredFiles, WhatCannotBeReadCompletelyIsNeverReplaced) {
