@@ -1,7 +1,5 @@
 #include "app/Unit_calc.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -53,16 +51,6 @@ void TPictureBox::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 // ---------------------------------------------------------------------------
-
-std::string DefaultSetsFile() {
-  const std::string beside = AppFolder();
-  if (::access(beside.c_str(), W_OK) == 0) return beside + "sets.ini";
-  std::string data = myfile.GetSpecialFolderPath(35);
-  if (data.empty()) return beside + "sets.ini";
-  data += "orvexsoft/zephan_mes_client_pro/";
-  myfile.MakeDir(data);
-  return data + "sets.ini";
-}
 
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
 
@@ -335,7 +323,7 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::FormCreate() {
   // the framework start (once per process: a second window shares it)
   plx_core().SetHost(std::make_shared<TPlxQtAppHost>(this));
-  StartFramework();
+  StartFramework(CalcStart::Window);
   InstallQtDialogUI();
   InstallQtSystemServices();
   plx_core().D.master_form = this;
@@ -403,7 +391,7 @@ CliPainters PictureCommands() {
     form.show();
     QApplication::processEvents();
     const QImage shot = form.grab().toImage();
-    if (!shot.save(QString::fromStdString(out), "PNG")) {
+    if (!SavePng(shot, out)) {
       err << "oeecalc: nie można zapisać pliku \"" << out << "\"\n";
       return 1;
     }

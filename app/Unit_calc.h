@@ -43,7 +43,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // setsFile: the parameter file; empty for "sets.ini" beside the program.
+  // setsFile: the parameter file; empty for DefaultSetsFile() (app/calc_startup.h).
   explicit TForm1(const std::string& setsFile = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -135,10 +135,6 @@ class TForm1 : public QWidget {
 
   std::array<QWidget*, kCalcInputCount> fields_{};
 };
-
-// "sets.ini" beside the program; where that folder cannot be written (an
-// installed program), the user's data folder of the calculator instead.
-std::string DefaultSetsFile();
 
 // The window caption.
 QString MainCaption();

@@ -11,6 +11,7 @@
 
 #include "app/calc_model.h"
 #include "app/calc_report.h"
+#include "app/cli_output.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "mes/uMES_PLX.h"
@@ -39,17 +40,23 @@ bool Allowed(const std::string& command, const std::string& option) {
   return false;
 }
 
+// The arguments go through the parser one byte to one character (Latin-1)
+// and come back the same way, so that a path that is not valid UTF-8 still
+// names the same file, byte for byte.
+QString FromBytes(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
 // Polish wording of the parser's own messages.
 std::string ParserError(const QCommandLineParser& p) {
   const QStringList unknown = p.unknownOptionNames();
   if (!unknown.isEmpty()) {
     const QString n = unknown.first();
-    return "nieznana opcja: " + std::string(n.size() == 1 ? "-" : "--") + n.toStdString();
+    return "nieznana opcja: " + std::string(n.size() == 1 ? "-" : "--") + Bytes(n);
   }
   static const QRegularExpression missing("Missing value after '([^']*)'");
   const auto m = missing.match(p.errorText());
-  if (m.hasMatch()) return "brak wartości opcji " + m.captured(1).toStdString();
-  return p.errorText().toStdString();
+  if (m.hasMatch()) return "brak wartości opcji " + Bytes(m.captured(1));
+  return Bytes(p.errorText());
 }
 
 double ParseNumber(const std::string& option, const std::string& text, bool whole) {
@@ -76,6 +83,7 @@ struct Request {
   std::string convert;
   bool json = false;
   std::string setsFile;
+  bool defaultSetsFile = false;  // no --sets-file: the start-up unit's file
   std::string out;
 };
 
@@ -90,22 +98,22 @@ Request Parse(const std::vector<std::string>& args) {
   p.addOption(QCommandLineOption("sets-file", "", "PATH"));
   p.addOption(QCommandLineOption("out", "", "FILE"));
   QStringList list{"oeecalc"};
-  for (const std::string& a : args) list << QString::fromStdString(a);
+  for (const std::string& a : args) list << FromBytes(a);
   if (!p.parse(list)) throw Usage{ParserError(p)};
 
   Request r;
   const QStringList pos = p.positionalArguments();
   if (pos.isEmpty()) throw Usage{"brak polecenia"};
-  r.command = pos.first().toStdString();
+  r.command = Bytes(pos.first());
   if (!kCommands.count(r.command)) throw Usage{"nieznane polecenie: " + r.command};
-  for (int i = 1; i < pos.size(); ++i) r.positional.push_back(pos[i].toStdString());
+  for (int i = 1; i < pos.size(); ++i) r.positional.push_back(Bytes(pos[i]));
 
   std::map<std::string, int> seen;
   for (const QString& qn : p.optionNames()) {
-    const std::string name = qn.toStdString();
+    const std::string name = Bytes(qn);
     if (!Allowed(r.command, name)) throw Usage{"opcja --" + name + " nie dotyczy polecenia " + r.command};
     const QStringList values = p.values(qn);
-    const std::string value = values.value(seen[name]++).toStdString();
+    const std::string value = Bytes(values.value(seen[name]++));
     CalcInput f;
     if (InputByName(name, f)) {
       r.inputs.emplace_back(f, ParseNumber(name, value, f != CalcInput::occ));
@@ -135,7 +143,8 @@ Request Parse(const std::vector<std::string>& args) {
     throw Usage{"render: oczekiwano main lub sets, podano '" + r.positional[0] + "'"};
   if ((r.command == "render" || r.command == "screenshot") && r.out.empty())
     throw Usage{r.command + ": brak opcji --out"};
-  if (r.setsFile.empty()) r.setsFile = AppFolder() + "sets.ini";
+  r.defaultSetsFile = r.setsFile.empty();
+  if (r.defaultSetsFile) r.setsFile = DefaultSetsFile();
   return r;
 }
 
@@ -153,16 +162,8 @@ void BuildCase(Tcalc_model& m, const Request& r) {
 
 }  // namespace
 
-void StartFramework() {
-  static bool started = false;
-  if (!started) {
-    pmes_plx().plx_init(0);
-    started = true;
-  }
-}
-
 void PrepareCase(Tcalc_model& m) {
-  StartFramework();
+  StartFramework(CalcStart::CommandLine);
   m.AssignInput(CalcInput::occ, 2.0);
 }
 
@@ -177,14 +178,20 @@ std::string CliUsage() {
          "  oeecalc screenshot --out PLIK.png [--set A|B]\n"
          "Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
          "      --count N --braki N --kr N --occ X\n"
-         "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast sets.ini obok programu.\n";
+         "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n";
 }
+
+namespace {
+
+int RunRequest(const Request& r, std::ostream& out, std::ostream& err, const CliPainters& painters);
+
+}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CliPainters& painters) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << CliUsage();
-    return 0;
+    return FinishOutput(out, err, 0);
   }
   Request r;
   try {
@@ -193,9 +200,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     err << "oeecalc: " << u.message << "\n(oeecalc --help: opis poleceń)\n";
     return 2;
   }
+  StartFramework(CalcStart::CommandLine);
+  return FinishOutput(out, err, RunRequest(r, out, err, painters));
+}
 
+namespace {
+
+int RunRequest(const Request& r, std::ostream& out, std::ostream& err, const CliPainters& painters) {
   if (r.command == "legend") {
-    StartFramework();
     out << TMesOEE::legenda(false) << "\n";
     return 0;
   }
@@ -230,6 +242,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (r.command == "store") {
     const int set = ParseSet("store", r.positional[0]);
     try {
+      if (r.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
       m->SaveSet(static_cast<uint8_t>(set));
     } catch (const std::exception& e) {
       err << "oeecalc: " << e.what() << "\n";
@@ -246,3 +259,5 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (r.positional[0] == "sets") m->CalcSets();
   return painters.render(*m, r.positional[0] == "main" ? CliPicture::Main : CliPicture::Sets, r.out, err);
 }
+
+}  // namespace

@@ -5,13 +5,17 @@
 //   oeecalc legend
 //   oeecalc render main|sets --out FILE [inputs] [--set A|B] [--convert ...]
 //   oeecalc screenshot --out FILE.png [--set A|B]
-// Every command takes --sets-file PATH in place of "sets.ini" beside the program.
+// Every command takes --sets-file PATH in place of the default parameter file
+// (DefaultSetsFile, app/calc_startup.h). Paths are used byte for byte. What a
+// command prints must reach standard output (FinishOutput, app/cli_output.h).
 #pragma once
 
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "app/calc_startup.h"
 
 class Tcalc_model;
 
@@ -25,16 +29,15 @@ struct CliPainters {
 };
 
 // Runs one command (args without the program name). Exit status: 0 done,
-// 1 the command failed (for example a file that cannot be written),
-// 2 bad command line (nothing is computed or written).
+// 1 the command failed (for example a file that cannot be written, or
+// standard output), 2 bad command line (nothing is computed or written).
+// Starts the framework as the command line does (no folders are created).
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CliPainters& painters = {});
 
-// The framework start-up (phrases, formats, folders), once per process.
-void StartFramework();
-
 // The case as the window builds it at start: the counters, the framework
-// start-up and the cycle time of 2.0 (the stored set is not loaded).
+// start-up (of the command line: StartFramework, app/calc_startup.h) and the
+// cycle time of 2.0 (the stored set is not loaded).
 void PrepareCase(Tcalc_model& m);
 
 // The usage text.

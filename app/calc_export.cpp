@@ -1,9 +1,12 @@
 #include "app/calc_export.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "app/calc_pictures.h"
+#include "lib/PlxWholeFile.h"
 #include "platform/QtCanvas.h"
 #include "platform/SvgCanvas.h"
 
@@ -46,30 +49,44 @@ QImage RenderPicture(const Tcalc_model& m, PictureKind k) {
   return img;
 }
 
+namespace {
+// Replaces path (bytes as given) with the data atomically; false with a
+// message naming the file.
+bool WriteBytes(const std::string& path, const QByteArray& data, std::string& error) {
+  errno = 0;
+  if (ReplaceWholeFile(path, std::string_view(data.constData(), static_cast<size_t>(data.size())))) return true;
+  error = CannotWrite(path, errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
+  return false;
+}
+}  // namespace
+
+bool SavePng(const QImage& image, const std::string& path) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  std::string error;
+  return image.save(&buffer, "PNG") && WriteBytes(path, data, error);
+}
+
 bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error) {
   error.clear();
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = CannotWrite(path, file.errorString());
-    return false;
-  }
+  // painted into memory, then written in one replace: the path is used byte
+  // for byte, and a file is replaced only by a complete picture
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
   bool ok = true;
   if (EndsWithSvg(path)) {
     const QSize size = PictureSize(k);
-    TSvgCanvas cv(&file, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
+    TSvgCanvas cv(&buffer, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
     Paint(cv, m, k);
     ok = cv.End();
   } else {
-    ok = RenderPicture(m, k).save(&file, "PNG");
+    ok = RenderPicture(m, k).save(&buffer, "PNG");
   }
-  if (!ok || file.error() != QFileDevice::NoError) {
-    error = CannotWrite(path, file.errorString());
-    file.cancelWriting();
+  if (!ok) {
+    error = CannotWrite(path, QString());
     return false;
   }
-  if (!file.commit()) {
-    error = CannotWrite(path, file.errorString());
-    return false;
-  }
-  return true;
+  return WriteBytes(path, data, error);
 }

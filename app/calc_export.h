@@ -14,6 +14,10 @@ enum class PictureKind { Main, Sets };
 QImage RenderPicture(const Tcalc_model& m, PictureKind k);
 
 // Saves the picture to path: SVG when the path ends in ".svg" (any letter
-// case), else PNG. The file is replaced only when it is written completely.
+// case), else PNG. The path is used byte for byte; the file is replaced in
+// one atomic step (lib/PlxWholeFile.h), only by a complete picture.
 // On failure returns false and puts a message naming the file into error.
 bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error);
+
+// An image saved as PNG by the same rules; false when the file was not written.
+bool SavePng(const QImage& image, const std::string& path);

@@ -244,18 +244,22 @@ void Tcalc_model::LoadSet(uint8_t n) {
 
 void Tcalc_model::SaveSet(uint8_t n) {
   const std::string sec = "b" + std::to_string(n);
-  ini.WriteInteger(sec, "tz", in.tz);
-  ini.WriteInteger(sec, "pp", in.pp);
-  ini.WriteInteger(sec, "pnp", in.pnp);
-  ini.WriteInteger(sec, "aw", in.aw);
-  ini.WriteInteger(sec, "ecp", in.ecp);
-  ini.WriteInteger(sec, "pz", in.pz);
-  ini.WriteInteger(sec, "pzv", in.pzv);
-  ini.WriteInteger(sec, "pzm", in.pzm);
-  ini.WriteInteger(sec, "count", in.count);
-  ini.WriteInteger(sec, "braki", in.braki);
-  ini.WriteInteger(sec, "kr", in.kr);
-  ini.WriteFloat(sec, "occ", in.occ);
+  // the whole set goes into the file in one replace: a kill or a full disk
+  // leaves the old set or the new one, never a mix
+  TMemIniFile file(ini.FileName());
+  file.WriteInteger(sec, "tz", in.tz);
+  file.WriteInteger(sec, "pp", in.pp);
+  file.WriteInteger(sec, "pnp", in.pnp);
+  file.WriteInteger(sec, "aw", in.aw);
+  file.WriteInteger(sec, "ecp", in.ecp);
+  file.WriteInteger(sec, "pz", in.pz);
+  file.WriteInteger(sec, "pzv", in.pzv);
+  file.WriteInteger(sec, "pzm", in.pzm);
+  file.WriteInteger(sec, "count", in.count);
+  file.WriteInteger(sec, "braki", in.braki);
+  file.WriteInteger(sec, "kr", in.kr);
+  file.WriteFloat(sec, "occ", in.occ);
+  file.UpdateFile();
   CalcSets();
 }
 

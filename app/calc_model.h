@@ -101,8 +101,10 @@ class Tcalc_model {
   void CalcCount();
 
   void LoadSet(uint8_t n);
-  // Raises EIniFileException when the file cannot be written; the keys written
-  // before stay written and the comparison is not recomputed.
+  // Writes the whole set into the file in one atomic replace. Raises
+  // EIniFileException when the file cannot be written, or is there but could
+  // not be read completely; the file then stays as it was and the comparison
+  // is not recomputed.
   void SaveSet(uint8_t n);
   void CalcSets();
 };

@@ -65,4 +65,15 @@ void BM_MyFormatFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_MyFormatFloat);
 
+// Removing a substring until none is left, on nested occurrences ("a...ab...b"
+// without "ab"): every removal makes the next one. The time grows with the
+// length of the text, not with its square.
+void BM_DeleteSubStringInString(benchmark::State& state) {
+  const auto half = static_cast<size_t>(state.range(0)) / 2;
+  const std::string text = std::string(half, 'a') + std::string(half, 'b');
+  for (auto _ : state) benchmark::DoNotOptimize(mystr.DeleteSubStringInString("ab", text));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DeleteSubStringInString)->RangeMultiplier(4)->Range(20 << 10, 320 << 10)->Complexity();
+
 }  // namespace

@@ -193,7 +193,7 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
     A.path_user_folder = A.path_exe;
   }
   A.path_user_folder = myfile.ForceBackslash(A.path_user_folder);
-  myfile.MakeDir(A.path_user_folder);  // a failure shows where the data is written
+  if (S.make_folders) myfile.MakeDir(A.path_user_folder);  // a failure shows where the data is written
 
   // 9.
   A.local_database_path = A.path_user_folder + "bazy/";
@@ -231,7 +231,7 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
 
   // 13. temporary folder (one level)
   A.path_temp_directory = myfile.f_FolderTemp() + "orvex_temporary/";
-  {
+  if (S.make_folders) {
     std::error_code ec;
     std::filesystem::create_directory(A.path_temp_directory, ec);
   }

@@ -169,6 +169,9 @@ struct TPLX_ConfigSet {
   std::string help_pdf;
   std::function<void(int32_t)> help_run_execute;
   std::string FastHelpFileKP;
+  // false: Start names the user-data and temporary folders but creates
+  // neither (a process that only reads leaves no trace).
+  bool make_folders = true;
 };
 
 struct TPLX_ConfigAfter {

@@ -64,7 +64,7 @@ void ReadPhraseRow(const TMemIniFile& file, Row& row) {
   std::array<bool, TPLX_LANG::kMaxPhrase + 1> seen{};
   const std::string text = file.Document().Text();
   bool inTxt = false;
-  size_t pos = 0;
+  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // byte-order mark
   while (pos < text.size()) {
     size_t nl = text.find('\n', pos);
     std::string_view line =
@@ -95,14 +95,19 @@ void ReadPhraseRow(const TMemIniFile& file, Row& row) {
 
 TPLX_LANG& plx_lang() {
   // created once, never freed: the framework's texts live as long as the process
-  static TPLX_LANG* store = [] {
-    auto* lang = new TPLX_LANG(AppFolder());
-    // the utility unit's month and day names come from this store
-    SetPhraseHook([](int32_t nr) { return plx_lang().fraza(nr); });
-    return lang;
-  }();
+  static TPLX_LANG* store = new TPLX_LANG(AppFolder());
   return *store;
 }
+
+namespace {
+// The utility unit's month and day names are phrases of this store. The hook
+// goes in when this unit initialises, before main, so the names are there from
+// the first call; the store itself is made when a name is first asked for.
+[[maybe_unused]] const bool kNamesFromThePhraseStore = [] {
+  SetPhraseHook([](int32_t nr) { return plx_lang().fraza(nr); });
+  return true;
+}();
+}  // namespace
 
 TPLX_LANG::TPLX_LANG(const std::string& langBase) {
   lang_path = langBase + "lang/";

@@ -1,22 +1,17 @@
 #include "lib/PlxIniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
+#include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_internal.h"
 
 using uplxl_internal::SameTextAscii;
 
 namespace {
 
-// Files beyond this size are not configuration files; they read as empty.
-constexpr off_t kMaxIniBytes = 16 * 1024 * 1024;
+// Files beyond this size are not configuration files: they cannot be read.
+constexpr size_t kMaxIniBytes = 16 * 1024 * 1024;
 
 std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
@@ -128,37 +123,53 @@ bool ParseBool(std::string_view text, bool& out) {
 // ---------------------------------------------------------------------------
 // TIniDocument
 
+namespace {
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The end of a line as stored: "\r\n", "\n" or nothing (the last line).
+std::string_view LineEnd(std::string_view line) {
+  if (line.empty() || line.back() != '\n') return {};
+  return line.size() >= 2 && line[line.size() - 2] == '\r' ? line.substr(line.size() - 2)
+                                                           : line.substr(line.size() - 1);
+}
+
+std::string_view Body(std::string_view line) { return line.substr(0, line.size() - LineEnd(line).size()); }
+
+// Line breaks cannot be part of a line: they would start lines of their own.
+std::string OneLine(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+}  // namespace
+
 void TIniDocument::Parse(std::string_view text) {
   lines_.clear();
   eol_ = "\n";
-  finalEol_ = true;
-  if (text.empty()) return;
-  // a UTF-8 byte-order mark is not part of the first line
-  if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  size_t firstNl = text.find('\n');
-  if (firstNl != std::string_view::npos && firstNl > 0 && text[firstNl - 1] == '\r') eol_ = "\r\n";
+  bom_ = text.substr(0, kBom.size()) == kBom;
+  if (bom_) text.remove_prefix(kBom.size());
   size_t pos = 0;
+  bool eolSeen = false;
   while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) {
-      lines_.emplace_back(text.substr(pos));
-      finalEol_ = false;
-      break;
+    const size_t nl = text.find('\n', pos);
+    const size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
+    lines_.emplace_back(text.substr(pos, end - pos));
+    if (!eolSeen && !LineEnd(lines_.back()).empty()) {
+      eol_ = LineEnd(lines_.back());  // new lines end as the first line does
+      eolSeen = true;
     }
-    std::string_view line = text.substr(pos, nl - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.emplace_back(line);
-    pos = nl + 1;
+    pos = end;
   }
-  if (!finalEol_ && !lines_.empty() && !lines_.back().empty() && lines_.back().back() == '\r') lines_.back().pop_back();
 }
 
 std::string TIniDocument::Text() const {
+  size_t size = bom_ ? kBom.size() : 0;
+  for (const std::string& line : lines_) size += line.size();
   std::string out;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    out += lines_[i];
-    if (i + 1 < lines_.size() || finalEol_) out += eol_;
-  }
+  out.reserve(size);
+  if (bom_) out.append(kBom);
+  for (const std::string& line : lines_) out += line;
   return out;
 }
 
@@ -166,11 +177,11 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
   bool inSection = false;
   for (const std::string& line : lines_) {
     std::string_view name, k, v;
-    if (SectionName(line, name)) {
+    if (SectionName(Body(line), name)) {
       inSection = SameTextAscii(name, section);
       continue;
     }
-    if (inSection && KeyValue(line, k, v) && SameTextAscii(k, key)) {
+    if (inSection && KeyValue(Body(line), k, v) && SameTextAscii(k, key)) {
       value.assign(v);
       return true;
     }
@@ -181,7 +192,7 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
 bool TIniDocument::SectionExists(std::string_view section) const {
   for (const std::string& line : lines_) {
     std::string_view name;
-    if (SectionName(line, name) && SameTextAscii(name, section)) return true;
+    if (SectionName(Body(line), name) && SameTextAscii(name, section)) return true;
   }
   return false;
 }
@@ -190,7 +201,7 @@ std::vector<std::string> TIniDocument::Sections() const {
   std::vector<std::string> out;
   for (const std::string& line : lines_) {
     std::string_view name;
-    if (SectionName(line, name)) out.emplace_back(name);
+    if (SectionName(Body(line), name)) out.emplace_back(name);
   }
   return out;
 }
@@ -200,9 +211,9 @@ std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
   bool inSection = false;
   for (const std::string& line : lines_) {
     std::string_view name, k, v;
-    if (SectionName(line, name)) {
+    if (SectionName(Body(line), name)) {
       inSection = SameTextAscii(name, section);
-    } else if (inSection && KeyValue(line, k, v)) {
+    } else if (inSection && KeyValue(Body(line), k, v)) {
       out.emplace_back(k);
     }
   }
@@ -210,99 +221,68 @@ std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
 }
 
 void TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  std::string newLine;
-  newLine.append(key).append("=").append(value);
+  const std::string sectionText = OneLine(section);
+  const std::string keyText = OneLine(key);
+  const std::string valueText = OneLine(value);
   bool inSection = false;
   size_t insertAt = std::string::npos;  // after the last non-blank line of the section
   for (size_t i = 0; i < lines_.size(); ++i) {
     std::string_view name, k, v;
-    if (SectionName(lines_[i], name)) {
+    const std::string_view body = Body(lines_[i]);
+    if (SectionName(body, name)) {
       if (inSection) break;  // the first matching section ends here
-      inSection = SameTextAscii(name, section);
+      inSection = SameTextAscii(name, sectionText);
       if (inSection) insertAt = i + 1;
       continue;
     }
     if (!inSection) continue;
-    if (KeyValue(lines_[i], k, v) && SameTextAscii(k, key)) {
-      // keep the key as the file spells it
+    if (KeyValue(body, k, v) && SameTextAscii(k, keyText)) {
+      // keep the key as the file spells it, and the line's own end
       std::string line(k);
-      line.append("=").append(value);
+      line.append("=").append(valueText).append(LineEnd(lines_[i]));
       lines_[i] = std::move(line);
       return;
     }
-    if (!Trim(lines_[i]).empty()) insertAt = i + 1;
+    if (!Trim(body).empty()) insertAt = i + 1;
   }
   if (insertAt != std::string::npos) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(newLine));
+    // A new line goes after a line that ends. When that is the last line of a
+    // file without a final line end, it gets one and the new line goes without.
+    std::string line = keyText + "=" + valueText;
+    if (LineEnd(lines_[insertAt - 1]).empty())
+      lines_[insertAt - 1] += eol_;
+    else
+      line += eol_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
     return;
   }
-  lines_.push_back("[" + std::string(section) + "]");
-  lines_.push_back(std::move(newLine));
-  finalEol_ = true;
+  if (!lines_.empty() && LineEnd(lines_.back()).empty()) lines_.back() += eol_;
+  lines_.push_back("[" + sectionText + "]" + eol_);
+  lines_.push_back(keyText + "=" + valueText + eol_);
 }
 
 // ---------------------------------------------------------------------------
 // Files
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxIniBytes) {
-    ::close(fd);
-    return false;
-  }
-  out.resize(static_cast<size_t>(st.st_size));
-  size_t got = 0;
-  while (got < out.size()) {
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  out.resize(got);
-  ::close(fd);
-  return true;
+  return ReadWholeFileChecked(path, out, kMaxIniBytes) == TWholeFileRead::Read;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view text) {
-  const std::string error = "Unable to write to " + path;
-  // the temporary file lies in the same folder, so the rename is atomic
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string tmpl = folder + "." + path.substr(folder.size()) + "-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw EIniFileException(error);
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<size_t>(n);
-  }
-  // keep the permissions of the file it replaces; a new file gets the usual ones
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (ok && ::fchmod(fd, mode) != 0) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) {
-    ::unlink(tmpl.c_str());
-    throw EIniFileException(error);
-  }
+  if (!ReplaceWholeFile(path, text)) throw EIniFileException("Unable to write to " + path);
 }
+
+namespace {
+// The document of an INI file that is about to be replaced. A file that is
+// there but cannot be read completely is never replaced: what it holds would
+// be lost.
+void LoadForUpdate(const std::string& path, TIniDocument& doc) {
+  std::string text;
+  if (ReadWholeFileChecked(path, text, kMaxIniBytes) == TWholeFileRead::Unreadable)
+    throw EIniFileException("Unable to write to " + path);
+  doc.Parse(text);
+}
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TCustomIniFile
@@ -376,8 +356,7 @@ bool TIniFile::HasSection(std::string_view section) const { return Load().Sectio
 
 void TIniFile::Store(std::string_view section, std::string_view key, std::string_view value) {
   TIniDocument doc;
-  std::string text;
-  if (ReadWholeFile(fileName_, text)) doc.Parse(text);
+  LoadForUpdate(fileName_, doc);
   doc.Set(section, key, value);
   WriteFileAtomically(fileName_, doc.Text());
 }
@@ -387,10 +366,15 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
-  if (ReadWholeFile(fileName_, text)) doc_.Parse(text);
+  complete_ = ReadWholeFileChecked(fileName_, text, kMaxIniBytes) != TWholeFileRead::Unreadable;
+  doc_.Parse(text);
 }
 
-void TMemIniFile::UpdateFile() const { WriteFileAtomically(fileName_, doc_.Text()); }
+void TMemIniFile::UpdateFile() const {
+  // the document lacks what the file held: replacing the file would lose it
+  if (!complete_) throw EIniFileException("Unable to write to " + fileName_);
+  WriteFileAtomically(fileName_, doc_.Text());
+}
 
 bool TMemIniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const {
   return doc_.Find(section, key, value);

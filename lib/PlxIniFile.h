@@ -2,7 +2,7 @@
 // compare without regard to letter case. A write changes one key and keeps
 // every other line, comment and order; the file is replaced atomically
 // (temporary file in the same folder, then rename), so a failed write never
-// leaves a half-written file. Standard library only.
+// leaves a half-written file. Standard library and POSIX only.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,10 @@ std::string FloatToStr(double v);
 bool ParseBool(std::string_view text, bool& out);
 }  // namespace ini_text
 
-// The parsed lines of one INI text.
+// The lines of one INI text, parsed and written in memory. Text() gives back
+// the parsed text byte for byte (a UTF-8 byte-order mark, every line end and
+// every comment or other line included) with only the lines Set changed or
+// added; a new line ends as the first line of the text does.
 class TIniDocument {
  public:
   void Parse(std::string_view text);
@@ -37,14 +40,17 @@ class TIniDocument {
 
   bool Find(std::string_view section, std::string_view key, std::string& value) const;
   bool SectionExists(std::string_view section) const;
+  // Changes the key's line in the first section of that name, or adds the key
+  // after the last non-blank line of that section, or adds the section at the
+  // end. Line breaks in the section, key or value become blanks.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   std::vector<std::string> Sections() const;
   std::vector<std::string> Keys(std::string_view section) const;
 
  private:
-  std::vector<std::string> lines_;  // without line ends
+  std::vector<std::string> lines_;  // each with its own line end; the last may have none
   std::string eol_ = "\n";
-  bool finalEol_ = true;
+  bool bom_ = false;
 };
 
 // Shared typed reads over a document source.
@@ -76,7 +82,10 @@ class TCustomIniFile {
 };
 
 // An INI file on disk: every read reads the file, every write goes to the
-// file at once. A missing or unreadable file reads as empty.
+// file at once. A missing or unreadable file reads as empty; a write to a file
+// that is there but cannot be read completely (no permission, not a regular
+// file, over 16 MB, an I/O error) raises EIniFileException and leaves it as it
+// is. Files are read and replaced by the rules of lib/PlxWholeFile.h.
 class TIniFile : public TCustomIniFile {
  public:
   using TCustomIniFile::TCustomIniFile;
@@ -90,11 +99,14 @@ class TIniFile : public TCustomIniFile {
   TIniDocument Load() const;
 };
 
-// An INI file read once into memory; writes stay in memory until UpdateFile.
+// An INI file read once into memory; writes stay in memory until UpdateFile,
+// which replaces the file with all of them in one atomic step.
 class TMemIniFile : public TCustomIniFile {
  public:
   explicit TMemIniFile(std::string fileName);
-  // Writes the document to its file atomically; raises EIniFileException.
+  // Writes the document to its file atomically; raises EIniFileException when
+  // the file cannot be written or could not be read completely when this
+  // object read it.
   void UpdateFile() const;
   const TIniDocument& Document() const { return doc_; }
 
@@ -105,10 +117,12 @@ class TMemIniFile : public TCustomIniFile {
 
  private:
   TIniDocument doc_;
+  bool complete_ = true;  // the file was read completely, or was not there
 };
 
-// Reads a whole file; false when it cannot be read (missing, a folder, ...).
+// Reads a whole file of at most 16 MB; false when it is missing or cannot be
+// read completely (ReadWholeFileChecked).
 bool ReadWholeFile(const std::string& path, std::string& out);
-// Replaces the file atomically with text; raises EIniFileException
-// ("Unable to write to <path>") on any failure, leaving the old file intact.
+// Replaces the file atomically with text (ReplaceWholeFile); raises
+// EIniFileException ("Unable to write to <path>") when it was not replaced.
 void WriteFileAtomically(const std::string& path, std::string_view text);

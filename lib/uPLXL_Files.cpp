@@ -3,6 +3,7 @@
 #include "lib/uPLXL_Numbers.h"
 #include "lib/uPLXL_System.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -57,12 +58,13 @@ std::string XdgDocuments() {
   if (home.empty()) return {};
   std::string config = EnvFolder("XDG_CONFIG_HOME");
   if (config.empty()) config = home + "/.config";
-  std::FILE* f = std::fopen((config + "/user-dirs.dirs").c_str(), "r");
-  if (f) {
-    char line[1024];
+  std::string text;  // read only when it is a regular file: a FIFO would block
+  if (ReadWholeFile(config + "/user-dirs.dirs", text)) {
     std::string found;
-    while (std::fgets(line, sizeof line, f)) {
-      std::string_view l(line);
+    for (size_t pos = 0; pos < text.size();) {
+      const size_t nl = std::min(text.find('\n', pos), text.size());
+      std::string_view l(text.data() + pos, nl - pos);
+      pos = nl + 1;
       constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
       if (l.substr(0, key.size()) != key) continue;
       l.remove_prefix(key.size());
@@ -72,7 +74,6 @@ std::string XdgDocuments() {
       if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
       if (!value.empty() && value.front() == '/') found = value;
     }
-    std::fclose(f);
     if (!found.empty()) return found;
   }
   return home + "/Documents";

@@ -64,7 +64,10 @@ void ToDecimal(long double v, Decimal& d) {
 void RoundDigits(Decimal& d, int keep) {
   if (keep >= d.count) return;
   if (keep < 0) {
+    // the first digit lies beyond the rounding digit: the value rounds to zero
+    // and prints as zero does (no decimals the picture leaves optional)
     d.count = 0;
+    d.pointPos = 0;
     return;
   }
   bool up = d.digits[keep] >= '5';

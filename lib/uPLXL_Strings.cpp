@@ -4,14 +4,31 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 using uplxl_internal::FoldCase;
 using uplxl_internal::LowerAscii;
+using uplxl_internal::Utf8Offset;
 
 // ---------------------------------------------------------------------------
 // TmyStr
 
 namespace uplxl_internal {
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+  if (len > s.size() - i) return 1;
+  for (size_t k = 1; k < len; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return len;
+}
+
+size_t Utf8Offset(std::string_view s, size_t chars) {
+  size_t i = 0;
+  for (; chars > 0 && i < s.size(); --chars) i += Utf8Length(s, i);
+  return i;
+}
+
 bool SameTextAscii(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -20,32 +37,20 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
 }
 }  // namespace uplxl_internal
 
-namespace {
-// Case-insensitive search of an ASCII-folded pattern in a UTF-8 text; bytes
-// outside ASCII compare exactly.
-size_t FindNoCase(std::string_view s, std::string_view pat, size_t from) {
-  if (pat.empty() || pat.size() > s.size()) return std::string_view::npos;
-  for (size_t i = from; i + pat.size() <= s.size(); ++i) {
-    size_t k = 0;
-    while (k < pat.size() && LowerAscii(s[i + k]) == LowerAscii(pat[k])) ++k;
-    if (k == pat.size()) return i;
-  }
-  return std::string_view::npos;
-}
-}  // namespace
-
 std::string TmyStr::MyStringReplace(std::string_view str, std::string_view oldPattern,
                                     std::string_view newPattern) const {
-  if (oldPattern.empty()) return std::string(str);
+  if (oldPattern.empty() || oldPattern.size() > str.size()) return std::string(str);
+  // folding keeps the length of every letter, so a match in the folded text
+  // lies at the same bytes of the original
+  const std::string text = FoldCase(str);
+  const std::string pattern = FoldCase(oldPattern);
   std::string out;
   out.reserve(str.size());
   size_t pos = 0;
-  while (true) {
-    size_t hit = FindNoCase(str, oldPattern, pos);
-    if (hit == std::string_view::npos) break;
+  for (size_t hit = text.find(pattern); hit != std::string::npos; hit = text.find(pattern, pos)) {
     out.append(str.substr(pos, hit - pos));
     out.append(newPattern);
-    pos = hit + oldPattern.size();
+    pos = hit + pattern.size();
   }
   out.append(str.substr(pos));
   return out;
@@ -98,10 +103,36 @@ std::string TmyStr::DeleteLineBreaks(std::string_view S) const {
 }
 
 std::string TmyStr::DeleteSubStringInString(std::string_view substring, std::string_view InputString) const {
-  std::string out(InputString);
-  if (substring.empty()) return out;
-  // every removal shortens the text, so this ends
-  for (size_t p = out.find(substring); p != std::string::npos; p = out.find(substring)) out.erase(p, substring.size());
+  if (substring.empty()) return std::string(InputString);
+  // One pass with the matcher of Knuth, Morris and Pratt: every character is
+  // appended to the result, and as soon as the result ends with substring it
+  // is taken off again. That is the leftmost occurrence of the text as it is
+  // then, so the result is that of removing the first occurrence again and
+  // again, in linear time. state[i] is the matched length after i characters
+  // of the result, so a removal resumes the matcher where it was.
+  const size_t m = substring.size();
+  std::vector<size_t> fail(m, 0);
+  for (size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && substring[i] != substring[k]) k = fail[k - 1];
+    if (substring[i] == substring[k]) ++k;
+    fail[i] = k;
+  }
+  std::string out;
+  out.reserve(InputString.size());
+  std::vector<size_t> state;
+  state.reserve(InputString.size() + 1);
+  state.push_back(0);
+  for (char c : InputString) {
+    size_t k = state.back();  // below m: a whole match never stays
+    while (k > 0 && c != substring[k]) k = fail[k - 1];
+    if (c == substring[k]) ++k;
+    out.push_back(c);
+    state.push_back(k);
+    if (k == m) {
+      out.resize(out.size() - m);
+      state.resize(state.size() - m);
+    }
+  }
   return out;
 }
 
@@ -137,13 +168,12 @@ std::string TmyStr::WywalOstatniZnak(std::string_view s, char znak) const {
 
 std::string TmyStr::StrRestOf(std::string_view S, int32_t N) const {
   if (N < 1) N = 1;
-  if (static_cast<size_t>(N) > S.size()) return {};
-  return std::string(S.substr(static_cast<size_t>(N) - 1));
+  return std::string(S.substr(Utf8Offset(S, static_cast<size_t>(N) - 1)));
 }
 
 std::string TmyStr::StrLeft(std::string_view S, int32_t Count) const {
   if (Count <= 0) return {};
-  return std::string(S.substr(0, static_cast<size_t>(Count)));
+  return std::string(S.substr(0, Utf8Offset(S, static_cast<size_t>(Count))));
 }
 
 std::string TmyStr::stringof(std::string_view s, int32_t c) const {

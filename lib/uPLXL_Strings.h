@@ -12,7 +12,8 @@ class TmyStr {
   // aValue in the picture aFormat, leading blanks removed (defined in
   // uPLXL_Numbers.cpp).
   std::string MyFormatFloat(std::string_view aFormat, double aValue) const;
-  // Every occurrence of old replaced by new, letter case ignored in the search.
+  // Every occurrence of old replaced by new, letter case ignored in the search
+  // (ASCII and the Latin letters of U+00C0..U+017F, Polish ones among them).
   std::string MyStringReplace(std::string_view str, std::string_view oldPattern, std::string_view newPattern) const;
   // The part of S after the first SubStr; empty when SubStr does not occur.
   std::string StrAfter(std::string_view SubStr, std::string_view S) const;
@@ -26,7 +27,8 @@ class TmyStr {
   std::string iff(bool state, std::string_view str_false, std::string_view str_true) const;
   // Every CR and LF becomes a blank.
   std::string DeleteLineBreaks(std::string_view S) const;
-  // substring removed again and again until it no longer occurs.
+  // substring removed again and again (the first occurrence each time) until
+  // it no longer occurs; linear time.
   std::string DeleteSubStringInString(std::string_view substring, std::string_view InputString) const;
   // The characters up to the first blank after the leading blanks.
   std::string FirstWord(std::string_view s) const;
@@ -37,7 +39,8 @@ class TmyStr {
   // s without trailing blanks, and without its last character when that is
   // znak and at least two characters are left.
   std::string WywalOstatniZnak(std::string_view s, char znak) const;
-  // S from byte N (1-based) to the end; the first Count bytes.
+  // S from character N (1-based) to the end; the first Count characters.
+  // Characters are UTF-8 sequences; a byte that begins none is one character.
   std::string StrRestOf(std::string_view S, int32_t N) const;
   std::string StrLeft(std::string_view S, int32_t Count) const;
   // s repeated c times (nothing for c <= 0).

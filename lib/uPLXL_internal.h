@@ -14,6 +14,13 @@ inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<cha
 // Equal without regard to the case of ASCII letters (uPLXL_Strings.cpp).
 bool SameTextAscii(std::string_view a, std::string_view b);
 
+// Bytes of the UTF-8 character at s[i] (i < s.size()); a byte that begins
+// no complete, well-formed sequence counts as one character of its own
+// (uPLXL_Strings.cpp).
+size_t Utf8Length(std::string_view s, size_t i);
+// Bytes of the first chars characters of s (all of s when it has fewer).
+size_t Utf8Offset(std::string_view s, size_t chars);
+
 // Lower case of ASCII and of the Latin letters of U+00C0..U+017F
 // (uPLXL_Strings.cpp).
 std::string FoldCase(std::string_view s);

@@ -50,6 +50,16 @@ class TempFolder {
   std::string path_;
 };
 
+// Set A of a parameter file followed by comment lines, 17 MB in all: more
+// than an INI file may be, so it cannot be read completely.
+inline std::string SetsTextOver16MB() {
+  std::string text = "[b0]\ntz=600\n";
+  const std::string comment = "; " + std::string(1021, 'x') + "\n";
+  text.reserve((17u << 20) + comment.size());
+  while (text.size() < (17u << 20)) text += comment;
+  return text;
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

@@ -30,7 +30,9 @@ TEST(IniText, Integers) {
   for (const Case& c : cases) {
     int32_t v = 0;
     EXPECT_EQ(ini_text::ParseInt32(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 
@@ -73,6 +75,47 @@ TEST(IniDocument, InsertsAfterTheLastLineOfTheSection) {
   doc.Parse("[s]\na=1\n\n[t]\nb=2");
   doc.Set("s", "c", "3");
   EXPECT_EQ(doc.Text(), "[s]\na=1\nc=3\n\n[t]\nb=2");
+}
+
+TEST(IniDocument, TextComesBackByteForByteWithOnlyTheChangedLines) {
+  struct Case {
+    const char* text;
+    const char* afterSet;  // after Set("b0", "tz", "9") and Set("b0", "new", "1")
+  };
+  const Case cases[] = {
+      // a byte-order mark, Windows line ends and comments of a hand-edited file
+      {"\xEF\xBB\xBF; zestawy\r\n[b0]\r\ntz=480\r\n# uwaga\r\n\r\n",
+       "\xEF\xBB\xBF; zestawy\r\n[b0]\r\ntz=9\r\n# uwaga\r\nnew=1\r\n\r\n"},
+      // mixed line ends: each line keeps its own, new lines take the first line's
+      {"[b0]\ntz=480\r\nx=1\n", "[b0]\ntz=9\r\nx=1\nnew=1\n"},
+      {"[b0]\r\ntz=480\nx=1", "[b0]\r\ntz=9\nx=1\r\nnew=1"},
+      // no final line end: the file still has none afterwards
+      {"[b0]\ntz=480", "[b0]\ntz=9\nnew=1"},
+      {"[x]\r\nk=v", "[x]\r\nk=v\r\n[b0]\r\ntz=9\r\nnew=1\r\n"},
+      {"", "[b0]\ntz=9\nnew=1\n"},
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF[b0]\ntz=9\nnew=1\n"},
+      // lines that are neither sections nor keys stay as they are
+      {"junk line\n[b0]\n  tz = 480  \n=x\n[", "junk line\n[b0]\ntz=9\n=x\n[\nnew=1"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    TIniDocument doc;
+    doc.Parse(text);
+    EXPECT_EQ(doc.Text(), text);
+    doc.Set("b0", "tz", "9");
+    doc.Set("b0", "new", "1");
+    EXPECT_EQ(doc.Text(), c.afterSet) << c.text;
+  }
+}
+
+TEST(IniDocument, LineBreaksInAValueCannotAddLines) {
+  TIniDocument doc;
+  doc.Parse("[b0]\ntz=1\n[b1]\ntz=2\n");
+  doc.Set("b0", "tz", "3\n[b1]\ntz=666");
+  std::string v;
+  ASSERT_TRUE(doc.Find("b1", "tz", v));
+  EXPECT_EQ(v, "2");
+  EXPECT_EQ(doc.Sections().size(), 2u);
 }
 
 }  // namespace

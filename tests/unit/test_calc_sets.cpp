@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 
 #include "app/calc_model.h"
 #include "core/uPLX_Lang.h"
+#include "lib/PlxWholeFile.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
 
@@ -199,6 +201,64 @@ TEST_F(CalcSets, UnwritableFileRaisesAndLosesNothing) {
   ::chmod(dir.c_str(), 0755);
   EXPECT_EQ(ReadText(path), "[b0]\ntz=123\n");
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+}
+
+int g_replaces = 0;
+void CountReplace(const std::string&) { ++g_replaces; }
+void KillTheProcess(const std::string&) { ::raise(SIGKILL); }
+
+TEST_F(CalcSets, AStoreReplacesTheFileOnceWithTheWholeSet) {
+  const std::string old = "\xEF\xBB\xBF; notes\r\n[b0]\r\ntz=100\r\n[b1]\r\ntz=200\r\n";
+  WriteText(path, old);
+  Tcalc_model m(path.string());
+  g_replaces = 0;
+  const TReplaceHook before = SetReplaceHook(CountReplace);
+  m.SaveSet(1);
+  SetReplaceHook(before);
+  EXPECT_EQ(g_replaces, 1);
+  EXPECT_EQ(ReadText(path),
+            "\xEF\xBB\xBF; notes\r\n[b0]\r\ntz=100\r\n[b1]\r\ntz=480\r\npp=35\r\npnp=10\r\naw=45\r\necp=300\r\n"
+            "pz=30\r\npzv=15\r\npzm=2\r\ncount=9000\r\nbraki=200\r\nkr=1\r\nocc=2\r\n");
+}
+
+TEST_F(CalcSets, AStoreKilledInTheMiddleLeavesTheOldSet) {
+  const std::string old = "[b0]\ntz=100\n[b1]\ntz=200\npp=5\n";
+  WriteText(path, old);
+  Tcalc_model m(path.string());
+  m.in.tz = 999;
+  // killed after the new text is written, before it replaces the file
+  EXPECT_EXIT(
+      {
+        SetReplaceHook(KillTheProcess);
+        m.SaveSet(1);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(ReadText(path), old);
+  size_t left = 0;
+  for (const auto& e : fs::directory_iterator(dir)) left += e.path().filename() != "sets.ini";
+  EXPECT_EQ(left, 1u);  // the killed store's temporary file
+
+  m.SaveSet(1);  // the next store replaces the file and removes it
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+  Tcalc_model back(path.string());
+  back.LoadSet(1);
+  EXPECT_EQ(back.in.tz, 999);
+}
+
+TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
+  const std::string text = SetsTextOver16MB();
+  WriteText(path, text);
+  Tcalc_model m(path.string());
+  int sets = 0;
+  m.OnSets = [&] { ++sets; };
+  try {
+    m.SaveSet(1);
+    FAIL() << "no error";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string());
+  }
+  EXPECT_EQ(sets, 0);
+  EXPECT_TRUE(ReadText(path) == text);
 }
 
 }  // namespace

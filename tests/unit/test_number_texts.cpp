@@ -175,3 +175,16 @@ TEST(Colours, DarkerAndLighter) {
   EXPECT_EQ(mygraph.Darker(0xFFFFFF, 255), 0u);
   EXPECT_EQ(mygraph.Lighter(0x000000, 255), 0xFFFFFFu);
 }
+
+TEST(NumberPicture, OptionalDigitsDropTheZerosOfTinyValues) {
+  // a value that rounds to nothing in the decimals the picture has prints as zero does
+  const PictureCase cases[] = {
+      {"0.#", 0.005, "0"},     {"0.#", 0.05, "0.1"},    {"0.#", 0.04, "0"},      {"0.##", 0.0001, "0"},
+      {"0.##", -0.0001, "0"},  {"0.##", 0.001, "0"},    {"0.##", 0.005, "0.01"}, {"#,##0.##", 1e-9, "0"},
+      {"0.0#", 0.0001, "0.0"}, {"0.##", 1.0001, "1"},   {"0.###", 0.00049, "0"}, {"0.###", 0.0005, "0.001"},
+      {"#.##", 0.0001, ""},    {"0.##%", 0.0004, "0%"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.picture, c.value), c.expected) << c.picture << " " << c.value;
+  EXPECT_EQ(mystr.MyFormatFloat("# ### ##0.##", 0.0001), "0");
+  EXPECT_EQ(mystr.MyFormatFloat("# ### ##0.##", 0.0001), mystr.MyFormatFloat("# ### ##0.##", 0));
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -364,6 +365,21 @@ TEST_F(DateTexts, RangesOfTodayMonthAndYear) {
   r = mytime.RangeBR(true);
   EXPECT_EQ(r.tStart, EncodeDate(2024, 1, 1));
   EXPECT_EQ(r.tStop, EncodeDate(2024, 12, 31) + 0.99999);
+}
+
+TEST(DateNames, ThereFromTheFirstCallOfAFreshProcess) {
+  // the check runs in a process of its own that re-executes the tests, so
+  // nothing has touched the phrase store before the first name is asked for
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool ok = mytime.MiesiacAsString(1) == "Styczeń" && mytime.DayAsStr(7) == "Niedziela" &&
+                        mytime.CzasToStr(kMonday, 6) == "Wrzesień  2022";
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace

@@ -308,3 +308,14 @@ TEST(CoreServices, StartInfoLines) {
       << core.start_info[0];
   EXPECT_TRUE(std::regex_match(core.start_info[1], std::regex("\\d\\d:\\d\\d:\\d\\d ")));
 }
+
+TEST(CoreStart, WithoutMakeFoldersNothingIsCreated) {
+  StartFixture f;
+  f.core.CFG.S.make_folders = false;
+  f.Start(true);
+  const std::string user = f.root.path() + "data/orvexsoft/zephan_mes_client_pro/";
+  EXPECT_EQ(f.core.CFG.A.path_user_folder, user);  // named all the same
+  EXPECT_EQ(f.core.CFG.A.path_temp_directory, f.root.path() + "tmp/orvex_temporary/");
+  EXPECT_TRUE(std::filesystem::is_empty(f.root.path() + "data"));
+  EXPECT_TRUE(std::filesystem::is_empty(f.root.path() + "tmp"));
+}

@@ -1,6 +1,8 @@
 // The phrase store: lookups, "^L" texts, the catalogue, translations read
 // from a "lang" folder and the Polish files written for translators.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
@@ -393,4 +395,24 @@ TEST(Translation, EnormousFilesReadAsEmpty) {
   EXPECT_TRUE(l.start_error.empty());
   EXPECT_EQ(l.fraza(236), "");
   EXPECT_EQ(l.text(1), "");
+}
+
+TEST(Translation, FifosInPlaceOfTheFilesNeverBlock) {
+  // nothing writes into these FIFOs: opening one to read would wait for ever
+  TempFolder base;
+  base.Mkdir("lang");
+  ::mkfifo((base.path() + "lang/lang.ini").c_str(), 0644);
+  {
+    TPLX_LANG l(base.path());
+    EXPECT_FALSE(l.use_translate);
+  }
+  ::unlink((base.path() + "lang/lang.ini").c_str());
+  base.Write("lang/lang.ini", LangIni("use=1\nlang_file=en.ini\ntext_file=en.txt"));
+  ::mkfifo((base.path() + "lang/en.ini").c_str(), 0644);
+  ::mkfifo((base.path() + "lang/en.txt").c_str(), 0644);
+  TPLX_LANG l(base.path());
+  EXPECT_TRUE(l.use_translate);
+  EXPECT_EQ(l.fraza(1), "");  // the phrase file reads as empty
+  // a help-text file that is not a regular file cannot be opened
+  EXPECT_NE(l.start_error.find(base.path() + "lang/en.txt"), std::string::npos) << l.start_error;
 }

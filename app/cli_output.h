@@ -1,0 +1,10 @@
+// The output rule of every command of the command line: what a command
+// prints must reach standard output. A write that fails there (a full disk,
+// /dev/full, a closed pipe) makes the command fail.
+#pragma once
+
+#include <ostream>
+
+// Flushes out. When a write to it failed, says so on err and returns 1;
+// otherwise returns status.
+int FinishOutput(std::ostream& out, std::ostream& err, int status);

@@ -1,0 +1,199 @@
+#include "lib/PlxWholeFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+TReplaceHook g_replaceHook = nullptr;
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// Folder part with its final "/" (empty for a bare name) and the name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {std::string(), path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+// Temporary files of a replace are ".<name>-XXXXXX" beside the file; the name
+// is shortened so that the whole stays a valid file name.
+std::string TemporaryPrefix(const std::string& name) { return "." + name.substr(0, 200) + "-"; }
+
+bool IsTemporaryOf(std::string_view entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+  for (char c : entry.substr(prefix.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// Removes the temporary files of earlier replaces of the same file. A replace
+// in progress holds a lock on its temporary file, so only those whose writer
+// is gone (killed) can be locked here.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const int dfd = ::dirfd(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsTemporaryOf(e->d_name, prefix)) continue;
+    Fd fd(::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+TReplaceHook SetReplaceHook(TReplaceHook hook) { return std::exchange(g_replaceHook, hook); }
+
+bool PermitsWriting(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+         ::access(path.c_str(), W_OK) == 0;
+}
+
+TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes) {
+  out.clear();
+  struct stat st {};
+  if (path.empty()) return TWholeFileRead::Missing;
+  if (::stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
+  // a FIFO or a device is never opened: opening one can block for ever
+  if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) return TWholeFileRead::Unreadable;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) return errno == ENOENT ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
+  // it may have been swapped for something else since
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TWholeFileRead::Unreadable;
+  // read to the end rather than trust the size: it may change meanwhile
+  out.resize(std::min(static_cast<size_t>(st.st_size), maxBytes) + 1);
+  size_t got = 0;
+  while (true) {
+    if (got == out.size()) {
+      if (got > maxBytes) break;
+      out.resize(std::min(out.size() * 2, maxBytes + 1));
+    }
+    const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.clear();
+      return TWholeFileRead::Unreadable;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  if (got > maxBytes) {
+    out.clear();
+    return TWholeFileRead::Unreadable;
+  }
+  out.resize(got);
+  return TWholeFileRead::Read;
+}
+
+std::string LinkTarget(const std::string& path) {
+  std::string p = path;
+  // the kernel gives up after 40 links; so does this
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return p;
+    std::string link(buf, static_cast<size_t>(n));
+    p = link.front() == '/' ? link : SplitPath(p).first + link;
+  }
+  return p;
+}
+
+bool ReplaceWholeFile(const std::string& path, std::string_view text) {
+  if (path.empty()) return false;
+  const std::string target = LinkTarget(path);
+  struct stat old {};
+  bool exists = false;
+  if (::lstat(target.c_str(), &old) == 0) {
+    // a folder, a FIFO, a device or a link chain too long is never replaced,
+    // nor a file without write permission
+    if (!S_ISREG(old.st_mode) || !PermitsWriting(target)) {
+      errno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EINVAL;
+      return false;
+    }
+    exists = true;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const auto [folder, name] = SplitPath(target);
+  if (name.empty()) return false;
+  const std::string prefix = TemporaryPrefix(name);
+  std::string temporary = folder + prefix + "XXXXXX";
+  Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+  if (fd.get() < 0) return false;
+  // held until the rename: a later replace sees that this one is alive
+  ::flock(fd.get(), LOCK_EX);
+  bool ok = WriteAll(fd.get(), text);
+  if (ok) ok = ::fchmod(fd.get(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
+  // the owner stays where the process may give it (root, or the same user);
+  // elsewhere the file becomes this user's, as any new file would
+  if (ok && exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) errno = 0;
+  if (ok) ok = ::fsync(fd.get()) == 0;
+  if (ok && g_replaceHook) g_replaceHook(temporary);
+  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return false;
+  }
+  fd.Close();  // written and synced: closing releases the lock
+  SyncFolder(folder);
+  RemoveStaleTemporaries(folder, prefix);
+  return true;
+}

@@ -1,0 +1,52 @@
+// Whole files: read completely or not at all, and replaced in one atomic
+// step. The rules that keep what is stored from being lost live here:
+//   - only a regular file is ever opened for reading, so a FIFO, a device or
+//     a folder in place of a file never blocks and reads as unreadable;
+//   - a replace writes a temporary file in the folder of the file it
+//     replaces and renames it over that file, so the file holds the old text
+//     or the new one, never a mix;
+//   - a symbolic link is written through: the file it points at is replaced
+//     (in its own folder) and the link stays;
+//   - a file without write permission, or one that is not a regular file, is
+//     never replaced;
+//   - temporary files that a killed replace left behind are removed by the
+//     next replace in that folder.
+// Standard library and POSIX only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class TWholeFileRead {
+  Read,        // the file was read completely
+  Missing,     // nothing is there (nor behind a symbolic link)
+  Unreadable,  // something is there that cannot be read completely
+};
+
+// Reads the whole file at path into out. Unreadable: no permission, not a
+// regular file (never opened), more than maxBytes, or an I/O error; out is
+// then empty, as it is for Missing.
+TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes);
+
+// The file a write of path changes: path itself, or for a symbolic link (or a
+// chain of them) the file it finally points at; a relative link is resolved
+// from the folder of the link.
+std::string LinkTarget(const std::string& path);
+
+// Replaces the file at path (through symbolic links) with text as described
+// above; a missing file is created with the permissions the umask gives, an
+// existing one keeps its permissions and, where allowed, its owner. False when
+// the file was not replaced (errno tells why); it is then as it was.
+bool ReplaceWholeFile(const std::string& path, std::string_view text);
+
+// Whether the permissions of the file or folder at path let this process
+// write it. Root may write anything, but what nobody may write (no write
+// permission bit at all) counts as read-only for root too.
+bool PermitsWriting(const std::string& path);
+
+// Test seam: called with the temporary file's path when it is written and
+// synced, just before it replaces the file. Returns the hook it replaces;
+// nullptr for none.
+using TReplaceHook = void (*)(const std::string& temporaryPath);
+TReplaceHook SetReplaceHook(TReplaceHook hook);

@@ -1,0 +1,46 @@
+// The window's side of the stored sets: the same parameter file as the
+// command line, and a file it must not replace stays as it is.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTest>
+#include <memory>
+
+#include "app/Unit_calc.h"
+#include "app/calc_startup.h"
+#include "core/uPLX_CORE.h"
+#include "platform/XiButton.h"
+#include "tests/support/recording_dialogs.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+TEST(CalcStartupWindow, TheWindowUsesTheDefaultSetsFileOfTheCommandLine) {
+  TForm1 form;
+  EXPECT_EQ(form.model->ini.FileName(), DefaultSetsFile());
+}
+
+TEST(CalcStartupWindow, StoringIntoAFileThatMustNotBeReplacedShowsTheStopBox) {
+  TempFolder tmp;
+  const std::string fifo = tmp / "fifo.ini";
+  ::mkfifo(fifo.c_str(), 0644);
+  const std::string readOnly = tmp.Write("ro.ini", "[b0]\ntz=600\n");
+  ::chmod(readOnly.c_str(), 0444);
+  for (const std::string& sets : {fifo, readOnly}) {
+    auto form = std::make_unique<TForm1>(sets);  // loading a FIFO does not block
+    auto dialogs = std::make_shared<RecordingDialogs>();
+    plx_core().D.SetUI(dialogs);
+    QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // "Zapamitaj" B
+    ASSERT_EQ(dialogs->boxes.size(), 1u) << sets;
+    EXPECT_EQ(dialogs->boxes[0].tbody, "Unable to write to " + sets);
+    EXPECT_EQ(dialogs->boxes[0].styl, 4);
+    form.reset();
+    plx_core().D.SetUI(nullptr);
+  }
+  EXPECT_EQ(ReadFile(readOnly), "[b0]\ntz=600\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace

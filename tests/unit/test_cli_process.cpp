@@ -1,0 +1,181 @@
+// The command line run as a user runs it: a program installed in a folder of
+// its own, a home without anything in it, hostile files and outputs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything below a folder (relative paths), the folders themselves included.
+std::set<std::string> Tree(const std::string& root) {
+  std::set<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) out.insert(e.path().lexically_relative(root).string());
+  return out;
+}
+
+// The program linked into prog/ (copied where a link is not possible), with
+// a home, XDG folders and a temporary-files folder that are empty.
+class Installed : public ::testing::Test {
+ protected:
+  Installed() {
+    const std::string program = prog + "oeecalc";
+    std::error_code ec;
+    fs::create_hard_link(OEECALC_PROGRAM, program, ec);
+    if (ec) fs::copy_file(OEECALC_PROGRAM, program);
+    ::chmod(runtime.c_str(), 0700);
+  }
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
+    return RunProgram(prog + "oeecalc", args,
+                      {{"HOME", home.substr(0, home.size() - 1)},
+                       {"XDG_DATA_HOME", std::nullopt},
+                       {"XDG_CONFIG_HOME", std::nullopt},
+                       {"XDG_CACHE_HOME", std::nullopt},
+                       {"XDG_STATE_HOME", std::nullopt},
+                       {"XDG_RUNTIME_DIR", runtime},
+                       {"TMPDIR", tmpdir},
+                       {"QT_QPA_PLATFORM", "offscreen"}},
+                      stdoutPath);
+  }
+
+  TempFolder root;
+  const std::string prog = root.Mkdir("prog");
+  const std::string home = root.Mkdir("home");  // HOME itself without the final "/"
+  const std::string runtime = root.Mkdir("runtime");
+  const std::string tmpdir = root.Mkdir("tmp");
+  const std::string work = root.Mkdir("work");  // the user's own files
+  const std::string dataSets = home + ".local/share/orvexsoft/zephan_mes_client_pro/sets.ini";
+};
+
+TEST_F(Installed, CommandsThatOnlyReadCreateNothing) {
+  const std::string out = root.Mkdir("out");
+  const std::set<std::string> before = Tree(root.path());
+  const std::vector<std::vector<std::string>> commands = {
+      {"report"},
+      {"report", "--json", "--set", "B", "--tz", "600"},
+      {"sets"},
+      {"sets", "--json"},
+      {"legend"},
+      {"render", "main", "--out", out + "main.png"},
+      {"render", "sets", "--out", out + "sets.svg", "--set", "A"},
+  };
+  // beside a program that may write its folder, and installed (it may not)
+  for (const mode_t mode : {0755, 0555}) {
+    ::chmod(prog.c_str(), mode);
+    for (const auto& args : commands) {
+      const ProgramRun r = Run(args);
+      EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    }
+  }
+  ::chmod(prog.c_str(), 0755);
+  std::set<std::string> after = Tree(root.path());
+  after.erase("out/main.png");
+  after.erase("out/sets.svg");
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Installed, AnInstalledProgramKeepsItsSetsInTheUsersDataFolder) {
+  ::chmod(prog.c_str(), 0555);  // installed: the program's folder cannot be written
+  const ProgramRun st = Run({"store", "A", "--tz", "600", "--braki", "0"});
+  ::chmod(prog.c_str(), 0755);
+  ASSERT_EQ(st.status, 0) << st.err;
+  EXPECT_EQ(st.out, "Zapisano zestaw A: " + dataSets + "\n");
+  EXPECT_TRUE(fs::exists(dataSets));
+  EXPECT_EQ(Tree(prog), std::set<std::string>{"oeecalc"});
+  // the other commands read the same file
+  ::chmod(prog.c_str(), 0555);
+  const ProgramRun report = Run({"report", "--set", "A", "--json"});
+  const ProgramRun sets = Run({"sets", "--json"});
+  ::chmod(prog.c_str(), 0755);
+  ASSERT_EQ(report.status, 0) << report.err;
+  EXPECT_EQ(nlohmann::json::parse(report.out)["inputs"]["tz"], 600);
+  ASSERT_EQ(sets.status, 0) << sets.err;
+  EXPECT_EQ(nlohmann::json::parse(sets.out)["A"]["COP"]["czas_zamowiony"], 600 * 60);
+  // a program whose folder can be written keeps the file beside itself
+  ASSERT_EQ(Run({"store", "B"}).status, 0);
+  EXPECT_TRUE(fs::exists(prog + "sets.ini"));
+}
+
+TEST_F(Installed, AFailedWriteOfStandardOutputIsAnError) {
+  const std::string sets = work + "sets.ini";
+  const std::vector<std::vector<std::string>> commands = {
+      {"report", "--json"}, {"report"}, {"sets"}, {"sets", "--json"}, {"legend"}, {"--help"}, {"store", "A"},
+  };
+  for (std::vector<std::string> args : commands) {
+    if (args[0] != "--help") args.insert(args.end(), {"--sets-file", sets});
+    const ProgramRun full = Run(args, "/dev/full");
+    EXPECT_EQ(full.status, 1) << args[0];
+    EXPECT_NE(full.err.find("standardowe wyjście"), std::string::npos) << args[0] << ": " << full.err;
+    EXPECT_EQ(Run(args).status, 0) << args[0];  // the same into a file that takes it
+  }
+}
+
+TEST_F(Installed, HostileSetsFilesAreNeverReplacedNorBlock) {
+  struct Fixture {
+    const char* what;
+    std::function<std::string()> make;
+  };
+  const Fixture fixtures[] = {
+      {"a FIFO",
+       [&] {
+         ::mkfifo((work + "fifo.ini").c_str(), 0644);
+         return work + "fifo.ini";
+       }},
+      {"a folder",
+       [&] {
+         root.Mkdir("work/folder.ini");
+         return work + "folder.ini";
+       }},
+      {"mode 0444",
+       [&] {
+         const std::string p = root.Write("work/ro.ini", "[b0]\ntz=600\n");
+         ::chmod(p.c_str(), 0444);
+         return p;
+       }},
+      {"17 MB", [&] { return root.Write("work/huge.ini", SetsTextOver16MB()); }},
+  };
+  for (const Fixture& f : fixtures) {
+    const std::string path = f.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0) << f.what;
+    const ProgramRun st = Run({"store", "B", "--tz", "1", "--sets-file", path});
+    EXPECT_EQ(st.status, 1) << f.what;
+    EXPECT_EQ(st.err, "oeecalc: Unable to write to " + path + "\n") << f.what;
+    EXPECT_EQ(st.out, "") << f.what;
+    // the command that only reads still answers
+    EXPECT_EQ(Run({"report", "--set", "A", "--sets-file", path}).status, 0) << f.what;
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0) << f.what;
+    EXPECT_EQ(after.st_ino, before.st_ino) << f.what;
+    EXPECT_EQ(after.st_mode, before.st_mode) << f.what;
+    EXPECT_EQ(after.st_size, before.st_size) << f.what;
+  }
+}
+
+TEST_F(Installed, PathsNameTheSameFileByteForByte) {
+  const std::string sets = work + "z\xFF\xFE zestawy.ini";  // not valid UTF-8
+  fs::create_symlink("z\xFF\xFE zestawy.ini", work + "link.ini");
+  ASSERT_EQ(Run({"store", "A", "--tz", "700", "--sets-file", sets}).status, 0);
+  ASSERT_EQ(Run({"store", "B", "--tz", "800", "--sets-file", work + "link.ini"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(work + "link.ini"));
+  EXPECT_EQ(ReadFile(sets).substr(0, 12), "[b0]\ntz=700\n");
+  const ProgramRun r = Run({"sets", "--json", "--sets-file", sets});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["B"]["COP"]["czas_zamowiony"], 800 * 60);
+  const std::string png = work + "obraz \xC5.png";
+  ASSERT_EQ(Run({"render", "main", "--out", png}).status, 0);
+  EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
+  EXPECT_EQ(Tree(work), (std::set<std::string>{"link.ini", "obraz \xC5.png", "z\xFF\xFE zestawy.ini"}));
+}
+
+}  // namespace
