@@ -1,7 +1,9 @@
 #include "app/calc_export.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 #include <cctype>
+#include <cmath>
 
 #include "app/calc_pictures.h"
 #include "platform/QtCanvas.h"
@@ -36,14 +38,36 @@ std::string CannotWrite(const std::string& path, const QString& reason) {
 
 }  // namespace
 
-QImage RenderPicture(const Tcalc_model& m, PictureKind k) {
-  QImage img(PictureSize(k), QImage::Format_RGB32);
+QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio) {
+  const QSize size = PictureSize(k);
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  QImage img(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)),
+             QImage::Format_RGB32);
+  img.setDevicePixelRatio(dpr);
   img.fill(Qt::white);
   {
     TQtCanvas cv(img);
     Paint(cv, m, k);
   }
   return img;
+}
+
+namespace {
+
+bool WriteSvg(QIODevice* out, const Tcalc_model& m, PictureKind k) {
+  const QSize size = PictureSize(k);
+  TSvgCanvas cv(out, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
+  Paint(cv, m, k);
+  return cv.End();
+}
+
+}  // namespace
+
+QByteArray RenderSvg(const Tcalc_model& m, PictureKind k) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  WriteSvg(&buffer, m, k);
+  return buffer.data();
 }
 
 bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error) {
@@ -55,10 +79,7 @@ bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path,
   }
   bool ok = true;
   if (EndsWithSvg(path)) {
-    const QSize size = PictureSize(k);
-    TSvgCanvas cv(&file, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
-    Paint(cv, m, k);
-    ok = cv.End();
+    ok = WriteSvg(&file, m, k);
   } else {
     ok = RenderPicture(m, k).save(&file, "PNG");
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dialogs/uPLX_D_Tools.h"
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
@@ -39,6 +40,7 @@ QLabel* NewUnit(QWidget* parent, int x) {
 TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_TimeSec = this;
   setFixedSize(281, 163);
+  UseFixedPalette(this);
   SetWidgetColor(this, Qt::black);
 
   Shape1 = new TShape(this);
@@ -75,7 +77,8 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   XiButton4->setGeometry(17, 105, 65, 17);
   XiButton4->setColorScheme(TXiButton::ColorScheme::Silver);
   XiButton4->setFocusPolicy(Qt::ClickFocus);
-  XiButton4->raise();
+  // "wyzeruj" reaches 3 pixels into the button bar: OK stays on top there.
+  Panel1->raise();
 
   XiButton_close = new TXiButton("X", this);
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);

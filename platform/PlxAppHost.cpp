@@ -1,24 +1,62 @@
 #include "platform/PlxAppHost.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 
-TPlxQtAppHost::~TPlxQtAppHost() { delete tray_; }
+namespace {
 
-void TPlxQtAppHost::SetTitle(const std::string& title) {
-  QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+// Gives a widget that is about to show its hint the hint pause as its
+// tool-tip duration, unless it has one of its own.
+class HintPause : public QObject {
+ public:
+  HintPause(QObject* parent, int ms) : QObject(parent), ms_(ms) {}
+  void SetPause(int ms) { ms_ = ms; }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ToolTip && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->toolTipDuration() < 0 || w->property(kOurs).toBool()) {
+        w->setToolTipDuration(ms_);
+        w->setProperty(kOurs, true);
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr const char* kOurs = "plxHintPause";
+  int ms_;
+};
+
+}  // namespace
+
+TPlxQtAppHost::~TPlxQtAppHost() {
+  delete hintPause_;
+  delete tray_;
 }
+
+void TPlxQtAppHost::SetTitle(const std::string& title) { app_title = title; }
 
 void TPlxQtAppHost::SetHints(uint32_t color, int32_t hidePauseMs) {
   // $00BBGGRR
   QPalette p = QToolTip::palette();
   p.setColor(QPalette::ToolTipBase, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+  p.setColor(QPalette::ToolTipText, Qt::black);
   QToolTip::setPalette(p);
   hint_hide_pause = hidePauseMs;
+  if (!qApp) return;
+  if (!hintPause_) {
+    auto* filter = new HintPause(nullptr, hidePauseMs);
+    qApp->installEventFilter(filter);
+    hintPause_ = filter;
+  }
+  static_cast<HintPause*>(hintPause_)->SetPause(hidePauseMs);
 }
 
 void TPlxQtAppHost::RestoreApplication() {

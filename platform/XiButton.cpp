@@ -2,6 +2,7 @@
 
 #include "platform/PlxFont.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -75,4 +76,14 @@ void TXiButton::paintEvent(QPaintEvent*) {
   QRect tr = r;
   if (isDown()) tr.translate(1, 1);
   p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+void TXiButton::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    e->accept();
+    if (!e->isAutoRepeat() && isEnabled()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(e);
 }
