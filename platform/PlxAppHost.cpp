@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolTip>
@@ -34,12 +35,20 @@ class HintPause : public QObject {
   int ms_;
 };
 
+// The one filter of the application: the hint pause is process-wide and
+// outlives a host.
+HintPause* HintPauseFilter(int ms) {
+  static QPointer<HintPause> filter;
+  if (!filter && qApp) {
+    filter = new HintPause(qApp, ms);
+    qApp->installEventFilter(filter);
+  }
+  return filter;
+}
+
 }  // namespace
 
-TPlxQtAppHost::~TPlxQtAppHost() {
-  delete hintPause_;
-  delete tray_;
-}
+TPlxQtAppHost::~TPlxQtAppHost() { delete tray_; }
 
 void TPlxQtAppHost::SetTitle(const std::string& title) { app_title = title; }
 
@@ -50,13 +59,7 @@ void TPlxQtAppHost::SetHints(uint32_t color, int32_t hidePauseMs) {
   p.setColor(QPalette::ToolTipText, Qt::black);
   QToolTip::setPalette(p);
   hint_hide_pause = hidePauseMs;
-  if (!qApp) return;
-  if (!hintPause_) {
-    auto* filter = new HintPause(nullptr, hidePauseMs);
-    qApp->installEventFilter(filter);
-    hintPause_ = filter;
-  }
-  static_cast<HintPause*>(hintPause_)->SetPause(hidePauseMs);
+  if (HintPause* filter = HintPauseFilter(hidePauseMs)) filter->SetPause(hidePauseMs);
 }
 
 void TPlxQtAppHost::RestoreApplication() {

@@ -24,7 +24,7 @@ class TPlxQtAppHost : public TPLX_AppHost {
   void SetTitle(const std::string& title) override;
   // Hints of every widget get this background with black text, and stay
   // visible hidePauseMs (a widget's own tool-tip duration, when it sets one,
-  // still wins).
+  // still wins). Both hold for the whole application, beyond this host.
   void SetHints(uint32_t color, int32_t hidePauseMs) override;
   void RestoreApplication() override;
   void ShowTrayIcon(std::function<void()> onDoubleClick) override;
@@ -41,5 +41,4 @@ class TPlxQtAppHost : public TPLX_AppHost {
  private:
   QWidget* main_;
   QSystemTrayIcon* tray_ = nullptr;
-  QObject* hintPause_ = nullptr;
 };

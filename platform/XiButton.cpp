@@ -73,7 +73,9 @@ void TXiButton::paintEvent(QPaintEvent*) {
   }
   p.setFont(font());
   p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x90, 0x90, 0x90));
-  QRect tr = r;
+  // A button partly covered by another (a mask) centres its caption in the
+  // part that shows.
+  QRect tr = mask().isEmpty() ? r : mask().boundingRect();
   if (isDown()) tr.translate(1, 1);
   p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
