@@ -10,9 +10,9 @@
 
 class QWidget;
 
-// Black text on white fields, light grey buttons and window, a blue
-// selection, lime hints with black text, blue links; greyed text when
-// disabled.
+// Qt's built-in light palette of its Fusion style (black text on white
+// fields, light grey faces, a blue selection, greyed text when disabled),
+// with lime hints in black text and blue links.
 QPalette FixedPalette();
 
 // Gives the window w the fixed palette. A colour a widget sets for itself
