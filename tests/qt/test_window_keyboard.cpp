@@ -107,9 +107,10 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
   const QStringList entries =
       MenuOf([&] { QTest::keyClick(form->Image1, Qt::Key_F10, Qt::ShiftModifier); }, "Kopiuj obraz");
   EXPECT_EQ(entries, QStringList({"Kopiuj obraz", "Zapisz obraz jako... (PNG, SVG)"}));
-  ASSERT_TRUE(clip->mimeData()->hasImage());
-  EXPECT_EQ(qvariant_cast<QImage>(clip->mimeData()->imageData()).size(), QSize(1229, 337));
-  EXPECT_TRUE(clip->mimeData()->data("image/svg+xml").startsWith("<?xml"));
+  const QMimeData* copied = clip->mimeData();
+  ASSERT_TRUE(copied && copied->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(1229, 337));
+  EXPECT_TRUE(copied->data("image/svg+xml").startsWith("<?xml"));
 
   // The Menu key: the platform sends the focused control a context menu
   // event from the keyboard.
@@ -122,8 +123,9 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
             entries);
   clip->clear();
   QTest::keyClick(form->Image2, Qt::Key_C, Qt::ControlModifier);
-  ASSERT_TRUE(clip->mimeData()->hasImage());
-  EXPECT_EQ(qvariant_cast<QImage>(clip->mimeData()->imageData()).size(), QSize(248, 220));
+  copied = clip->mimeData();
+  ASSERT_TRUE(copied && copied->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(248, 220));
 }
 
 TEST_F(WindowKeys, CtrlCElsewhereCopiesTheSummaryAndTheFigures) {
