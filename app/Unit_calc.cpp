@@ -1,18 +1,22 @@
 #include "app/Unit_calc.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QScreen>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <cmath>
+#include <vector>
 
+#include "app/calc_report.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxAppHost.h"
@@ -25,37 +29,26 @@ namespace {
 
 constexpr int kClientWidth = 1236;
 constexpr int kClientHeight = 682;
-constexpr int kIntMax = 9999999;
 
-void SetBackground(QWidget* w, const QColor& c) {
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, c);
-  w->setPalette(p);
+// The ending of a picture file: the name's own when it is ".png" or ".svg"
+// (any letter case), else the chosen filter's, added to the name.
+QString WithPictureEnding(const QString& path, const QString& filter) {
+  const QString lower = path.toLower();
+  if (lower.endsWith(".png") || lower.endsWith(".svg")) return path;
+  return path + (filter.contains("*.svg") ? ".svg" : ".png");
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignLeft | Qt::AlignTop); }
-
-void TPictureBox::Repaint() {
-  if (paint) setPixmap(QPixmap::fromImage(paint()));
-}
-
-void TPictureBox::contextMenuEvent(QContextMenuEvent* e) {
-  QMenu menu(this);
-  QAction* save = menu.addAction("Zapisz obraz jako... (PNG, SVG)");
-  connect(save, &QAction::triggered, this, &TPictureBox::saveRequested);
-  menu.exec(e->globalPos());
-}
-
-// ---------------------------------------------------------------------------
-
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
+
+QIcon ProgramIcon() { return QIcon::fromTheme("oeecalc", QIcon(":/oeecalc.svg")); }
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
   setWindowTitle(MainCaption());
+  setWindowIcon(ProgramIcon());
   // the parameter file and the three counter/OEE pairs
   model = std::make_unique<Tcalc_model>(setsFile.empty() ? DefaultSetsFile() : setsFile);
   CreateControls();
@@ -75,26 +68,18 @@ void TForm1::CreateControls() {
   setObjectName("Form1");
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
+  UseFixedPalette(this);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
   setFont(Arial(12));
 
-  auto label = [this](const char* name, const QString& text, int x, int y, int w = 170, bool right = true) {
+  auto label = [this](const char* name, const QString& text, int x, int y, int w) {
     auto* l = new QLabel(text, this);
     l->setObjectName(name);
-    l->setGeometry(x, y, w, 24);
-    l->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    l->setGeometry(x, y, w, 15);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
-  };
-  auto spin = [this](const char* name, int x, int y, int w, QColor c, int min = 0) {
-    auto* s = new TSpinEdit(this);
-    s->setObjectName(name);
-    s->setRange(min, kIntMax);
-    s->setGeometry(x, y, w, 24);
-    s->setFrame(false);
-    SetBackground(s, c);
-    return s;
   };
   auto button = [this](const char* name, const QString& text, int x, int y, int w, int h, TXiButton::ColorScheme scheme,
                        int tag = 0) {
@@ -107,44 +92,22 @@ void TForm1::CreateControls() {
   };
   using CS = TXiButton::ColorScheme;
 
-  // input rows
-  Label12 = label("Label12", "Zaplanowany, całkowity czas produkcji (czas zamówiony)  [TZ]", 372, 16, 340, false);
-  Label12->setGeometry(372, 16, 340, 15);
-  SpinEdit_tz = spin("SpinEdit_tz", 717, 7, 77, QColor(0xFF, 0xFF, 0x80));
-  XiButton1 = button("XiButton1", "...", 796, 7, 30, 24, CS::LightBlue);
+  // input rows: the fields, their labels and "..." buttons
+  CreateInputs();
+  BindDesignerNames();
   XiButton9 = button("XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
   XiButton15 = button("XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
   XiButton16 = button("XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
-
-  Label3 = label("Label3", "Postoje planowane [Tpp]", 372, 37);
-  SpinEdit_pp = spin("SpinEdit_pp", 556, 37, 77, QColor(0xCC, 0xE6, 0xFF));
-  XiButton3 = button("XiButton3", "...", 635, 37, 30, 24, CS::LightBlue);
-
-  Label4 = label("Label4", "Czas przezbrajania [Tpz]", 372, 67);
-  SpinEdit_pz = spin("SpinEdit_pz", 556, 67, 77, QColor(0xCC, 0xE6, 0xFF));
-  XiButton4 = button("XiButton4", "...", 635, 67, 30, 24, CS::LightBlue);
+  XiButton9->setAccessibleName("Czas zamówiony: 8 godzin");
+  XiButton15->setAccessibleName("Czas zamówiony: 24 godziny");
+  XiButton16->setAccessibleName("Czas zamówiony: 31 dni");
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
   ComboBox1->setGeometry(690, 67, 185, 24);
-  SpinEdit_pz_v = spin("SpinEdit_pz_v", 881, 67, 62, QColor(0xF0, 0xF8, 0xFF));
-  XiButton5 = button("XiButton5", "...", 946, 67, 30, 24, CS::LightBlue);
-
-  Label9 = label("Label9", "Awarie [Taw]", 372, 104);
-  SpinEdit_aw = spin("SpinEdit_aw", 556, 104, 77, QColor(0xFF, 0xC1, 0xC1));
-  XiButton7 = button("XiButton7", "...", 635, 104, 30, 24, CS::LightBlue);
-  Label15 = label("Label15", "Ilość awarii", 690, 117, 66, false);
-  Label15->setGeometry(690, 117, 66, 15);
-  SpinEdit_law = spin("SpinEdit_law", 758, 104, 45, QColor(0xFF, 0xC1, 0xC1), 1);
-
-  Label8 = label("Label8", "Postoje nie planowane [Tpnp]", 372, 134);
-  SpinEdit_pnp = spin("SpinEdit_pnp", 556, 134, 77, QColor(0xFF, 0xC1, 0xC1));
-  XiButton6 = button("XiButton6", "...", 635, 134, 30, 24, CS::LightBlue);
-
-  Label10 = label("Label10", "Efektywny czas pracy [Tw]", 372, 177);
-  SpinEdit_ecp = spin("SpinEdit_ecp", 556, 177, 77, QColor(0xC1, 0xFF, 0xC1));
-  XiButton8 = button("XiButton8", "...", 635, 177, 30, 24, CS::LightBlue);
+  ComboBox1->setAccessibleName("Tryb przezbrajania");
   XiButton11 = button("XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
+  XiButton11->setAccessibleName("Przelicz: menu przeliczeń czasu pracy");
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   PopupMenu1->addAction("Czas pracy na ilość przy aktualnej krotności i czasie cyklu");
@@ -156,29 +119,12 @@ void TForm1::CreateControls() {
   Shape2->setGeometry(717, 138, 511, 97);
   Shape2->setBrushColor(Qt::white);
   XiButton2 = button("XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
+  XiButton2->setAccessibleName("Przelicz efektywny czas pracy z ilości, krotności i czasu cyklu");
   CheckBox1 = new QCheckBox("auto", this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(774, 146, 50, 17);
-  Label5 = label("Label5", "Produkt", 860, 151, 46, false);
-  Label5->setGeometry(860, 151, 46, 15);
-  SpinEdit_wykonane = spin("SpinEdit_wykonane", 908, 142, 77, QColor(0x00, 0xFF, 0x00));
-  Label11 = label("Label11", "w tym braki", 991, 146, 73);
-  Label11->setGeometry(991, 151, 73, 15);
-  SpinEdit_braki = spin("SpinEdit_braki", 1070, 142, 51, QColor(0xFF, 0xC1, 0xC1));
-  Label7 = label("Label7", "Czas wykonania jednego cyklu (sec.)", 784, 185, 205, false);
-  Label7->setGeometry(784, 190, 205, 15);
-  AdvSpinEdit1 = new TAdvSpinEdit(this);
-  AdvSpinEdit1->setObjectName("AdvSpinEdit1");
-  AdvSpinEdit1->setRange(0.1, 999999);
-  AdvSpinEdit1->setPrecision(2);
-  AdvSpinEdit1->setGeometry(991, 180, 83, 24);
-  AdvSpinEdit1->setFrame(false);
-  SetBackground(AdvSpinEdit1, QColor(0xFF, 0xCE, 0xB7));
-  Label13 = label("Label13", "Krotność", 1096, 185, 52, false);
-  Label13->setGeometry(1096, 190, 52, 15);
-  SpinEdit10 = spin("SpinEdit10", 1151, 180, 50, QColor(0x71, 0xFF, 0x71), 1);
-  Label16 = label("Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220, false);
-  Label16->setGeometry(728, 211, 220, 15);
+  CheckBox1->setAccessibleName("auto: przeliczaj efektywny czas pracy przy każdej zmianie produkcji");
+  Label16 = label("Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
   // the frame lies behind the controls of the group
   Shape2->lower();
 
@@ -186,6 +132,7 @@ void TForm1::CreateControls() {
   Image2 = new TPictureBox(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(8, 8, 248, 220);
+  Image2->setAccessibleName("Porównanie zestawów A i B");
   XiButton12 = button("XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
   XiButton10 = button("XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
   XiButton14 = button("XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
@@ -202,6 +149,7 @@ void TForm1::CreateControls() {
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(556, 244);
   HTMLabel1->setFont(Arial(12));
+  HTMLabel1->setAccessibleDescription("Podsumowanie czasów");
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::HLine);
@@ -210,6 +158,7 @@ void TForm1::CreateControls() {
   Image1 = new TPictureBox(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 304, 1229, 337);
+  Image1->setAccessibleName("Wykres OEE");
   XiButton18 = button("XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
   XiButton18->raise();  // lies over the top left of the picture
 
@@ -240,9 +189,8 @@ void TForm1::CreateControls() {
   link->setLinkAction(THTMLabel::LinkAction::OpenUrl);
   link->setHTMLText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
 
-  fields_ = {SpinEdit_tz,  SpinEdit_pp,  SpinEdit_pz,       nullptr,        SpinEdit_pz_v, SpinEdit_pnp, SpinEdit_aw,
-             SpinEdit_law, SpinEdit_ecp, SpinEdit_wykonane, SpinEdit_braki, SpinEdit10,    AdvSpinEdit1};
   for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
+  SetTabOrder();
 }
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }
@@ -268,14 +216,7 @@ void TForm1::Wire() {
   m.OnResult = [this] { ShowResult(); };
   m.OnSets = [this] { ShowSets(); };
 
-  for (int i = 0; i < kCalcInputCount; ++i) {
-    const auto f = static_cast<CalcInput>(i);
-    if (auto* s = qobject_cast<TSpinEdit*>(FieldOf(f))) {
-      connect(s, &TSpinEdit::changed, this, [this, f, s] { model->InputTyped(f, s->Value(), s->text().isEmpty()); });
-    }
-  }
-  connect(AdvSpinEdit1, &TAdvSpinEdit::changed, this,
-          [this] { model->InputTyped(CalcInput::occ, AdvSpinEdit1->FloatValue(), AdvSpinEdit1->text().isEmpty()); });
+  WireInputs();
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { model->InputTyped(CalcInput::pzm, index, false); });
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { model->auto_calc = on; });
@@ -289,10 +230,6 @@ void TForm1::Wire() {
 
   for (TXiButton* b : {XiButton9, XiButton15, XiButton16})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton9Click(b); });
-  const std::pair<TXiButton*, TSpinEdit*> durations[] = {
-      {XiButton1, SpinEdit_tz},  {XiButton3, SpinEdit_pp}, {XiButton4, SpinEdit_pz}, {XiButton5, SpinEdit_pz_v},
-      {XiButton6, SpinEdit_pnp}, {XiButton7, SpinEdit_aw}, {XiButton8, SpinEdit_ecp}};
-  for (const auto& [b, s] : durations) connect(b, &QPushButton::clicked, this, [this, s = s] { EditDuration(s); });
   for (TXiButton* b : {XiButton10, XiButton13})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton10Click(b); });
   for (TXiButton* b : {XiButton12, XiButton14})
@@ -300,24 +237,51 @@ void TForm1::Wire() {
   connect(XiButton17, &QPushButton::clicked, this, [this] { XiButton17Click(); });
   connect(XiButton18, &QPushButton::clicked, this, [this] { XiButton18Click(); });
 
-  Image1->paint = [this] { return RenderPicture(*model, PictureKind::Main); };
-  Image2->paint = [this] { return RenderPicture(*model, PictureKind::Sets); };
-  connect(Image1, &TPictureBox::saveRequested, this, [this] { SavePicture(PictureKind::Main); });
-  connect(Image2, &TPictureBox::saveRequested, this, [this] { SavePicture(PictureKind::Sets); });
-  askSavePath = [this](PictureKind k) {
-    return QFileDialog::getSaveFileName(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
-                                        "Obraz PNG (*.png);;Grafika SVG (*.svg)");
+  Image1->paint = [this](qreal dpr) { return RenderPicture(*model, PictureKind::Main, dpr); };
+  Image2->paint = [this](qreal dpr) { return RenderPicture(*model, PictureKind::Sets, dpr); };
+  Image1->describe = [this] { return QString::fromStdString(FiguresSentence(OeeFigures(model->oee))); };
+  Image2->describe = [this] { return QString::fromStdString(FiguresSentence(SetsFigures(*model))); };
+  for (const auto& [picture, kind] : {std::pair{Image1, PictureKind::Main}, std::pair{Image2, PictureKind::Sets}}) {
+    connect(picture, &TPictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
+    connect(picture, &TPictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
+  }
+  askSavePath = [this](PictureKind k, QString& filter) {
+    QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
+                       "Obraz PNG (*.png);;Grafika SVG (*.svg)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    filter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
   };
 }
 
 void TForm1::showEvent(QShowEvent* e) {
-  // centred on the screen when it first appears
+  // centred on the screen when it first appears, never beyond its top left
   if (!placed_) {
     placed_ = true;
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    PlaceCentred(this);
   }
   QWidget::showEvent(e);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+  if (e->matches(QKeySequence::Copy)) {
+    e->accept();
+    CopyFigures();
+    return;
+  }
+  if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+    // the menu of the focused control, as the Menu key opens it
+    QWidget* w = QApplication::focusWidget();
+    if (w && isAncestorOf(w)) {
+      e->accept();
+      const QPoint at = w->rect().center();
+      QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at));
+      QApplication::sendEvent(w, &menu);
+      return;
+    }
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TForm1::FormCreate() {
@@ -329,6 +293,7 @@ void TForm1::FormCreate() {
   plx_core().D.master_form = this;
   model->SetInput(CalcInput::occ, 2.0);
   model->LoadSet(0);
+  SpinEdit_tz->setFocus();  // where the work starts, whatever the tab order begins with
 }
 
 void TForm1::ShowResult() {
@@ -342,13 +307,17 @@ void TForm1::ShowSets() { Image2->Repaint(); }
 
 void TForm1::ShowError(const QString& message) { plx_core().D.OK_Stop(message.toStdString()); }
 
-void TForm1::EditDuration(TSpinEdit* field) {
-  CalcInput f = CalcInput::tz;
-  for (int i = 0; i < kCalcInputCount; ++i)
-    if (FieldOf(static_cast<CalcInput>(i)) == field) f = static_cast<CalcInput>(i);
+void TForm1::EditDuration(CalcInput f) {
+  auto* field = static_cast<TSpinEdit*>(FieldOf(f));
+  const bool empty = field->text().isEmpty();
   const int32_t v = field->Value();
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
-  model->SetInput(f, std::nearbyint(s / 60.0));
+  // An empty field counts as its minimum: the result is shown and computed
+  // even when it is that very number.
+  if (!model->SetInput(f, std::nearbyint(s / 60.0)) && empty) {
+    ShowInput(f);
+    model->FieldChanged(f, false);
+  }
 }
 
 void TForm1::XiButton10Click(TXiButton* sender) {
@@ -368,10 +337,26 @@ void TForm1::XiButton18Click() { TMesOEE::legenda(true); }
 void TForm1::XiButton9Click(TXiButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
 
 void TForm1::SavePicture(PictureKind kind) {
-  const QString path = askSavePath ? askSavePath(kind) : QString();
-  if (path.isEmpty()) return;
+  QString filter;
+  const QString chosen = askSavePath ? askSavePath(kind, filter) : QString();
+  if (chosen.isEmpty()) return;
+  const QString path = WithPictureEnding(chosen, filter);
   std::string error;
   if (!ExportPicture(*model, kind, path.toStdString(), error)) ShowError(QString::fromStdString(error));
+}
+
+void TForm1::CopyPicture(PictureKind kind) {
+  auto* data = new QMimeData;
+  data->setImageData(RenderPicture(*model, kind));
+  data->setData("image/svg+xml", RenderSvg(*model, kind));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TForm1::CopyFigures() {
+  std::vector<TFigure> figures = SummaryFigures(*model);
+  const std::vector<TFigure> oee = OeeFigures(model->oee);
+  figures.insert(figures.end(), oee.begin(), oee.end());
+  QGuiApplication::clipboard()->setText(QString::fromStdString(FiguresTable(figures)));
 }
 
 CliPainters PictureCommands() {

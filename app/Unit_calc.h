@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -15,29 +16,13 @@
 #include "app/calc_cli.h"
 #include "app/calc_export.h"
 #include "app/calc_model.h"
+#include "app/calc_picture_box.h"
 
 class THTMLabel;
 class TShape;
 class TSpinEdit;
 class TAdvSpinEdit;
 class TXiButton;
-
-// A picture control: shows a painted image and offers to save it.
-class TPictureBox : public QLabel {
-  Q_OBJECT
- public:
-  explicit TPictureBox(QWidget* parent = nullptr);
-  // The picture's painter (the window's model), set once.
-  std::function<QImage()> paint;
-  // Paints anew and shows it.
-  void Repaint();
-
- signals:
-  void saveRequested();
-
- protected:
-  void contextMenuEvent(QContextMenuEvent* e) override;
-};
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -108,24 +93,42 @@ class TForm1 : public QWidget {
   QWidget* FieldOf(CalcInput f) const;
 
   // Handlers of the command buttons.
-  void EditDuration(TSpinEdit* field);
+  void EditDuration(CalcInput f);           // "..."
   void XiButton10Click(TXiButton* sender);  // "Zapamitaj"
   void XiButton12Click(TXiButton* sender);  // "Załaduj"
   void XiButton17Click();                   // "o programie"
   void XiButton18Click();                   // "legenda"
   void XiButton9Click(TXiButton* sender);   // presets 8h, 24h, 31d
 
-  // Saves a picture chosen by the user (PNG or SVG).
+  // Saves a picture chosen by the user: as SVG or PNG by the file name's
+  // ending, or by the chosen filter (whose ending is then added) when the
+  // name has neither.
   void SavePicture(PictureKind kind);
-  // Asks for a file name; tests replace it.
-  std::function<QString(PictureKind)> askSavePath;
+  // Asks for a file name and puts the chosen filter into filter; the file
+  // dialog, unless a test replaces it.
+  std::function<QString(PictureKind, QString& filter)> askSavePath;
+  // The clipboard: a picture as an image and as SVG; the summary and the
+  // figures as "name<TAB>value" lines.
+  void CopyPicture(PictureKind kind);
+  void CopyFigures();
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Ctrl+C that no control took copies the figures; Shift+F10 opens the
+  // menu of the focused control.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool placed_ = false;
   void CreateControls();
+  // The input rows (Unit_calc_inputs.cpp): fields, labels and "..."
+  // buttons from one table, their wiring and accessible names.
+  void CreateInputs();
+  void WireInputs();
+  void BindDesignerNames();
+  // The tab order: the sets column, then the inputs, then the lower part,
+  // each in reading order.
+  void SetTabOrder();
   void Wire();
   void FormCreate();
   void ShowInput(CalcInput f);
@@ -138,6 +141,10 @@ class TForm1 : public QWidget {
 
 // The window caption.
 QString MainCaption();
+
+// The program's icon: the installed one of the icon theme, else the same
+// picture built into the program.
+QIcon ProgramIcon();
 
 // The command-line commands that paint: "render" (a picture into PNG or SVG)
 // and "screenshot" (the whole window after start-up into PNG). Need the

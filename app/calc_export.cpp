@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "app/calc_pictures.h"
@@ -39,8 +40,12 @@ std::string CannotWrite(const std::string& path, const QString& reason) {
 
 }  // namespace
 
-QImage RenderPicture(const Tcalc_model& m, PictureKind k) {
-  QImage img(PictureSize(k), QImage::Format_RGB32);
+QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio) {
+  const QSize size = PictureSize(k);
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  QImage img(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)),
+             QImage::Format_RGB32);
+  img.setDevicePixelRatio(dpr);
   img.fill(Qt::white);
   {
     TQtCanvas cv(img);
@@ -50,6 +55,7 @@ QImage RenderPicture(const Tcalc_model& m, PictureKind k) {
 }
 
 namespace {
+
 // Replaces path (bytes as given) with the data atomically; false with a
 // message naming the file.
 bool WriteBytes(const std::string& path, const QByteArray& data, std::string& error) {
@@ -58,7 +64,22 @@ bool WriteBytes(const std::string& path, const QByteArray& data, std::string& er
   error = CannotWrite(path, errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
   return false;
 }
+
+bool WriteSvg(QIODevice* out, const Tcalc_model& m, PictureKind k) {
+  const QSize size = PictureSize(k);
+  TSvgCanvas cv(out, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
+  Paint(cv, m, k);
+  return cv.End();
+}
+
 }  // namespace
+
+QByteArray RenderSvg(const Tcalc_model& m, PictureKind k) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  WriteSvg(&buffer, m, k);
+  return buffer.data();
+}
 
 bool SavePng(const QImage& image, const std::string& path) {
   QByteArray data;
@@ -77,10 +98,7 @@ bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path,
   buffer.open(QIODevice::WriteOnly);
   bool ok = true;
   if (EndsWithSvg(path)) {
-    const QSize size = PictureSize(k);
-    TSvgCanvas cv(&buffer, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
-    Paint(cv, m, k);
-    ok = cv.End();
+    ok = WriteSvg(&buffer, m, k);
   } else {
     ok = RenderPicture(m, k).save(&buffer, "PNG");
   }

@@ -2,6 +2,7 @@
 // or saved as a PNG file, or as an SVG file when the path ends in ".svg".
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <string>
 
@@ -11,7 +12,12 @@ enum class PictureKind { Main, Sets };
 
 // The picture painted anew: Main (1229 x 337) from the live case, Sets
 // (248 x 220) from the two stored sets and the active set. Format_RGB32.
-QImage RenderPicture(const Tcalc_model& m, PictureKind k);
+// With a device pixel ratio above 1 (a high-density screen) the image has
+// that many times the pixels and the ratio set, so that its text is sharp
+// where it is shown; its device-independent size stays the same.
+QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio = 1.0);
+// The picture as an SVG document.
+QByteArray RenderSvg(const Tcalc_model& m, PictureKind k);
 
 // Saves the picture to path: SVG when the path ends in ".svg" (any letter
 // case), else PNG. The path is used byte for byte; the file is replaced in

@@ -183,6 +183,8 @@ void Tcalc_model::UpdateResult() {
                                    static_cast<float>(in.braki));
     statusc.STData.counts[slotAW] = in.law;
     oee.calc();
+    sum_sec = sum;
+    ordered_sec = T;
 
     std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";
     if (sum < T)

@@ -71,6 +71,9 @@ class Tcalc_model {
   uint8_t actb = 0;
 
   std::string summary;
+  // The sum of times and the ordered time behind the summary, in seconds.
+  int32_t sum_sec = 0;
+  int32_t ordered_sec = 0;
   std::array<std::string, 6> hints;  // tz, pp, pz, pnp, aw, ecp
   bool hints_on = false;
 

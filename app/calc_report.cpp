@@ -181,3 +181,53 @@ std::string CaseText(const Tcalc_model& m) {
   s += OeeText(m.oee);
   return s;
 }
+
+std::vector<TFigure> SummaryFigures(const Tcalc_model& m) {
+  std::vector<TFigure> f{{"Suma czasów", mytime.SecToGMS(m.sum_sec)}};
+  if (m.sum_sec < m.ordered_sec)
+    f.push_back({"Czas nierozliczony (czas zamówiony - suma)", mytime.SecToGMS(SubWrap32(m.ordered_sec, m.sum_sec))});
+  if (m.sum_sec > m.ordered_sec)
+    f.push_back({"Niespójne dane: suma czasów większa od czasu zamówionego o",
+                 mytime.SecToGMS(SubWrap32(m.sum_sec, m.ordered_sec))});
+  return f;
+}
+
+std::vector<TFigure> OeeFigures(const TMesOEE& o) {
+  return {{"COP (czas operacyjny)", o.COP.ProcentTXT},
+          {"D (dostępność)", o.D.ProcentTXT},
+          {"W (wykorzystanie)", o.W.ProcentTXT},
+          {"J (jakość)", o.J.ProcentTXT},
+          {"OEE", o.OEE.AsString},
+          {"TEEP", o.OEE.TotalAsString},
+          {"MTTR (średni czas awarii)", o.UR.MTTRStr},
+          {"MTBF (średni czas pomiędzy awariami)", o.UR.MTBFStr}};
+}
+
+std::vector<TFigure> SetsFigures(const Tcalc_model& m) {
+  std::vector<TFigure> f;
+  for (const auto& [set, o] : {std::pair{"A", &m.oeek1}, std::pair{"B", &m.oeek2}}) {
+    const std::string z = std::string("Zestaw ") + set + ": ";
+    f.push_back({z + "COP", o->COP.ProcentTXT});
+    f.push_back({z + "D", o->D.ProcentTXT});
+    f.push_back({z + "W", o->W.ProcentTXT});
+    f.push_back({z + "J", o->J.ProcentTXT});
+    f.push_back({z + "OEE", o->OEE.AsString});
+  }
+  if (m.actb <= 1) f.push_back({"Ostatnio załadowany zestaw", m.actb == 0 ? "A" : "B"});
+  return f;
+}
+
+std::string FiguresTable(const std::vector<TFigure>& figures) {
+  std::string s;
+  for (const TFigure& f : figures) s += f.name + "\t" + f.value + "\n";
+  return s;
+}
+
+std::string FiguresSentence(const std::vector<TFigure>& figures) {
+  std::string s;
+  for (const TFigure& f : figures) {
+    if (!s.empty()) s += "; ";
+    s += f.name + ": " + f.value;
+  }
+  return s;
+}

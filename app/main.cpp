@@ -9,6 +9,7 @@
 #include "app/Unit_calc.h"
 #include "app/calc_cli.h"
 #include "app/ucalc_info.h"
+#include "platform/QtTranslation.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
       return RunCommandLine(args, std::cout, std::cerr, PictureCommands());
     }
     QApplication app(argc, argv);
+    InstallQtPolish();  // without the file Qt's own texts stay English
+    QApplication::setWindowIcon(ProgramIcon());
     try {
       TForm1 form;
       CreateCalcInfo();

@@ -1,12 +1,13 @@
 #include "app/ucalc_info.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
+#include <algorithm>
 
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxFont.h"
+#include "platform/PlxSystemQt.h"
 #include "platform/XiButton.h"
 
 namespace {
@@ -41,6 +42,7 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
   setObjectName("calc_info");
   setWindowTitle("revuzoviro ZIR");
   setFixedSize(684, 491);
+  UseFixedPalette(this);
   SetWidgetColor(this, Qt::white);
   setFont(Arial(13));
 
@@ -52,8 +54,10 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
 
   Label1 = new QLabel("Revuzoviro ZIR by Revuzoviro Team ", this);
   Label1->setObjectName("Label1");
-  Label1->setGeometry(16, 24, 397, 33);
   Label1->setFont(Arial(29));
+  // At least its designed 397 pixels, wider when the title needs it: the
+  // band runs across the whole window.
+  Label1->setGeometry(16, 24, std::max(397, Label1->fontMetrics().horizontalAdvance(Label1->text()) + 2), 33);
   QPalette lp = Label1->palette();
   lp.setColor(QPalette::WindowText, Qt::white);
   Label1->setPalette(lp);
@@ -84,8 +88,7 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
 
 void Tcalc_info::showEvent(QShowEvent* e) {
   // centred on the screen each time it is shown
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  PlaceCentred(this);
   QDialog::showEvent(e);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dialogs/uPLX_D_Tools.h"
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
@@ -16,6 +17,7 @@ TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_DBOX = this;
   resize(271, 147);
+  UseFixedPalette(this);
   SetWidgetColor(this, Qt::black);
   setFont(Tahoma(11));
 
@@ -49,6 +51,8 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   connect(XiButton2, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton2Click);
   connect(XiButton_close, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton2Click);
   connect(HTMLabel1, &THTMLabel::anchorClicked, this, &TPLX_D_DBOX::HTMLabel1AnchorClick);
+  // The box sees Enter and Escape before a focused button does.
+  for (QWidget* b : {XiButton1, XiButton2, XiButton_close}) b->installEventFilter(this);
 
   dialog_tool().SetMouseDrag(this);
   LayoutBar();
@@ -143,6 +147,17 @@ void TPLX_D_DBOX::XiButton1Click() { CloseWith(1, "OK"); }
 void TPLX_D_DBOX::XiButton2Click() { CloseWith(0, "ANULUJ"); }
 
 void TPLX_D_DBOX::HTMLabel1AnchorClick(const QString& anchor) { CloseWith(1, anchor.toUpper()); }
+
+bool TPLX_D_DBOX::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      keyPressEvent(static_cast<QKeyEvent*>(e));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
 
 void TPLX_D_DBOX::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {

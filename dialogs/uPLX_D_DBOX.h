@@ -45,6 +45,7 @@ class TPLX_D_DBOX : public QDialog {
   void HTMLabel1AnchorClick(const QString& anchor);
 
  protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void changeEvent(QEvent* e) override;
 

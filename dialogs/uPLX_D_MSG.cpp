@@ -3,6 +3,7 @@
 #include "platform/PlxFont.h"
 
 #include "dialogs/uPLX_D_Tools.h"
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
@@ -22,6 +23,7 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFixedSize(457, 80);
+  UseFixedPalette(this);
   SetWidgetColor(this, Qt::black);
   setFont(Arial(16));
 

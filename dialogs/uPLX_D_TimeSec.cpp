@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dialogs/uPLX_D_Tools.h"
+#include "platform/FixedPalette.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
@@ -21,7 +22,9 @@ TSpinEdit* NewField(QWidget* parent, int x, int maxValue) {
   e->setGeometry(x, 56, 65, 28);
   e->setRange(0, maxValue);
   e->setFont(Arial(16));
-  e->setStyleSheet("background-color: #FFFFEC;");  // $ECFFFF
+  QPalette p = e->palette();
+  p.setColor(QPalette::Base, ColorOfTColor(0xECFFFF));
+  e->setPalette(p);
   return e;
 }
 
@@ -39,6 +42,7 @@ QLabel* NewUnit(QWidget* parent, int x) {
 TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_TimeSec = this;
   setFixedSize(281, 163);
+  UseFixedPalette(this);
   SetWidgetColor(this, Qt::black);
 
   Shape1 = new TShape(this);
@@ -75,7 +79,12 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   XiButton4->setGeometry(17, 105, 65, 17);
   XiButton4->setColorScheme(TXiButton::ColorScheme::Silver);
   XiButton4->setFocusPolicy(Qt::ClickFocus);
+  // "wyzeruj" reaches over the top edge of OK: OK stays on top there (and
+  // takes the clicks); elsewhere "wyzeruj" lies above the button bar.
   XiButton4->raise();
+  XiButton4->setFont(Arial(10));  // its caption fits the part that shows
+  const QRect ok(XiButton1->mapTo(this, QPoint(0, 0)), XiButton1->size());
+  XiButton4->setMask(QRegion(XiButton4->rect()).subtracted(ok.translated(-XiButton4->pos())));
 
   XiButton_close = new TXiButton("X", this);
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);

@@ -68,12 +68,14 @@ THTMLabel::THTMLabel(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(false);
   setMouseTracking(true);
   setFont(Arial(12));
+  InstallHtmlLabelAccessibility();
   relayout();
 }
 
 void THTMLabel::setHTMLText(const QString& html) {
   html_ = html;
   relayout();
+  NotifyHtmlLabelText(this);
 }
 
 void THTMLabel::setFontPoints(int pt) { setFontPixels(PointsToPixels(pt)); }

@@ -8,7 +8,8 @@
 //
 // The label paints no background and, with automatic sizing on (the
 // default), resizes itself to its text whenever the text, font or images
-// change. Mouse presses outside links are left to the parent window.
+// change. Mouse presses outside links are left to the parent window. Screen
+// readers see it as a static text holding its text without the mark-up.
 #pragma once
 
 #include <QColor>
@@ -22,6 +23,12 @@
 
 // Pixel height of a font of pt points on a 96 dpi screen.
 int PointsToPixels(int pt);
+
+class THTMLabel;
+// The accessibility of the labels (HtmlLabelAccessible.cpp): installed by the
+// first label; a changed text is announced to a listening screen reader.
+void InstallHtmlLabelAccessibility();
+void NotifyHtmlLabelText(THTMLabel* label);
 
 class THTMLabel : public QWidget {
   Q_OBJECT
@@ -65,6 +72,9 @@ class THTMLabel : public QWidget {
   int textWidth() const { return textW_; }
   int textHeight() const { return textH_; }
   const std::vector<Piece>& pieces() const { return pieces_; }
+
+  // The text as shown, without mark-up; lines are separated by "\n".
+  QString PlainText() const;
 
   // The link target under p (label coordinates), empty if none.
   QString anchorAt(const QPoint& p) const;

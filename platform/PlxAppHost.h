@@ -1,6 +1,6 @@
 // The desktop services of the framework core (TPLX_AppHost) over Qt: the
-// application's display name, tool-tip colour, restoring the windows and
-// the tray icon.
+// application's title, the hints (tool tips), restoring the windows and the
+// tray icon.
 #pragma once
 
 #include <QObject>
@@ -18,7 +18,13 @@ class TPlxQtAppHost : public TPLX_AppHost {
 
   void SetMainForm(QWidget* f) { main_ = f; }
 
+  // Kept in app_title only. On this desktop the task bar shows each
+  // window's own caption; Qt's application display name is left alone, as
+  // X11 would append it to every window title.
   void SetTitle(const std::string& title) override;
+  // Hints of every widget get this background with black text, and stay
+  // visible hidePauseMs (a widget's own tool-tip duration, when it sets one,
+  // still wins). Both hold for the whole application, beyond this host.
   void SetHints(uint32_t color, int32_t hidePauseMs) override;
   void RestoreApplication() override;
   void ShowTrayIcon(std::function<void()> onDoubleClick) override;
@@ -30,6 +36,7 @@ class TPlxQtAppHost : public TPLX_AppHost {
 
   int32_t last_topic = -1;
   int32_t hint_hide_pause = 0;
+  std::string app_title;
 
  private:
   QWidget* main_;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -124,4 +125,16 @@ void TPlxSystemQt::PopupAt(TPlxHandle menu, TPlxPoint at) {
 void InstallQtSystemServices() {
   static TPlxSystemQt services;
   SetSystemServices(&services);
+}
+
+void PlaceCentred(QWidget* w) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize frame = w->frameGeometry().size();
+  // Centred; a window larger than the work area starts at its left or top
+  // edge, so that its caption and its top left stay reachable.
+  const int x = area.x() + std::max(0, (area.width() - frame.width()) / 2);
+  const int y = area.y() + std::max(0, (area.height() - frame.height()) / 2);
+  w->move(x, y);
 }

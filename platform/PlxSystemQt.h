@@ -44,6 +44,11 @@ class TPlxSystemQt : public TPlxSystemServices {
   int waitCursors_ = 0;
 };
 
+// Centres the window w on the work area of the primary screen; a window
+// larger than the work area is placed at the area's left or top edge, never
+// beyond it.
+void PlaceCentred(QWidget* w);
+
 // Installs one process-wide TPlxSystemQt as the utility unit's services.
 // Call after the QApplication exists.
 void InstallQtSystemServices();

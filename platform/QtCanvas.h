@@ -59,8 +59,10 @@ class TQPainterCanvas : public TCanvas {
 };
 
 // A canvas painting into a QImage (Format_RGB32) it is given; the whole
-// image is the drawable area.
+// image is the drawable area. An image with a device pixel ratio above 1 is
+// painted in its device-independent coordinates, at its finer resolution.
 class TQtCanvas : public TQPainterCanvas {
  public:
-  explicit TQtCanvas(QImage& image) : TQPainterCanvas(&image, image.rect()) {}
+  explicit TQtCanvas(QImage& image)
+      : TQPainterCanvas(&image, QRect(QPoint(0, 0), image.deviceIndependentSize().toSize())) {}
 };

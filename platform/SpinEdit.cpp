@@ -27,8 +27,21 @@ void TSpinEditBase::onTextEdited(const QString& t) {
 }
 
 void TSpinEditBase::setText(const QString& t) {
-  if (lineEdit()->text() == t) return;
-  lineEdit()->setText(t);
+  // As typed: a text the field refuses leaves it as it is, one it limits
+  // goes in limited.
+  QString text = t;
+  int pos = static_cast<int>(text.size());
+  if (validate(text, pos) == QValidator::Invalid || lineEdit()->text() == text) return;
+  lineEdit()->setText(text);
+}
+
+void TSpinEditBase::keyPressEvent(QKeyEvent* e) {
+  // Ctrl+C with nothing selected is left to the window.
+  if (e->matches(QKeySequence::Copy) && !lineEdit()->hasSelectedText()) {
+    e->ignore();
+    return;
+  }
+  QAbstractSpinBox::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------- TSpinEdit
@@ -43,14 +56,26 @@ void TSpinEdit::setRange(int minValue, int maxValue) {
 int TSpinEdit::Value() const {
   bool ok = false;
   const int v = lineEdit()->text().trimmed().toInt(&ok);
-  return ok ? v : minValue_;
+  return ok ? std::clamp(v, minValue_, maxValue_) : minValue_;
 }
 
 void TSpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
 
-QValidator::State TSpinEdit::validate(QString& input, int&) const {
-  static const QRegularExpression allowed("^[0-9+-]*$");
-  return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+  static const QRegularExpression digits("^[0-9]*$");
+  static const QRegularExpression signedDigits("^-?[0-9]*$");
+  if (!(minValue_ < 0 ? signedDigits : digits).match(input).hasMatch()) return QValidator::Invalid;
+  if (input.isEmpty() || input == "-") return QValidator::Acceptable;  // reads as the minimum
+  // More digits than a long long holds are far beyond any range.
+  bool ok = false;
+  const long long v = input.toLongLong(&ok);
+  const long long limited =
+      ok ? std::clamp<long long>(v, minValue_, maxValue_) : (input[0] == '-' ? minValue_ : maxValue_);
+  if (!ok || limited != v) {
+    input = QString::number(limited);
+    pos = static_cast<int>(input.size());
+  }
+  return QValidator::Acceptable;
 }
 
 void TSpinEdit::stepBy(int steps) {
@@ -78,7 +103,9 @@ void TAdvSpinEdit::setPrecision(int digits) { precision_ = std::clamp(digits, 0,
 
 double TAdvSpinEdit::FloatValue() const {
   bool ok = false;
-  const double v = lineEdit()->text().trimmed().toDouble(&ok);
+  QString t = lineEdit()->text().trimmed();
+  t.replace(',', '.');
+  const double v = t.toDouble(&ok);
   return ok && std::isfinite(v) ? v : 0.0;
 }
 
@@ -90,9 +117,50 @@ void TAdvSpinEdit::setFloatValue(double v) {
   setText(QString::number(v, 'f', precision_));
 }
 
-QValidator::State TAdvSpinEdit::validate(QString& input, int&) const {
-  static const QRegularExpression allowed("^[+-]?[0-9]*\\.?[0-9]*$");
-  return allowed.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+QValidator::State TAdvSpinEdit::validate(QString& input, int& pos) const {
+  static const QRegularExpression number("^(-?)([0-9]*)(?:([.,])([0-9]*))?$");
+  const auto m = number.match(input);
+  if (!m.hasMatch() || (!m.captured(1).isEmpty() && minValue_ >= 0)) return QValidator::Invalid;
+  const QString separator = m.captured(3).isEmpty() ? QString(".") : m.captured(3);
+  QString whole = m.captured(2);
+  QString fraction = m.captured(4);
+  bool rewrite = false;
+  if (fraction.size() > precision_) {
+    // Rounded on the typed digits themselves, halves away from zero, so
+    // that "2,555" gives 2,56 (as a double 2.555 lies below the half).
+    const bool up = fraction[precision_] >= '5';
+    fraction.truncate(precision_);
+    if (up) {
+      QString digits = whole + fraction;
+      int i = static_cast<int>(digits.size()) - 1;
+      for (; i >= 0 && digits[i] == '9'; --i) digits[i] = '0';
+      if (i >= 0)
+        digits[i] = QChar(digits[i].unicode() + 1);
+      else
+        digits.prepend('1');
+      whole = digits.left(digits.size() - fraction.size());
+      fraction = digits.right(fraction.size());
+    }
+    rewrite = true;
+  }
+  const bool hasSeparator = !m.captured(3).isEmpty() && precision_ > 0;
+  QString text = m.captured(1) + whole + (hasSeparator ? separator + fraction : QString());
+  QString plain = text;
+  plain.replace(',', '.');
+  bool ok = false;
+  const double v = plain.toDouble(&ok);
+  // Beyond the end away from zero more digits only lead further away: limit
+  // now. Between zero and a positive minimum more digits may still reach it.
+  if (ok && (v > maxValue_ || (v < minValue_ && minValue_ <= 0))) {
+    text = QString::number(std::clamp(v, minValue_, maxValue_), 'f', precision_);
+    text.replace('.', separator);
+    rewrite = true;
+  }
+  if (rewrite) {
+    input = text;
+    pos = static_cast<int>(input.size());
+  }
+  return QValidator::Acceptable;
 }
 
 void TAdvSpinEdit::stepByAmount(double amount) {

@@ -27,7 +27,7 @@ class TSpinEditBase : public QAbstractSpinBox {
  public:
   explicit TSpinEditBase(const QString& startText, QWidget* parent);
 
-  // Puts a text into the field as if typed (no range limit).
+  // Puts a text into the field as if typed (limited as typing is).
   void setText(const QString& t);
   void fixup(QString&) const override {}
 
@@ -36,6 +36,9 @@ class TSpinEditBase : public QAbstractSpinBox {
 
  protected:
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
+  // Ctrl+C with nothing selected goes on to the window (which copies its
+  // figures); with a selection it copies the selection.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void onTextEdited(const QString& t);

@@ -2,6 +2,7 @@
 
 #include "platform/PlxFont.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -72,7 +73,19 @@ void TXiButton::paintEvent(QPaintEvent*) {
   }
   p.setFont(font());
   p.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0x90, 0x90, 0x90));
-  QRect tr = r;
+  // A button partly covered by another (a mask) centres its caption in the
+  // part that shows.
+  QRect tr = mask().isEmpty() ? r : mask().boundingRect();
   if (isDown()) tr.translate(1, 1);
   p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+}
+
+void TXiButton::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    e->accept();
+    if (!e->isAutoRepeat() && isEnabled()) click();
+    return;
+  }
+  QPushButton::keyPressEvent(e);
 }

@@ -1,6 +1,7 @@
 // A push button painted with a vertical gradient between the two colours of
 // its colour scheme. The dialogs use a plain face colour; the calculator's
-// window uses the light blue, green, yellow and silver schemes.
+// window uses the light blue, green, yellow and silver schemes. A focused
+// button is pressed by Enter as well as by Space.
 #pragma once
 
 #include <QColor>
@@ -28,6 +29,7 @@ class TXiButton : public QPushButton {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   ColorScheme scheme_ = ColorScheme::LightBlue;

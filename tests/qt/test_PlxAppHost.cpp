@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QWidget>
@@ -22,9 +23,24 @@ TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   core.CFG.V.SetVer("Kalkulator OEE", 1, 2, 3);
   core.CFG.S.set_serwer_path = "-";  // no server INI
   core.Start(false, exe.path().toStdString() + "/", "calc");
-  EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), "Kalkulator OEE");
+  // The task-bar text is kept; Qt would append its display name to every
+  // window title on X11.
+  EXPECT_EQ(host->app_title, "Kalkulator OEE");
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 0));
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(Qt::black));
   EXPECT_EQ(host->hint_hide_pause, 60000);
+  // A hint shown stays the hint pause; a widget's own duration wins.
+  QWidget field, own;
+  field.setToolTip("08:00:00");
+  own.setToolTip("x");
+  own.setToolTipDuration(1500);
+  for (QWidget* w : {&field, &own}) {
+    QHelpEvent show(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QApplication::sendEvent(w, &show);
+  }
+  EXPECT_EQ(field.toolTipDuration(), 60000);
+  EXPECT_EQ(own.toolTipDuration(), 1500);
 
   EXPECT_FALSE(mainForm.isVisible());
   core.App_Restore();
@@ -36,7 +52,6 @@ TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   EXPECT_EQ(host->last_topic, 12);
   EXPECT_NO_FATAL_FAILURE(core.SetSimplyTrayIcon());  // no tray offscreen: nothing shown
   EXPECT_TRUE(core.PLX_TrayIcon.visible);
-  // the other tests see the application as it was
-  QGuiApplication::setApplicationDisplayName(displayName);
+  // the other tests see the hints as they were
   QToolTip::setPalette(tips);
 }

@@ -2,6 +2,8 @@
 // one change notification per change.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -23,18 +25,49 @@ struct ChangeLog {
   std::vector<bool> emptyText;
 };
 
-TEST(SpinEdit, TextThatIsNotAWholeNumberReadsAsTheMinimum) {
-  TSpinEdit e;
-  e.setRange(1, 9999999);
-  for (const auto& [text, value] :
-       {std::pair{"", 1}, {"-", 1}, {"+", 1}, {"12", 12}, {"0", 0}, {"99999999999", 1}, {"1-2", 1}, {"-5", -5}}) {
-    e.setText(text);
-    EXPECT_EQ(e.Value(), value) << text;
-  }
-  // Letters cannot be typed.
+// Types text into an emptied field, as a user does.
+template <class Field>
+void TypeInto(Field& e, const char* text) {
   e.setText("");
-  QTest::keyClicks(&e, "4a2");
-  EXPECT_EQ(e.text(), "42");
+  e.setFocus();
+  QTest::keyClicks(&e, text);
+}
+
+TEST(SpinEdit, TypedTextIsLimitedToTheRangeAndShowsTheValue) {
+  const struct {
+    int min, max;
+    const char* typed;
+    const char* shown;
+    int value;
+  } cases[] = {
+      {1, 9999999, "480", "480", 480},
+      {1, 9999999, "99999999999", "9999999", 9999999},  // never wrapped or read as the minimum
+      {0, 9999999, "12345678", "9999999", 9999999},
+      {1, 9999999, "0", "1", 1},
+      {1, 9999999, "-5", "5", 5},  // no sign without negative numbers in the range
+      {1, 9999999, "4a2", "42", 42},
+      {1, 9999999, "", "", 1},  // empty reads as the minimum
+      {-10, 10, "-50", "-10", -10},
+      {-10, 10, "-", "-", -10},
+  };
+  for (const auto& c : cases) {
+    TSpinEdit e;
+    e.setRange(c.min, c.max);
+    TypeInto(e, c.typed);
+    EXPECT_EQ(e.text().toStdString(), c.shown) << c.typed;
+    EXPECT_EQ(e.Value(), c.value) << c.typed;
+  }
+  // Keys that would leave the range change nothing: no notification.
+  TSpinEdit e;
+  e.setRange(0, 9999999);
+  ChangeLog log(e);
+  TypeInto(e, "99999999999");
+  EXPECT_EQ(log.count, 8);  // cleared once, then 7 digits
+  // A text put in by the program goes in as typed.
+  e.setText("123456789");
+  EXPECT_EQ(e.text(), "9999999");
+  e.setText("1x");
+  EXPECT_EQ(e.text(), "9999999");
 }
 
 TEST(SpinEdit, ProgramWritesAreLimitedToTheRange) {
@@ -124,6 +157,52 @@ TEST(AdvSpinEdit, TwoDecimalsStepsAndLimits) {
   EXPECT_DOUBLE_EQ(e.FloatValue(), 2.5);
   QTest::keyClicks(&e, "x");
   EXPECT_EQ(e.text(), "2.5");
+}
+
+TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    double value;
+  } cases[] = {
+      {"2,5", "2,5", 2.5},
+      {"2.5", "2.5", 2.5},
+      {"2,555", "2,56", 2.56},  // rounded on the typed digits: as a double 2.555 lies below the half
+      {"2,554", "2,55", 2.55},
+      {"9,999", "10,00", 10.0},
+      {"1234567", "999999.00", 999999},    // above the maximum
+      {"1234567,5", "999999.00", 999999},  // limited at the seventh digit, the rest refused
+      {"2,5,1", "2,51", 2.51},             // a second separator is refused
+      {"-1", "1", 1},
+      {"0,05", "0,05", 0.05},  // below the minimum while typing: on the way to 0,5
+  };
+  for (const auto& c : cases) {
+    TAdvSpinEdit e;
+    e.setRange(0.1, 999999);
+    TypeInto(e, c.typed);
+    EXPECT_EQ(e.text().toStdString(), c.shown) << c.typed;
+    EXPECT_DOUBLE_EQ(e.FloatValue(), c.value) << c.typed;
+  }
+  // Below the minimum when the field is left: limited then.
+  TAdvSpinEdit e;
+  e.setRange(0.1, 999999);
+  TypeInto(e, "0,05");
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(&e, &out);
+  EXPECT_EQ(e.text(), "0.10");
+  EXPECT_DOUBLE_EQ(e.FloatValue(), 0.1);
+}
+
+TEST(XiButton, EnterAndSpacePressAFocusedButton) {
+  TXiButton b("OK");
+  int clicks = 0;
+  QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
+  b.setFocus();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) QTest::keyClick(&b, key);
+  EXPECT_EQ(clicks, 3);
+  b.setEnabled(false);
+  QTest::keyClick(&b, Qt::Key_Return);
+  EXPECT_EQ(clicks, 3);
 }
 
 TEST(XiButton, GradientRunsBetweenTheSchemeColours) {

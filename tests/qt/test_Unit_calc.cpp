@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -16,43 +17,19 @@
 #include "app/Unit_calc.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_TimeSec.h"
+#include "dialogs/uPLX_D_UI.h"
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
-#include "tests/support/recording_dialogs.h"
-#include "tests/support/test_files.h"
+#include "tests/qt/modal_driver.h"
+#include "tests/qt/window_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Window : public ::testing::Test {
- protected:
-  void TearDown() override {
-    form.reset();
-    plx_core().D.SetUI(nullptr);
-  }
-  void Open(const std::string& setsText = "") {
-    if (!setsText.empty()) std::ofstream(sets) << setsText;
-    form = std::make_unique<TForm1>(sets);
-    dialogs = std::make_shared<RecordingDialogs>();
-    plx_core().D.SetUI(dialogs);
-  }
-  // Replaces the field's text by typing, as a user does.
-  void Type(QWidget* field, const QString& text) {
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-  }
-  QString Summary() const { return form->HTMLabel1->HTMLText(); }
-
-  TempFolder tmp;
-  const fs::path dir = tmp.dir();
-  std::string sets = (dir / "sets.ini").string();
-  std::unique_ptr<TForm1> form;
-  std::shared_ptr<RecordingDialogs> dialogs;
-};
+using Window = WindowTest;
 
 TEST_F(Window, LayoutAndCaption) {
   Open();
@@ -84,8 +61,17 @@ TEST_F(Window, LayoutAndCaption) {
                                                    {"Label13", {1096, 190}}, {"Label16", {728, 211}}};
   for (const auto& [name, pos] : labels) EXPECT_EQ(form->findChild<QWidget*>(name)->pos(), pos) << name;
   form->show();
+  // centred, or at the work area's edge where the window is the larger
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_LE((form->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+  const QRect frame = form->frameGeometry();
+  if (frame.width() <= screen.width())
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+  else
+    EXPECT_EQ(frame.left(), screen.left());
+  if (frame.height() <= screen.height())
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+  else
+    EXPECT_EQ(frame.top(), screen.top());
   EXPECT_EQ(form->AdvOfficeStatusBar1->geometry(), QRect(0, 663, 1236, 19));
   EXPECT_EQ(form->XiButton10->colorScheme(), TXiButton::ColorScheme::Green);
   EXPECT_EQ(form->XiButton12->colorScheme(), TXiButton::ColorScheme::Yellow);
@@ -241,12 +227,12 @@ TEST_F(Window, SavesBothPicturesAsPngAndSvg) {
   Open();
   for (const char* name : {"main.png", "main.svg"}) {
     const std::string path = (dir / name).string();
-    form->askSavePath = [&](PictureKind) { return QString::fromStdString(path); };
+    form->askSavePath = [&](PictureKind, QString&) { return QString::fromStdString(path); };
     form->SavePicture(PictureKind::Main);
     EXPECT_GT(fs::file_size(path), 100u) << name;
   }
   const std::string sets_png = (dir / "sets.png").string();
-  form->askSavePath = [&](PictureKind k) {
+  form->askSavePath = [&](PictureKind k, QString&) {
     EXPECT_EQ(k, PictureKind::Sets);
     return QString::fromStdString(sets_png);
   };
@@ -255,9 +241,90 @@ TEST_F(Window, SavesBothPicturesAsPngAndSvg) {
   EXPECT_EQ(saved.size(), QSize(248, 220));
   EXPECT_TRUE(dialogs->boxes.empty());
   // a file that cannot be written is reported
-  form->askSavePath = [&](PictureKind) { return QString::fromStdString((dir / "x" / "y.png").string()); };
+  form->askSavePath = [&](PictureKind, QString&) { return QString::fromStdString((dir / "x" / "y.png").string()); };
   form->SavePicture(PictureKind::Main);
   EXPECT_EQ(dialogs->boxes.size(), 1u);
+}
+
+TEST_F(Window, CycleTimeTakesADecimalCommaAndHoldsTwoDecimals) {
+  Open();
+  Type(form->SpinEdit_wykonane, "9000");
+  QTest::mouseClick(form->CheckBox1, Qt::LeftButton);  // "auto": occ rewrites ecp
+  Type(form->AdvSpinEdit1, "2,5");
+  EXPECT_EQ(form->AdvSpinEdit1->text(), "2,5");
+  EXPECT_DOUBLE_EQ(form->model->in.occ, 2.5);
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 375);  // 9000 cycles x 2.5 s
+  Type(form->AdvSpinEdit1, "2,555");
+  EXPECT_EQ(form->AdvSpinEdit1->text(), "2,56");
+  EXPECT_DOUBLE_EQ(form->model->in.occ, 2.56);
+  EXPECT_EQ(form->SpinEdit_ecp->Value(), 384);
+  Type(form->AdvSpinEdit1, "3.5");
+  EXPECT_DOUBLE_EQ(form->model->in.occ, 3.5);
+}
+
+TEST_F(Window, AValueBeyondTheRangeIsLimitedAsTypedAndStoredSo) {
+  Open();
+  Type(form->SpinEdit_tz, "99999999999");
+  EXPECT_EQ(form->SpinEdit_tz->text(), "9999999");
+  EXPECT_EQ(form->model->in.tz, 9999999);
+  EXPECT_EQ(form->model->ordered_sec, 9999999 * 60);
+  Type(form->SpinEdit10, "0");  // below the cavity count's minimum of 1
+  EXPECT_EQ(form->SpinEdit10->text(), "1");
+  EXPECT_EQ(form->model->in.kr, 1);
+  QTest::mouseClick(form->XiButton10, Qt::LeftButton);  // "Zapamiętaj" A
+  const std::string stored = ReadFile(sets);
+  EXPECT_NE(stored.find("tz=9999999"), std::string::npos) << stored;
+}
+
+TEST_F(Window, DurationDialogOnAnEmptyFieldShowsAndComputesTheResult) {
+  Open();  // set A: pp 60
+  Type(form->SpinEdit_pp, "");
+  const QString before = Summary();
+  dialogs->timeAnswer = 0;  // confirmed with nothing entered
+  QTest::mouseClick(form->XiButton3, Qt::LeftButton);
+  EXPECT_EQ(form->SpinEdit_pp->text(), "0");
+  EXPECT_NE(Summary(), before);
+  EXPECT_TRUE(Summary().startsWith("suma czasów: <b>03:40:00</b>"));
+
+  // the real dialog with its hours field emptied counts it as 0
+  plx_core().D.SetUI(nullptr);
+  InstallQtDialogUI();
+  Type(form->SpinEdit_pp, "90");  // 1 h 30 min
+  ModalDriver<TPLX_D_TimeSec> drive([](TPLX_D_TimeSec* f) {
+    f->SpinEdit2->setFocus();
+    QTest::keyClick(f->SpinEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f->SpinEdit2, Qt::Key_Delete);
+    EXPECT_TRUE(f->SpinEdit2->text().isEmpty());
+    QTest::mouseClick(f->XiButton1, Qt::LeftButton);
+  });
+  QTest::mouseClick(form->XiButton3, Qt::LeftButton);
+  EXPECT_EQ(form->SpinEdit_pp->Value(), 30);
+  EXPECT_EQ(form->model->in.pp, 30);
+}
+
+TEST_F(Window, TheChosenFilterDecidesTheFormatOfANameWithoutEnding) {
+  Open();
+  const QString base = QString::fromStdString((dir / "wykres").string());
+  struct Case {
+    const char* filter;
+    QString chosen;
+    QString saved;
+    const char* start;  // of the file's contents
+  } cases[] = {
+      {"Grafika SVG (*.svg)", base, base + ".svg", "<?xml"},
+      {"Obraz PNG (*.png)", base + "2", base + "2.png", "\x89PNG"},
+      {"Grafika SVG (*.svg)", base + "3.png", base + "3.png", "\x89PNG"},  // the name's ending wins
+  };
+  for (const Case& c : cases) {
+    // the window's own file dialog, a filter and a name chosen in it
+    ModalDriver<QFileDialog> drive([&](QFileDialog* d) {
+      d->selectNameFilter(c.filter);
+      d->selectFile(c.chosen);
+      static_cast<QDialog*>(d)->accept();  // as the "Zapisz" button does
+    });
+    form->SavePicture(PictureKind::Main);
+    EXPECT_EQ(ReadFile(c.saved.toStdString()).rfind(c.start, 0), 0u) << c.saved.toStdString();
+  }
 }
 
 }  // namespace

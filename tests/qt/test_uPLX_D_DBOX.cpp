@@ -40,6 +40,11 @@ class Boxes : public ::testing::Test {
 using BoxAction = std::function<void(TPLX_D_DBOX*)>;
 
 void Enter(TPLX_D_DBOX* b) { QTest::keyClick(b, Qt::Key_Return); }
+// The box sees the key first, even when the second button has the focus.
+void EnterOnSecond(TPLX_D_DBOX* b) {
+  b->XiButton2->setFocus();
+  QTest::keyClick(b->XiButton2, Qt::Key_Return);
+}
 void Escape(TPLX_D_DBOX* b) { QTest::keyClick(b, Qt::Key_Escape); }
 void First(TPLX_D_DBOX* b) { QTest::mouseClick(b->XiButton1, Qt::LeftButton); }
 void Second(TPLX_D_DBOX* b) { QTest::mouseClick(b->XiButton2, Qt::LeftButton); }
@@ -57,8 +62,13 @@ TEST_F(Boxes, YesNoAnswersByHowTheBoxWasClosed) {
     const char* name;
     BoxAction act;
     bool answer;
-  } cases[] = {{"Enter", Enter, true},    {"first button", First, true},    {"link", Link, true},
-               {"Escape", Escape, false}, {"second button", Second, false}, {"X", CloseX, false}};
+  } cases[] = {{"Enter", Enter, true},
+               {"first button", First, true},
+               {"link", Link, true},
+               {"Escape", Escape, false},
+               {"second button", Second, false},
+               {"X", CloseX, false},
+               {"Enter on the second button", EnterOnSecond, true}};
   for (bool red : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (red ? " red" : ""));

@@ -85,6 +85,22 @@ TEST_F(DurationDialog, ResetClearsTheFieldsAndKeepsTheDialogOpen) {
             90061);
 }
 
+TEST_F(DurationDialog, OkStaysOnTopWhereResetReachesOverIt) {
+  // "wyzeruj" keeps its place over the top edge of OK; a click there is OK's.
+  EXPECT_EQ(Run(3600,
+                [](TPLX_D_TimeSec* f) {
+                  EXPECT_EQ(f->XiButton4->geometry(), QRect(17, 105, 65, 17));
+                  const QPoint overlap(40, 118);
+                  ASSERT_TRUE(f->XiButton4->geometry().contains(overlap));
+                  EXPECT_EQ(f->childAt(40, 110), f->XiButton4);  // above OK it shows
+                  QWidget* hit = f->childAt(overlap);
+                  ASSERT_EQ(hit, f->XiButton1);
+                  f->SpinEdit3->setValue(5);
+                  QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(f, overlap));
+                }),
+            3900);
+}
+
 TEST_F(DurationDialog, FieldsAreNotNormalisedAndTotalsStayWithin32Bits) {
   EXPECT_EQ(Run(0,
                 [](TPLX_D_TimeSec* f) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/calc_model.h"
+#include "app/calc_report.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_PLX.h"
 
@@ -46,25 +47,30 @@ TEST_F(CalcModel, DesignValuesGiveTheWorkedSummary) {
   EXPECT_EQ(m.oee.dwe.przezbrajanie_tryb, 2);
 }
 
-TEST_F(CalcModel, SummaryPieces) {
+TEST_F(CalcModel, SummaryPiecesAndTheirFigures) {
   struct Case {
     int32_t tz, pzv;
     const char* summary;
+    const char* figures;  // as copied from the window
   };
   const Case cases[] = {
-      {420, 15, "suma czasów: <b>07:00:00</b><br>"},  // sum equals Tz
+      {420, 15, "suma czasów: <b>07:00:00</b><br>", "Suma czasów\t07:00:00\n"},  // sum equals Tz
       {400, 15,
        "suma czasów: <b>07:00:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma "
-       "czasów większa od czasu zamówionego o 00:20:00"},
-      {420, 9000, "suma czasów: <b>07:00:00</b><br>"},  // pzv is not part of the sum
+       "czasów większa od czasu zamówionego o 00:20:00",
+       "Suma czasów\t07:00:00\nNiespójne dane: suma czasów większa od czasu zamówionego o\t00:20:00\n"},
+      {420, 9000, "suma czasów: <b>07:00:00</b><br>", "Suma czasów\t07:00:00\n"},  // pzv is not part of the sum
+      {480, 15, "suma czasów: <b>07:00:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>01:00:00</b><br>",
+       "Suma czasów\t07:00:00\nCzas nierozliczony (czas zamówiony - suma)\t01:00:00\n"},
   };
   for (const Case& c : cases) {
     m.in.tz = c.tz;
     m.in.pzv = c.pzv;
     m.UpdateResult();
     EXPECT_EQ(m.summary, c.summary) << c.tz;
+    EXPECT_EQ(FiguresTable(SummaryFigures(m)), c.figures) << c.tz;
   }
-  EXPECT_EQ(m.statusc.STData.times[8], 0);
+  EXPECT_EQ(m.statusc.STData.times[8], 3600);
 }
 
 TEST_F(CalcModel, HintOfLargeDurations) {

@@ -1,0 +1,35 @@
+// A picture control of the main window: shows a painted picture at the
+// screen's pixel density, takes the keyboard focus (drawn as a dotted frame)
+// and offers to copy or save the picture from its menu, which opens on the
+// right mouse button, the Menu key or Shift+F10. Ctrl+C copies it.
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QString>
+#include <functional>
+
+class QMenu;
+
+class TPictureBox : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TPictureBox(QWidget* parent = nullptr);
+  // The picture's painter at a device pixel ratio (the window's model), set once.
+  std::function<QImage(qreal devicePixelRatio)> paint;
+  // What the picture shows, for a screen reader; read after each painting.
+  std::function<QString()> describe;
+  // Paints anew at the widget's device pixel ratio and shows it.
+  void Repaint();
+  // Opens the menu at the global point p (blocks until it closes).
+  void ShowMenu(const QPoint& p);
+
+ signals:
+  void copyRequested();
+  void saveRequested();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+};

@@ -1,0 +1,55 @@
+// What a screen reader learns of an HTML label: a static text whose name is
+// the label's text without its mark-up.
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "platform/HtmlLabel.h"
+
+namespace {
+
+class THTMLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit THTMLabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text t) const override {
+    const auto* label = static_cast<const THTMLabel*>(widget());
+    if (t == QAccessible::Name && !label->accessibleName().isEmpty()) return label->accessibleName();
+    if (t == QAccessible::Name || t == QAccessible::Value) return label->PlainText();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* HtmlLabelFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("THTMLabel") && object && object->isWidgetType())
+    return new THTMLabelAccessible(static_cast<QWidget*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+QString THTMLabel::PlainText() const {
+  QString out;
+  int baseline = 0;
+  bool first = true;
+  for (const Piece& p : pieces()) {
+    if (!first && p.baseline != baseline) out += '\n';
+    first = false;
+    baseline = p.baseline;
+    out += p.text;
+  }
+  return out;
+}
+
+void InstallHtmlLabelAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(HtmlLabelFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+void NotifyHtmlLabelText(THTMLabel* label) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent e(label, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&e);
+}

@@ -1,0 +1,213 @@
+// The main window without a mouse and for a screen reader: the tab order,
+// buttons pressed by Enter, the pictures' menus from the keyboard, copying
+// pictures and figures, hints that stay, and what each control is called.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QToolTip>
+#include <functional>
+
+#include "platform/SpinEdit.h"
+#include "platform/XiButton.h"
+#include "tests/qt/window_fixture.h"
+
+namespace {
+
+class WindowKeys : public WindowTest {
+ protected:
+  void OpenActive() {
+    Open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+  static QString Focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "-"; }
+};
+
+// Runs open(), which should open a menu; returns its entries and triggers
+// the one called choose (none when empty) before closing it.
+QStringList MenuOf(const std::function<void()>& open, const QString& choose = {}) {
+  QStringList entries;
+  QTimer act;
+  act.setSingleShot(true);
+  QObject::connect(&act, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      entries << a->text().section('\t', 0, 0);
+      if (a->text().section('\t', 0, 0) == choose) a->trigger();
+    }
+    menu->close();
+  });
+  act.start(0);
+  open();
+  return entries;
+}
+
+const char* const kFigures =
+    "Suma czasów\t04:40:00\n"
+    "Czas nierozliczony (czas zamówiony - suma)\t03:20:00\n"
+    "COP (czas operacyjny)\t87.50%\n"
+    "D (dostępność)\t90.48%\n"
+    "W (wykorzystanie)\t47.37%\n"
+    "J (jakość)\t99.00%\n"
+    "OEE\t42.43%\n"
+    "TEEP\t37.12%\n"
+    "MTTR (średni czas awarii)\t00:05:00\n"
+    "MTBF (średni czas pomiędzy awariami)\t04:00:00\n";
+
+TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
+  OpenActive();
+  EXPECT_EQ(Focused().toStdString(), "SpinEdit_tz");  // where the work starts
+  const QStringList order = {
+      "Image2",       "XiButton12",        "XiButton10",     "XiButton14",   "XiButton13",    "SpinEdit_tz",
+      "XiButton1",    "XiButton9",         "XiButton15",     "XiButton16",   "XiButton17",    "SpinEdit_pp",
+      "XiButton3",    "SpinEdit_pz",       "XiButton4",      "ComboBox1",    "SpinEdit_pz_v", "XiButton5",
+      "SpinEdit_aw",  "XiButton7",         "SpinEdit_law",   "SpinEdit_pnp", "XiButton6",     "XiButton2",
+      "CheckBox1",    "SpinEdit_wykonane", "SpinEdit_braki", "SpinEdit_ecp", "XiButton8",     "XiButton11",
+      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "Image2"};
+  form->Image2->setFocus();
+  QStringList seen;
+  for (int i = 0; i < order.size(); ++i) {
+    seen << Focused();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(seen, order) << seen.join(' ').toStdString();
+  form->Image2->setFocus();  // and back, round the end
+  QTest::keyClick(form->Image2, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(Focused().toStdString(), "Image1");
+}
+
+TEST_F(WindowKeys, EnterAndSpacePressTheFocusedButton) {
+  OpenActive();
+  form->XiButton16->setFocus();
+  QTest::keyClick(form->XiButton16, Qt::Key_Return);
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 44640);
+  form->XiButton15->setFocus();
+  QTest::keyClick(form->XiButton15, Qt::Key_Space);
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 1440);
+  form->XiButton12->setFocus();  // "Załaduj" A
+  QTest::keyClick(form->XiButton12, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form->SpinEdit_tz->Value(), 480);
+}
+
+TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
+  OpenActive();
+  QClipboard* clip = QGuiApplication::clipboard();
+  clip->clear();
+  form->Image1->setFocus();
+  EXPECT_EQ(Focused().toStdString(), "Image1");
+  const QStringList entries =
+      MenuOf([&] { QTest::keyClick(form->Image1, Qt::Key_F10, Qt::ShiftModifier); }, "Kopiuj obraz");
+  EXPECT_EQ(entries, QStringList({"Kopiuj obraz", "Zapisz obraz jako... (PNG, SVG)"}));
+  const QMimeData* copied = clip->mimeData();
+  ASSERT_TRUE(copied && copied->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(1229, 337));
+  EXPECT_TRUE(copied->data("image/svg+xml").startsWith("<?xml"));
+
+  // The Menu key: the platform sends the focused control a context menu
+  // event from the keyboard.
+  form->Image2->setFocus();
+  EXPECT_EQ(MenuOf([&] {
+              QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                        form->Image2->mapToGlobal(QPoint(5, 5)));
+              QApplication::sendEvent(form->Image2, &menuKey);
+            }),
+            entries);
+  clip->clear();
+  QTest::keyClick(form->Image2, Qt::Key_C, Qt::ControlModifier);
+  copied = clip->mimeData();
+  ASSERT_TRUE(copied && copied->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(248, 220));
+}
+
+TEST_F(WindowKeys, CtrlCElsewhereCopiesTheSummaryAndTheFigures) {
+  OpenActive();
+  QClipboard* clip = QGuiApplication::clipboard();
+  form->XiButton18->setFocus();
+  QTest::keyClick(form->XiButton18, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clip->text().toStdString(), kFigures);
+
+  // in a field: its selected text, or the figures when nothing is selected
+  Type(form->SpinEdit_tz, "250");  // now 30 minutes beyond the ordered time
+  clip->clear();
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_C, Qt::ControlModifier);
+  const QStringList lines = clip->text().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 10);
+  EXPECT_EQ(lines[1], "Niespójne dane: suma czasów większa od czasu zamówionego o\t00:30:00");
+  for (const QString& line : lines) EXPECT_EQ(line.count('\t'), 1) << line.toStdString();
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clip->text(), "250");
+}
+
+TEST_F(WindowKeys, HintsStayAMinute) {
+  Open();
+  QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), form->SpinEdit_tz->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form->SpinEdit_tz, &hint);
+  EXPECT_EQ(form->SpinEdit_tz->toolTipDuration(), 60000);
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "08:00:00");
+  QToolTip::hideText();
+}
+
+QString Accessible(QWidget* w, QAccessible::Text t) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(t) : QString();
+}
+
+TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
+  Open();
+  // every field by its label; the one without a label by its own name
+  int labelled = 0;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    QWidget* field = form->FieldOf(static_cast<CalcInput>(i));
+    if (!field) continue;  // the changeover mode is a list
+    const QString name = Accessible(field, QAccessible::Name);
+    EXPECT_FALSE(name.isEmpty()) << field->objectName().toStdString();
+    for (QLabel* l : form->findChildren<QLabel*>())
+      if (l->buddy() == field) {
+        EXPECT_EQ(name, l->text()) << field->objectName().toStdString();
+        ++labelled;
+      }
+  }
+  EXPECT_EQ(labelled, 11);
+  EXPECT_EQ(Accessible(form->SpinEdit10, QAccessible::Name), "Krotność");
+  EXPECT_EQ(Accessible(form->SpinEdit_pz_v, QAccessible::Name), "Ponadnormatywny czas przezbrajania [Tpzpn]");
+  // each "..." button says which field it serves
+  const std::pair<TXiButton*, QLabel*> dots[] = {{form->XiButton1, form->Label12}, {form->XiButton3, form->Label3},
+                                                 {form->XiButton4, form->Label4},  {form->XiButton7, form->Label9},
+                                                 {form->XiButton6, form->Label8},  {form->XiButton8, form->Label10}};
+  for (const auto& [button, label] : dots)
+    EXPECT_TRUE(Accessible(button, QAccessible::Name).endsWith(label->text())) << label->text().toStdString();
+  EXPECT_TRUE(Accessible(form->XiButton5, QAccessible::Name).endsWith("[Tpzpn]"));
+
+  QAccessibleInterface* summary = QAccessible::queryAccessibleInterface(form->HTMLabel1);
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->role(), QAccessible::StaticText);
+  EXPECT_EQ(summary->text(QAccessible::Name),
+            "suma czasów: 04:40:00     czas nierozliczony ( czas zamówiony - suma ): 03:20:00");
+
+  const QString main = Accessible(form->Image1, QAccessible::Description);
+  for (const char* figure : {"COP (czas operacyjny): 87.50%", "D (dostępność): 90.48%", "W (wykorzystanie): 47.37%",
+                             "J (jakość): 99.00%", "OEE: 42.43%", "TEEP: 37.12%", "MTTR (średni czas awarii): 00:05:00",
+                             "MTBF (średni czas pomiędzy awariami): 04:00:00"})
+    EXPECT_TRUE(main.contains(figure)) << figure << " in " << main.toStdString();
+  const QString sets = Accessible(form->Image2, QAccessible::Description);
+  for (const char* figure : {"Zestaw A: OEE: ", "Zestaw B: OEE: ", "Ostatnio załadowany zestaw: A"})
+    EXPECT_TRUE(sets.contains(figure)) << figure << " in " << sets.toStdString();
+  // the description follows the picture
+  Type(form->SpinEdit_pnp, "70");
+  EXPECT_TRUE(Accessible(form->Image1, QAccessible::Description).contains("D (dostępność): 76.19%"))
+      << Accessible(form->Image1, QAccessible::Description).toStdString();
+  EXPECT_TRUE(Accessible(form->HTMLabel1, QAccessible::Name).startsWith("suma czasów: 05:40:00"));
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The program's windows on a real desktop: the same look under any colour
+// scheme, texts that fit their controls, the captions and the icon the
+// window system is given, Qt's own texts in Polish, and pictures painted at
+// the screen's pixel density (run again at a screen scale of 2).
+#include <gtest/gtest.h>
+#include <qpa/qplatformwindow.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QToolTip>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "app/ucalc_info.h"
+#include "dialogs/uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_MSG.h"
+#include "dialogs/uPLX_D_TimeSec.h"
+#include "platform/QtTranslation.h"
+#include "platform/SpinEdit.h"
+#include "platform/XiButton.h"
+#include "tests/qt/window_fixture.h"
+
+namespace {
+
+using WindowLook = WindowTest;
+
+// The title the X11 window system is given for a window's title: Qt's xcb
+// window formats it so before it sets it as the window's name.
+struct X11Title : QPlatformWindow {
+  static QString Of(const QString& title) { return formatWindowTitle(title, QString::fromUtf8(" \u2014 ")); }
+};
+
+// A scheme of a dark desktop: light text on dark faces in every role.
+QPalette DarkScheme() {
+  QPalette p;
+  const QColor text(0xF0, 0xF0, 0xF0), face(0x35, 0x35, 0x35), field(0x20, 0x20, 0x20);
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+                          QPalette::BrightText, QPalette::HighlightedText, QPalette::PlaceholderText})
+    p.setColor(role, text);
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase, QPalette::Light,
+                          QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow})
+    p.setColor(role, face);
+  p.setColor(QPalette::Base, field);
+  p.setColor(QPalette::ToolTipBase, field);
+  p.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+  p.setColor(QPalette::Link, QColor(0x8A, 0xB4, 0xF8));
+  p.setColor(QPalette::LinkVisited, QColor(0xC5, 0x8A, 0xF9));
+  return p;
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// The windows of the program with a fixed design, each built anew as the
+// program builds it.
+struct Built {
+  const char* name;
+  std::function<std::unique_ptr<QWidget>(const std::string& sets)> make;
+};
+const Built kWindows[] = {
+    {"main window", [](const std::string& sets) { return std::make_unique<TForm1>(sets); }},
+    {"about box", [](const std::string&) { return std::make_unique<Tcalc_info>(); }},
+    {"duration dialog",
+     [](const std::string&) {
+       auto f = std::make_unique<TPLX_D_TimeSec>();
+       f->startsec = 90060;
+       f->Build();
+       return f;
+     }},
+    {"question box",
+     [](const std::string&) {
+       auto b = std::make_unique<TPLX_D_DBOX>();
+       b->dset.styl = 5;
+       b->dset.tbody = "Czy zapisać <b>zestaw A</b>?<br>Dane zostaną nadpisane.";
+       b->Build();
+       return b;
+     }},
+    {"information box",
+     [](const std::string&) {
+       auto b = std::make_unique<TPLX_D_DBOX>();
+       b->dset.styl = 7;
+       b->dset.tbody = "<b>Tz</b> czas zamówiony<br><a href=\"hlp1\">pomoc</a>";
+       b->Build();
+       return b;
+     }},
+    {"message window",
+     [](const std::string&) {
+       auto m = std::make_unique<TPLX_D_MSG>();
+       m->ShowMsg("Zestaw A zapisany", 3, 10, nullptr);
+       m->hide();
+       return m;
+     }},
+};
+
+TEST_F(WindowLook, EveryWindowLooksTheSameUnderADarkScheme) {
+  Open();  // the framework and its hints
+  const QPalette desktop = QApplication::palette();
+  for (const Built& w : kWindows) {
+    const QImage light = w.make(sets)->grab().toImage();
+    QApplication::setPalette(DarkScheme());
+    const QImage dark = w.make(sets)->grab().toImage();
+    QApplication::setPalette(desktop);
+    EXPECT_EQ(DifferingPixels(light, dark), 0) << w.name;
+    if (getenv("SAVE_GRABS")) {
+      light.save(QString("/tmp/winx/light_%1.png").arg(w.name));
+      dark.save(QString("/tmp/winx/dark_%1.png").arg(w.name));
+    }
+  }
+  // hints: lime with black text under any scheme
+  QApplication::setPalette(DarkScheme());
+  Open();
+  QApplication::setPalette(desktop);
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 0));
+  EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(Qt::black));
+}
+
+// Every text a control of the window shows fits inside the control.
+void ExpectTextsFit(QWidget* window, const char* name) {
+  for (QLabel* l : window->findChildren<QLabel*>()) {
+    if (l->isHidden() || l->text().isEmpty()) continue;
+    const QRect room = l->contentsRect();
+    const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect need = l->fontMetrics().boundingRect(room, flags, l->text());
+    EXPECT_TRUE(room.contains(need)) << name << ": " << l->objectName().toStdString() << " \""
+                                     << l->text().toStdString() << "\" needs " << need.width() << " x " << need.height()
+                                     << ", has " << room.width() << " x " << room.height();
+  }
+  for (THTMLabel* h : window->findChildren<THTMLabel*>()) {
+    if (h->isHidden()) continue;
+    EXPECT_LE(h->textWidth(), h->width()) << name << ": " << h->objectName().toStdString();
+    EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
+  }
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (b->isHidden() || b->text().isEmpty()) continue;
+    const int need =
+        qobject_cast<QCheckBox*>(b) ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(b->text()) + 4;
+    EXPECT_LE(need, b->width()) << name << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
+                                << "\"";
+  }
+}
+
+TEST_F(WindowLook, EveryTextFitsItsControl) {
+  Open();
+  for (const Built& w : kWindows) {
+    const auto window = w.make(sets);
+    ExpectTextsFit(window.get(), w.name);
+  }
+}
+
+TEST_F(WindowLook, TheWindowSystemGetsExactlyTheCaptionsAndTheIcon) {
+  Open();
+  form->winId();
+  EXPECT_EQ(form->windowHandle()->title(), MainCaption());
+  EXPECT_EQ(X11Title::Of(form->windowHandle()->title()), MainCaption());
+  Tcalc_info& about = calc_info();
+  about.winId();
+  EXPECT_EQ(X11Title::Of(about.windowHandle()->title()), "revuzoviro ZIR");
+
+  const QIcon icon = form->windowHandle()->icon();
+  ASSERT_FALSE(icon.isNull());
+  const QImage picture = icon.pixmap(64, 64).toImage();
+  EXPECT_EQ(picture.pixelColor(30, 12), QColor(0x00, 0x80, 0xB7));  // the top bar of the icon
+}
+
+TEST(QtTexts, PolishWithTheTranslationEnglishWithout) {
+  TSpinEdit field;
+  auto copyText = [&] {
+    std::unique_ptr<QMenu> menu(field.findChild<QLineEdit*>()->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text().section('\t', 0, 0);  // without the shortcut
+    return texts;
+  };
+  ASSERT_TRUE(InstallQtPolish());
+  EXPECT_TRUE(copyText().contains("S&kopiuj")) << copyText().join('|').toStdString();
+  EXPECT_TRUE(copyText().contains("Zaznacz wszystko"));
+  const TempFolder empty;
+  EXPECT_FALSE(InstallQtPolish(QString::fromStdString(empty.path())));  // the installed one stays
+  EXPECT_TRUE(copyText().contains("S&kopiuj"));
+  RemoveQtPolish();
+  EXPECT_TRUE(copyText().contains("&Copy"));
+}
+
+// Also run at a screen scale of 2 (ctest: oee_qt_tests_scale2).
+TEST_F(WindowLook, PicturesArePaintedAtTheScreensPixelRatio) {
+  Open();
+  form->show();
+  const qreal dpr = form->devicePixelRatioF();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(form->frameGeometry().left(), area.left());
+  EXPECT_GE(form->frameGeometry().top(), area.top());
+  for (const auto& [box, size] :
+       {std::pair{form->Image1, QSize(1229, 337)}, std::pair{form->Image2, QSize(248, 220)}}) {
+    const QPixmap shown = box->pixmap();
+    EXPECT_EQ(shown.devicePixelRatio(), dpr);
+    EXPECT_EQ(shown.size(), (QSizeF(size) * dpr).toSize());
+    if (dpr < 2) continue;
+    // Sharp, not a picture of the normal size stretched: many 2 x 2 cells
+    // of the finer picture hold more than one colour.
+    const QImage img = shown.toImage();
+    int mixed = 0;
+    for (int y = 0; y + 1 < img.height(); y += 2)
+      for (int x = 0; x + 1 < img.width(); x += 2) {
+        const QRgb c = img.pixel(x, y);
+        mixed += img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c || img.pixel(x + 1, y + 1) != c;
+      }
+    EXPECT_GT(mixed, 200) << box->objectName().toStdString();
+  }
+  // the exported file keeps its size
+  const std::string png = (dir / "oee.png").string();
+  std::string error;
+  ASSERT_TRUE(ExportPicture(*form->model, PictureKind::Main, png, error)) << error;
+  EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1229, 337));
+}
+
+}  // namespace
