@@ -112,10 +112,12 @@ TEST(IniDocument, LineBreaksInAValueCannotAddLines) {
   TIniDocument doc;
   doc.Parse("[b0]\ntz=1\n[b1]\ntz=2\n");
   doc.Set("b0", "tz", "3\n[b1]\ntz=666");
+  TIniDocument reread;  // as the file reads back
+  reread.Parse(doc.Text());
   std::string v;
-  ASSERT_TRUE(doc.Find("b1", "tz", v));
+  ASSERT_TRUE(reread.Find("b1", "tz", v));
   EXPECT_EQ(v, "2");
-  EXPECT_EQ(doc.Sections().size(), 2u);
+  EXPECT_EQ(reread.Sections().size(), 2u);
 }
 
 }  // namespace
