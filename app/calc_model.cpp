@@ -182,7 +182,10 @@ void Tcalc_model::UpdateResult() {
     const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp, in.count,
                                    static_cast<float>(in.braki));
     statusc.STData.counts[slotAW] = in.law;
-    oee.calc();
+    // the records' texts that the window and the reports show; the counter
+    // object's own texts are not read here (statusc.RecalcTexts builds them)
+    oee.calcNumbers();
+    oee.calcTexts();
 
     std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";
     if (sum < T)

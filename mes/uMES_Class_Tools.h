@@ -212,7 +212,28 @@ class TSVCountersClass {
   // Machine numbers 1..512 only; the record comes from the shop-floor model's
   // store, which the calculator does not have (see SetMachineStore).
   void LoadData(int32_t nrsv, int32_t nr);
+  // Every output: RecalcNumbers, then RecalcTexts.
   void Recalc(bool simple);
+  // The numbers of Recalc without a single text; the texts keep what they held.
+  void RecalcNumbers(bool simple);
+  // The texts of Recalc, built from the inputs and numbers of the last
+  // RecalcNumbers (the inputs may have changed since). With simple false the
+  // numbers must have been computed with simple false too.
+  void RecalcTexts(bool simple);
+
+  // What time_str holds for a slot of v seconds.
+  std::string TimeStr(int64_t v) const;
+
+ private:
+  // The inputs of the last RecalcNumbers that the texts are made of.
+  std::array<int64_t, 13> textTimes_{};
+  std::array<int32_t, 11> textCounts_{};
+  std::array<int32_t, 25> textSRTimes_{};
+  // The last RecalcNumbers computed the shares and failure figures (a non-zero
+  // total) or the sub-reason shares, and their texts are not built yet.
+  bool sharesPending_ = false;
+  bool srSharesPending_ = false;
+  void BuildShareTexts();
 };
 
 // The shop-floor model's store of raw records, by machine (1..512) and time
