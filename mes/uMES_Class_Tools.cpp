@@ -33,6 +33,77 @@ TColor TStatusClassTool::getColor(uint8_t nr) const { return nr > 13 ? 0 : color
 TColor TStatusClassTool::getBGColor(uint8_t nr) const { return nr > 13 ? 0 : bgcolors[nr]; }
 
 // ---------------------------------------------------------------------------
+// TStatusClassTool: machines and sub-reasons of the shop-floor model
+
+namespace {
+
+const TShopFloorModel* g_shopFloor = nullptr;
+
+// GetName of a slot number of the model, empty outside the catalogue.
+std::string NameOf(const TStatusClassTool& t, int32_t nr, bool simple) {
+  return nr >= 0 && nr <= slotPRACA ? t.GetName(static_cast<uint8_t>(nr), simple) : std::string();
+}
+
+// The in-use dictionary entry with this id among entries 1..400.
+bool FindSubReason(int32_t id, TSubReasonEntry& out) {
+  if (!g_shopFloor) return false;
+  for (int32_t i = 1; i <= 400; ++i) {
+    if (g_shopFloor->DictionaryEntry(i, out) && out.in_use && out.id == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SetShopFloorModel(const TShopFloorModel* model) { g_shopFloor = model; }
+
+bool TStatusClassTool::SRUse(int32_t nrsv) const {
+  if (!g_shopFloor) return false;
+  switch (g_shopFloor->SubReasonMode(nrsv)) {
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 10: return true;
+    default: return false;
+  }
+}
+
+int32_t TStatusClassTool::GetSVBaseNr(int32_t nrsv, int32_t nr) const {
+  return SRUse(nrsv) ? g_shopFloor->SubReasonBase(nrsv, nr) : nr;
+}
+
+std::string TStatusClassTool::GetSRnameFromCfg(int32_t nrsv, int32_t nr) const {
+  return g_shopFloor ? g_shopFloor->SubReasonName(nrsv, nr) : std::string();
+}
+
+std::string TStatusClassTool::getFullName(int32_t nrsv, bool a) const {
+  int32_t slot = 0, subReason = 0;
+  if (!g_shopFloor || !g_shopFloor->CurrentState(nrsv, slot, subReason)) return {};
+  std::string s = NameOf(*this, slot, true);
+  if (a) s += "[A]";
+  if (SRUse(nrsv)) s += " : " + g_shopFloor->SubReasonName(nrsv, subReason);
+  return s;
+}
+
+std::string TStatusClassTool::GetNRFulName(int32_t nrsv, int32_t nr) const {
+  if (!SRUse(nrsv)) return NameOf(*this, nr, true);
+  return Utf8UpperCase(NameOf(*this, g_shopFloor->SubReasonBase(nrsv, nr), true)) + " : " +
+         g_shopFloor->SubReasonName(nrsv, nr);
+}
+
+int32_t TStatusClassTool::getSRBaseById(int32_t id) const {
+  TSubReasonEntry e;
+  return FindSubReason(id, e) ? e.base : 0;
+}
+
+std::string TStatusClassTool::getSRnameById(int32_t id, bool baseName) const {
+  TSubReasonEntry e;
+  if (!FindSubReason(id, e)) return {};
+  return baseName ? e.base_name : e.name;
+}
+
+// ---------------------------------------------------------------------------
 // TMesTool
 
 TMesTool::TMesTool()
