@@ -12,7 +12,7 @@ size_t CountNewlines(const char* from, const char* to) { return static_cast<size
 }  // namespace
 
 CsvReader::CsvReader(Source source, char separator)
-    : source_(std::move(source)), buf_(new char[kMaxRecord]), cap_(kMaxRecord), sep_(separator) {}
+    : source_(std::move(source)), buf_(new char[kMaxRecord + 1]), cap_(kMaxRecord), sep_(separator) {}
 
 CsvReader::CsvReader(std::string_view text, char separator) : CsvReader(Source(), separator) {
   text_ = text;
@@ -37,6 +37,7 @@ bool CsvReader::Fill() {
     if (n == 0) eof_ = true;
     end_ += n;
   }
+  buf_[end_] = '\n';  // stops the scan of a field at the end of the bytes read
   return end_ > begin_;
 }
 
@@ -68,6 +69,12 @@ void CsvReader::DetectSeparator() {
   if (tab > std::max(comma, semicolon)) sep_ = '\t';
 }
 
+void CsvReader::SetStops() {
+  for (unsigned char c :
+       {static_cast<unsigned char>(sep_), static_cast<unsigned char>('\n'), static_cast<unsigned char>('"')})
+    stops_[c] = true;
+}
+
 CsvPosition CsvReader::PositionOf(size_t offset) const {
   const char* base = buf_.get();
   CsvPosition at;
@@ -80,14 +87,23 @@ CsvPosition CsvReader::PositionOf(size_t offset) const {
 }
 
 CsvPosition CsvReader::Locate(const CsvRecord&, size_t field) const {
-  return field < starts_.size() ? PositionOf(starts_[field]) : CsvPosition{recLine_, 1};
+  // the record read again up to the field
+  const char* base = buf_.get();
+  size_t p = recBegin_;
+  for (size_t k = 0; k < field && p < end_; ++k) {
+    bool quoted = false;
+    for (; p < end_ && (quoted || (base[p] != sep_ && base[p] != '\n')); ++p)
+      if (base[p] == '"') quoted = !quoted;
+    if (p < end_ && base[p] == sep_) ++p;
+  }
+  return PositionOf(p);
 }
 
 void CsvReader::Fail(CsvRecord& record, size_t at, std::string message) {
   if (record.bad) return;
   record.bad = true;
   record.error.at = PositionOf(at);
-  record.error.field = static_cast<int32_t>(starts_.size());
+  record.error.field = static_cast<int32_t>(record.fields.size() + 1);
   record.error.message = std::move(message);
 }
 
@@ -105,7 +121,7 @@ CsvReader::Step CsvReader::ParseQuoted(CsvRecord& record, size_t& p, size_t fiel
     size_t stop = nl ? static_cast<size_t>(static_cast<const char*>(nl) - base) : end_;
     p = nl ? stop + 1 : stop;
     if (stop > fieldStart && base[stop - 1] == '\r') --stop;
-    spans_.push_back({fieldStart, stop - fieldStart, false});
+    record.fields.emplace_back(base + fieldStart, stop - fieldStart);
     lineEnd = true;
     return Step::Done;
   };
@@ -144,21 +160,24 @@ CsvReader::Step CsvReader::ParseQuoted(CsvRecord& record, size_t& p, size_t fiel
     if (x == end_ && !eof_) return more();
     size_t stop = x;
     if (x < end_ && base[x] == '\n' && stop > fieldStart && base[stop - 1] == '\r') --stop;
-    spans_.push_back({fieldStart, stop - fieldStart, false});
+    record.fields.emplace_back(base + fieldStart, stop - fieldStart);
     lineEnd = x == end_ || base[x] == '\n';
     p = x == end_ ? x : x + 1;
     return Step::Done;
   }
 
   if (doubled) {
+    // undoubled in scratch_, which never grows during one record: the fields
+    // in it stay where they are
+    if (scratch_.empty() && scratch_.capacity() < end_ - begin_) scratch_.reserve(end_ - begin_);
     const size_t at = scratch_.size();
     for (size_t i = fieldStart + 1; i < close; ++i) {
       scratch_ += base[i];
       if (base[i] == '"') ++i;
     }
-    spans_.push_back({at, scratch_.size() - at, true});
+    record.fields.emplace_back(scratch_.data() + at, scratch_.size() - at);
   } else {
-    spans_.push_back({fieldStart + 1, close - fieldStart - 1, false});
+    record.fields.emplace_back(base + fieldStart + 1, close - fieldStart - 1);
   }
   lineEnd = a == end_ || base[a] == '\n';
   p = a == end_ ? a : a + 1;
@@ -166,9 +185,9 @@ CsvReader::Step CsvReader::ParseQuoted(CsvRecord& record, size_t& p, size_t fiel
 }
 
 CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
-  spans_.clear();
-  starts_.clear();
+  record.fields.clear();
   scratch_.clear();
+  quoted_ = false;
   record.bad = false;
   record.error = CsvError();
   recBegin_ = begin_;
@@ -178,8 +197,8 @@ CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
   size_t p = begin_;
   for (;;) {
     const size_t fieldStart = p;
-    starts_.push_back(p);
     if (p < end_ && base[p] == '"') {
+      quoted_ = true;
       bool lineEnd = false;
       const Step s = ParseQuoted(record, p, fieldStart, lineEnd);
       if (s != Step::Done) return s;
@@ -191,10 +210,11 @@ CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
     }
     size_t q = p;
     for (;; ++q) {
+      while (!stops_[static_cast<unsigned char>(base[q])]) ++q;
       if (q == end_) {
         if (!eof_) return capped_ ? Step::Bad : Step::More;
         const size_t stop = q > fieldStart && base[q - 1] == '\r' ? q - 1 : q;
-        spans_.push_back({fieldStart, stop - fieldStart, false});
+        record.fields.emplace_back(base + fieldStart, stop - fieldStart);
         end = q;
         return Step::Done;
       }
@@ -203,13 +223,13 @@ CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
       if (c == '\n') {
         size_t stop = q;
         if (stop > fieldStart && base[stop - 1] == '\r') --stop;
-        spans_.push_back({fieldStart, stop - fieldStart, false});
+        record.fields.emplace_back(base + fieldStart, stop - fieldStart);
         end = q + 1;
         return Step::Done;
       }
       if (c == '"') Fail(record, q, "cudzysłów w polu bez cudzysłowów");
     }
-    spans_.push_back({fieldStart, q - fieldStart, false});
+    record.fields.emplace_back(base + fieldStart, q - fieldStart);
     p = q + 1;
   }
 }
@@ -221,6 +241,7 @@ bool CsvReader::Next(CsvRecord& record) {
     while (Fill() && !std::memchr(buf_.get(), '\n', end_) && !eof_ && end_ < cap_) {
     }
     DetectSeparator();
+    SetStops();
   }
   for (;;) {
     if (begin_ == end_ && !Fill()) return false;
@@ -259,25 +280,58 @@ bool CsvReader::Next(CsvRecord& record) {
     }
 
     record.line = line_;
-    line_ += static_cast<int64_t>(CountNewlines(buf_.get() + begin_, buf_.get() + end));
+    // without quotes a record is one line
+    line_ +=
+        quoted_ ? static_cast<int64_t>(CountNewlines(buf_.get() + begin_, buf_.get() + end)) : buf_[end - 1] == '\n';
     consumed_ += end - begin_;
-    const bool blank = spans_.size() == 1 && spans_[0].size == 0 && !record.bad && buf_[begin_] != '"';
+    const bool blank = record.fields.size() == 1 && record.fields[0].empty() && !record.bad && !quoted_;
     begin_ = end;
     if (blank) continue;
-    record.fields.clear();
-    for (const Span& sp : spans_)
-      record.fields.emplace_back((sp.escaped ? scratch_.data() : buf_.get()) + sp.begin, sp.size);
     return true;
   }
 }
 
+namespace {
+
+// Digits with a decimal point, at most 15 digits and nothing else: their
+// integer and a power of ten are exact, so one division rounds as from_chars
+// does. False for anything else.
+bool ParsePlainNumber(std::string_view text, bool decimalComma, double& out) {
+  static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !text.empty() && text[0] == '-';
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++digits;
+      decimals += decimals >= 0;
+    } else if ((c == '.' || (decimalComma && c == ',')) && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0 || digits > 15) return false;
+  double v = static_cast<double>(mantissa);
+  if (decimals > 0) v /= kPow10[decimals];
+  out = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool ParseCsvNumber(std::string_view text, bool decimalComma, double& out) {
+  if (ParsePlainNumber(text, decimalComma, out)) return true;
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && text.front() == '-') return false;
   }
+  if (ParsePlainNumber(text, decimalComma, out)) return true;
   char buf[64];
   if (text.empty() || text.size() >= sizeof buf) return false;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -74,15 +74,11 @@ class CsvReader {
   bool crlf() const { return crlf_; }
 
  private:
-  struct Span {
-    size_t begin;  // in the buffer, or in scratch_ when escaped
-    size_t size;
-    bool escaped;
-  };
   enum class Step { Done, More, Bad };
 
   bool Fill();
   void DetectSeparator();
+  void SetStops();
   Step ParseRecord(CsvRecord& record, size_t& end);
   Step ParseQuoted(CsvRecord& record, size_t& p, size_t fieldStart, bool& lineEnd);
   void Fail(CsvRecord& record, size_t at, std::string message);
@@ -102,10 +98,10 @@ class CsvReader {
   size_t recBegin_ = 0;  // where the record being read starts
   int64_t recLine_ = 1;  // and its line
   uint64_t consumed_ = 0;
-  std::vector<Span> spans_;
-  std::vector<size_t> starts_;  // where each field of the record starts
-  std::string scratch_;         // fields with doubled quotes, undoubled
-  std::string_view text_;       // the in-memory input
+  bool quoted_ = false;    // the record has a quoted field
+  bool stops_[256] = {};   // the bytes that end an unquoted field
+  std::string scratch_;    // fields with doubled quotes, undoubled
+  std::string_view text_;  // the in-memory input
 };
 
 // A number as spreadsheets write it: blanks around it, a sign, digits with a

@@ -1,8 +1,10 @@
 #include "lib/fixed_picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "lib/uPLXL_Numbers.h"
 
@@ -26,38 +28,67 @@ FixedPicture::FixedPicture(std::string_view picture) : picture_(picture) {
   fast_ = true;
 }
 
-void FixedPicture::Append(std::string& out, float v) const {
+char* FixedPicture::Put(char* p, float v) const {
   static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
-  static constexpr uint64_t kPow10[] = {1, 10, 100, 1000, 10000};
-  if (!fast_ || !(std::fabs(v) < 1e9f)) {
-    out += FormatFloat(picture_, v);
-    return;
-  }
+  auto general = [&] {
+    const std::string text = FormatFloat(picture_, v);
+    std::memcpy(p, text.data(), std::min(text.size(), max_length()));
+    return p + std::min(text.size(), max_length());
+  };
+  if (!fast_ || !(std::fabs(v) < 1e9f)) return general();
   // exact: 24 bits of a Single times at most 14 bits
   const double scaled = std::fabs(static_cast<double>(v) * kScale[decimals_]);
   auto units = static_cast<uint64_t>(scaled);
   if (scaled - static_cast<double>(units) >= 0.5) ++units;
-  if (units == 0) {
-    out += FormatFloat(picture_, v);
-    return;
+  if (units == 0) return general();
+  // the digits from the right, two at a time: decimals, then the whole part
+  // padded with zeros
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[32];  // eight bytes to spare after end for the copies below
+  char* const end = digits + 24;
+  char* d = end;
+  for (int k = decimals_; k > 0; k -= 2) {
+    d -= 2;
+    std::memcpy(d, kPairs + 2 * (units % 100), 2);
+    units /= 100;
   }
-  const uint64_t whole = units / kPow10[decimals_];
-  const uint64_t fraction = units % kPow10[decimals_];
+  if (decimals_ % 2 != 0) {  // one digit too many went to the decimals
+    units = units * 10 + static_cast<uint64_t>(*d - '0');
+    ++d;
+  }
+  char* const point = d;
+  for (; units >= 10; units /= 100) {
+    d -= 2;
+    std::memcpy(d, kPairs + 2 * (units % 100), 2);
+  }
+  if (units != 0) *--d = static_cast<char>('0' + units);
+  while (point - d < minInt_) *--d = '0';
 
-  char buf[48];
-  char* p = buf;
   if (v < 0) *p++ = '-';
-  char digits[24];
-  const char* end = whole == 0 ? digits : std::to_chars(digits, digits + sizeof digits, whole).ptr;
-  for (auto n = static_cast<int>(end - digits); n < minInt_; ++n) *p++ = '0';
-  for (const char* d = digits; d < end; ++d) *p++ = *d;
+  const auto whole = static_cast<size_t>(point - d);
+  std::memcpy(p, d, 16);  // at most 13 digits; the rest is overwritten
+  p += whole;
   if (decimals_ > 0) {
     *p++ = FormatSettings().DecimalSeparator;
-    for (int k = decimals_ - 1; k >= 0; --k) p[k] = static_cast<char>('0' + fraction / kPow10[decimals_ - 1 - k] % 10);
+    std::memcpy(p, point, 4);
     p += decimals_;
   }
-  out.append(buf, p);
-  out += suffix_;
+  std::memcpy(p, suffix_.data(), suffix_.size());
+  return p + suffix_.size();
+}
+
+void FixedPicture::Append(std::string& out, float v) const {
+  char local[256];
+  if (max_length() <= sizeof local) {
+    out.append(local, Put(local, v));
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + max_length());
+  out.resize(static_cast<size_t>(Put(out.data() + at, v) - out.data()));
 }
 
 std::string FixedPicture::Format(float v) const {

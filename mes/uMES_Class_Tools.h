@@ -264,6 +264,10 @@ class TSVCountersClass {
   void Recalc(bool simple);
   // The numbers of Recalc without a single text; the texts keep what they held.
   void RecalcNumbers(bool simple);
+  // Only the numbers of Recalc that the OEE calculation reads: suma, suma_w,
+  // suma_total (kept, as by Recalc, when the total is zero), PB.produkt and
+  // PB.braki.
+  void RecalcTotals();
   // The texts of Recalc, built from the inputs and numbers of the last
   // RecalcNumbers (the inputs may have changed since). With simple false the
   // numbers must have been computed with simple false too.
@@ -282,6 +286,7 @@ class TSVCountersClass {
   bool sharesPending_ = false;
   bool srSharesPending_ = false;
   void BuildShareTexts();
+  int64_t Sums();
 };
 
 // The shop-floor model's store of raw records, by machine (1..512) and time

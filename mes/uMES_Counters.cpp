@@ -73,6 +73,25 @@ void TSVCountersClass::Recalc(bool simple) {
 
 std::string TSVCountersClass::TimeStr(int64_t v) const { return CFG.time_str_zero ? Dur2(v) : Dur(v); }
 
+// Steps 1 and 2, and the total of the stop slots of step 7; returns suma.
+int64_t TSVCountersClass::Sums() {
+  const auto& T = STData.times;
+  int64_t suma = 0;
+  for (size_t i = slotPP; i <= slotPt2; ++i) suma += T[i];
+  int64_t suma_w = 0;
+  for (size_t i = slotPP; i <= slotEp; ++i) suma_w += T[i];
+  ST.suma = suma;
+  ST.suma_w = suma_w;
+  if (suma != 0) ST.suma_total = T[slotPP] + T[slotPM] + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
+  return suma;
+}
+
+void TSVCountersClass::RecalcTotals() {
+  Sums();
+  PB.produkt = CData.dt_d[0];
+  PB.braki = CData.dt_s[0];
+}
+
 void TSVCountersClass::RecalcNumbers(bool simple) {
   const auto& T = STData.times;
   const auto& C = STData.counts;
@@ -80,13 +99,9 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
   textCounts_ = C;
   textSRTimes_ = STData.sR_times;
 
-  // 1, 2: totals
-  int64_t suma = 0;
-  for (size_t i = slotPP; i <= slotPt2; ++i) suma += T[i];
-  int64_t suma_w = 0;
-  for (size_t i = slotPP; i <= slotEp; ++i) suma_w += T[i];
-  ST.suma = suma;
-  ST.suma_w = suma_w;
+  // 1, 2, 7: totals
+  const int64_t suma = Sums();
+  const int64_t suma_w = ST.suma_w;
 
   // 4..12 only with a non-zero total; otherwise the previous values stay
   if (suma != 0) {
@@ -97,7 +112,6 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
 
     ST.suma_work = T[slotEp] + T[slotMp] + T[slotNz] + T[slotPt1] + T[slotPt2];
     ST.suma_pu = T[slotPZ] + T[slotUS];
-    ST.suma_total = T[slotPP] + T[slotPM] + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
     ST.suma_bpp = ST.suma_work + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
     ST.sume_e_work = T[slotEp];
     ST.suma_strat = T[slotPN] + T[slotAW];

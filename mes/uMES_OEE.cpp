@@ -76,9 +76,12 @@ void TMesOEE::calc() {
   calcTexts();
 }
 
-void TMesOEE::calcNumbers() {
+void TMesOEE::calcNumbers(bool counters) {
   TSVCountersClass& sc = *dwe.status_time;
-  sc.RecalcNumbers(false);
+  if (counters)
+    sc.RecalcNumbers(false);
+  else
+    sc.RecalcTotals();
   const auto& T = sc.STData.times;
   const int64_t PP = T[slotPP], PM = T[slotPM], PZ = T[slotPZ], US = T[slotUS], PN = T[slotPN], AW = T[slotAW],
                 PZpn = T[slotPZpn], USpn = T[slotUSpn];

@@ -132,7 +132,9 @@ class TMesOEE {
   void calc();
   // The numbers of calc, with the numbers of the counter object
   // (RecalcNumbers); no text is built and the texts keep what they held.
-  void calcNumbers();
+  // With counters false only the counter object's numbers that the
+  // calculation reads are refreshed (RecalcTotals).
+  void calcNumbers(bool counters = true);
   // The texts of the records COP, D, W, J, UR, OEE and CAV, built from the
   // inputs and numbers of the last calcNumbers (the inputs may have changed
   // since). The counter object's own texts are its RecalcTexts.

@@ -77,7 +77,9 @@ TEST(CsvReader, RecordsAndErrors) {
   for (const Case& c : kCases) {
     CsvReader r(c.input);
     EXPECT_EQ(Dump(r), c.records) << c.name;
-    if (!c.records.empty()) EXPECT_EQ(r.separator(), c.separator) << c.name;
+    if (!c.records.empty()) {
+      EXPECT_EQ(r.separator(), c.separator) << c.name;
+    }
   }
 }
 
@@ -167,7 +169,9 @@ TEST(CsvNumber, SpreadsheetNumbers) {
   for (const N& c : cases) {
     double v = -99;
     EXPECT_EQ(ParseCsvNumber(c.text, c.comma, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 

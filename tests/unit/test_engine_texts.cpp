@@ -152,4 +152,24 @@ TEST_F(EngineTexts, ResetKeepsTheTextsOfTheLastNumbers) {
   EXPECT_NE(a.ST.MTTRStr, "00:00:00");
 }
 
+// The batch computes with only the counter object's totals refreshed: the
+// records come out the same.
+TEST_F(EngineTexts, RecordsWithoutTheCounterFigures) {
+  std::mt19937 rng(9);
+  TSVCountersClass scFull, scLean;
+  TMesOEE full, lean;
+  full.dwe.status_time = &scFull;
+  lean.dwe.status_time = &scLean;
+  for (int i = 0; i < 300; ++i) {
+    std::mt19937 same = rng;
+    Fill(scFull, full, rng, i % 6 == 2);
+    Fill(scLean, lean, same, i % 6 == 2);
+    full.calcNumbers(true);
+    lean.calcNumbers(false);
+    full.calcTexts();
+    lean.calcTexts();
+    ASSERT_EQ(DumpJson(OeeRecordsJson(lean)), DumpJson(OeeRecordsJson(full))) << i;
+  }
+}
+
 }  // namespace
