@@ -75,7 +75,8 @@ class Input {
 };
 
 // Where the rows go: the command's output stream, or a file that replaces
-// FILE only when everything is written (a temporary file beside it until then).
+// FILE only when everything is written (a temporary file beside it until
+// then); a device, a pipe or a link is written in place.
 class Output {
  public:
   Output(const std::string& path, std::ostream& stream) : path_(path), stream_(stream) {}
@@ -85,6 +86,14 @@ class Output {
 
   bool Open(std::string& error) {
     if (path_ == "-") return true;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      // a device, a pipe or a link is written where it is, never replaced
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return true;
+      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+      return false;
+    }
     for (int k = 0; fd_ < 0; ++k) {
       temp_ = path_ + ".oeecalc-" + std::to_string(::getpid()) + "-" + std::to_string(k) + "~";
       fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -125,9 +134,9 @@ class Output {
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+    if (::close(fd) != 0 || (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0)) {
       error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-      ::unlink(temp_.c_str());
+      if (!temp_.empty()) ::unlink(temp_.c_str());
       temp_.clear();
       return false;
     }

@@ -337,6 +337,12 @@ TEST_F(Batch, OutputFiles) {
   EXPECT_EQ(ReadFile(csv), toStdout.out);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.dir()), fs::directory_iterator()), 2);
 
+  // a link stays a link, and the file it points at gets the rows
+  fs::create_symlink(out, tmp / "link.csv");
+  ASSERT_EQ(Run("tz\n1\n", {"--out", tmp / "link.csv"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.csv"));
+  EXPECT_EQ(ReadFile(out).substr(0, 3), "tz,");
+
   const std::string bad = tmp / "missing/out.csv";
   const BatchRun r = Run("tz\n1\n", {"--out", bad});
   EXPECT_EQ(r.status, 1);
