@@ -29,7 +29,38 @@ std::string Quoted(std::string_view cell) {
   return "'" + std::string(cell.substr(0, n)) + "…'";
 }
 
-char* PutInt(char* p, int64_t v) { return std::to_chars(p, p + 24, v).ptr; }
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutInt(char* p, int64_t v) {
+  if (v >= 0 && v < 100) {  // most counts of a shift are small
+    if (v < 10) {
+      *p = static_cast<char>('0' + v);
+      return p + 1;
+    }
+    std::memcpy(p, kPairs + 2 * v, 2);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
+// Digits with an optional minus and nothing else, as a whole number: what
+// ParseCsvNumber gives for them, without its general path.
+bool ParseWhole(std::string_view s, int64_t& out) {
+  const bool negative = !s.empty() && s[0] == '-';
+  const size_t from = negative ? 1 : 0;
+  if (s.size() == from || s.size() - from > 15) return false;
+  int64_t v = 0;
+  for (size_t i = from; i < s.size(); ++i) {
+    const auto d = static_cast<unsigned>(s[i] - '0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  out = negative ? -v : v;
+  return true;
+}
 
 // The length of the valid UTF-8 character at s[i], 0 when it is not one.
 size_t Utf8Length(std::string_view s, size_t i) {
@@ -207,6 +238,11 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& err
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
     if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimBlanks(cell).empty())) continue;
+    int64_t whole = 0;
+    if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
+      LimitInput(in, f, static_cast<double>(whole));
+      continue;
+    }
     double v = 0;
     const char* wrong = nullptr;
     if (!ParseCsvNumber(cell, decimalComma_, v))

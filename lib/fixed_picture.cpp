@@ -22,6 +22,7 @@ FixedPicture::FixedPicture(std::string_view picture) : picture_(picture) {
   }
   if (i == 0 || decimals_ > 4) return;
   suffix_ = std::string(picture.substr(i));
+  std::memcpy(suffix8_, suffix_.data(), std::min<size_t>(suffix_.size(), 8));
   // the rest is literal text: no placeholder, point, grouping, quote,
   // section or exponent
   if (suffix_.find_first_of("0#.,;'\"eE") != std::string::npos) return;
@@ -75,6 +76,10 @@ char* FixedPicture::Put(char* p, float v) const {
     *p++ = FormatSettings().DecimalSeparator;
     std::memcpy(p, point, 4);
     p += decimals_;
+  }
+  if (suffix_.size() <= 8) {  // within the room that max_length keeps
+    std::memcpy(p, suffix8_, 8);
+    return p + suffix_.size();
   }
   std::memcpy(p, suffix_.data(), suffix_.size());
   return p + suffix_.size();

@@ -28,7 +28,8 @@ class FixedPicture {
  private:
   std::string picture_;
   std::string suffix_;
-  int minInt_ = 0;    // integer digits always printed
-  int decimals_ = 0;  // decimal digits always printed
+  char suffix8_[8] = {};  // its first eight bytes
+  int minInt_ = 0;        // integer digits always printed
+  int decimals_ = 0;      // decimal digits always printed
   bool fast_ = false;
 };
