@@ -267,8 +267,8 @@ class Progress {
     if (now - last_ < std::chrono::milliseconds(250)) return;
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    err_ << "\roeecalc: batch: " << rows << " wierszy, " << static_cast<uint64_t>(rows / seconds) << " wierszy/s, "
-         << consumed * 100 / size_ << "%   " << std::flush;
+    err_ << "\roeecalc: batch: " << RowsText(static_cast<int64_t>(rows)) << ", "
+         << static_cast<uint64_t>(rows / seconds) << " wierszy/s, " << consumed * 100 / size_ << "%   " << std::flush;
     shown_ = true;
   }
   void Clear() {

@@ -57,6 +57,17 @@ TEST(FixedPicture, OtherPicturesGoThroughFormatFloat) {
 class EngineTexts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { LoadMesPhrases(plx_lang()); }
+  void SetUp() override {
+    a.dwe.status_time = &scA;
+    b.dwe.status_time = &scB;
+  }
+
+  // The same case into both pairs.
+  void FillBoth(std::mt19937& rng, bool zeroTotal) {
+    std::mt19937 same = rng;
+    Fill(scA, a, rng, zeroTotal);
+    Fill(scB, b, same, zeroTotal);
+  }
 
   // A case with everything the texts show: stops, changeover beyond the
   // norm, setting up, failures, sub-reasons, energy and cycles.
@@ -96,38 +107,33 @@ class EngineTexts : public ::testing::Test {
     EXPECT_EQ(a.Cykl.ap_allStr, b.Cykl.ap_allStr);
     EXPECT_EQ(a.Andon[4].timeStr, b.Andon[4].timeStr);
   }
+
+  TSVCountersClass scA, scB;
+  TMesOEE a, b;
 };
 
-// One object runs calc; the other computes the numbers, then its inputs are
+// One pair runs calc; the other computes the numbers, then its inputs are
 // overwritten, and only then are the texts built: they describe the numbers.
 // Runs with a zero total keep the shares of the run before, as calc does.
 TEST_F(EngineTexts, TextsBuiltLaterEqualOneCalc) {
   std::mt19937 rng(3);
-  TSVCountersClass scWhole, scSplit;
-  TMesOEE whole, split;
-  whole.dwe.status_time = &scWhole;
-  split.dwe.status_time = &scSplit;
   for (int i = 0; i < 300; ++i) {
-    const bool zeroTotal = i % 7 == 3;
     if (i % 5 == 1) {
       // a run before whose texts nobody asks for
-      std::mt19937 before(500 + i), same(500 + i);
-      Fill(scWhole, whole, before, false);
-      Fill(scSplit, split, same, false);
-      whole.calc();
-      split.calcNumbers();
+      std::mt19937 before(500 + i);
+      FillBoth(before, false);
+      a.calc();
+      b.calcNumbers();
     }
-    std::mt19937 same = rng;
-    Fill(scWhole, whole, rng, zeroTotal);
-    Fill(scSplit, split, same, zeroTotal);
-    whole.calc();
-    split.calcNumbers();
+    FillBoth(rng, i % 7 == 3);
+    a.calc();
+    b.calcNumbers();
     std::mt19937 other(1000 + i);
-    Fill(scSplit, split, other, false);
-    scSplit.RecalcTexts(false);
-    split.calcTexts();
-    ASSERT_EQ(DumpJson(OeeRecordsJson(split)), DumpJson(OeeRecordsJson(whole))) << i;
-    ExpectSameTexts(scSplit, scWhole);
+    Fill(scB, b, other, false);
+    scB.RecalcTexts(false);
+    b.calcTexts();
+    ASSERT_EQ(DumpJson(OeeRecordsJson(b)), DumpJson(OeeRecordsJson(a))) << i;
+    ExpectSameTexts(scB, scA);
   }
 }
 
@@ -135,40 +141,30 @@ TEST_F(EngineTexts, TextsBuiltLaterEqualOneCalc) {
 // computed without building them.
 TEST_F(EngineTexts, ResetKeepsTheTextsOfTheLastNumbers) {
   std::mt19937 rng(5);
-  TSVCountersClass a, b;
-  TMesOEE oa, ob;
-  std::mt19937 same = rng;
-  Fill(a, oa, rng, false);
-  Fill(b, ob, same, false);
-  a.STData.counts[5] = b.STData.counts[5] = 3;
-  a.Recalc(false);
-  b.RecalcNumbers(false);
-  a.Reset();
-  b.Reset();
-  a.Recalc(false);
-  b.Recalc(false);
-  ExpectSameTexts(b, a);
-  EXPECT_EQ(a.ST.MTTRStr, b.ST.MTTRStr);
-  EXPECT_NE(a.ST.MTTRStr, "00:00:00");
+  FillBoth(rng, false);
+  scA.STData.counts[5] = scB.STData.counts[5] = 3;
+  scA.Recalc(false);
+  scB.RecalcNumbers(false);
+  scA.Reset();
+  scB.Reset();
+  scA.Recalc(false);
+  scB.Recalc(false);
+  ExpectSameTexts(scB, scA);
+  EXPECT_EQ(scA.ST.MTTRStr, scB.ST.MTTRStr);
+  EXPECT_NE(scA.ST.MTTRStr, "00:00:00");
 }
 
 // The batch computes with only the counter object's totals refreshed: the
 // records come out the same.
 TEST_F(EngineTexts, RecordsWithoutTheCounterFigures) {
   std::mt19937 rng(9);
-  TSVCountersClass scFull, scLean;
-  TMesOEE full, lean;
-  full.dwe.status_time = &scFull;
-  lean.dwe.status_time = &scLean;
   for (int i = 0; i < 300; ++i) {
-    std::mt19937 same = rng;
-    Fill(scFull, full, rng, i % 6 == 2);
-    Fill(scLean, lean, same, i % 6 == 2);
-    full.calcNumbers(true);
-    lean.calcNumbers(false);
-    full.calcTexts();
-    lean.calcTexts();
-    ASSERT_EQ(DumpJson(OeeRecordsJson(lean)), DumpJson(OeeRecordsJson(full))) << i;
+    FillBoth(rng, i % 6 == 2);
+    a.calcNumbers(true);
+    b.calcNumbers(false);
+    a.calcTexts();
+    b.calcTexts();
+    ASSERT_EQ(DumpJson(OeeRecordsJson(b)), DumpJson(OeeRecordsJson(a))) << i;
   }
 }
 
