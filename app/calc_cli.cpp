@@ -4,11 +4,13 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 
+#include "app/calc_batch.h"
 #include "app/calc_model.h"
 #include "app/calc_report.h"
 #include "app/cli_output.h"
@@ -167,6 +169,51 @@ void PrepareCase(Tcalc_model& m) {
   m.AssignInput(CalcInput::occ, 2.0);
 }
 
+namespace {
+
+constexpr const char* kInputsHelp =
+    "Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+    "      --count N --braki N --kr N --occ X\n"
+    "      (minuty, sztuki, tryb przezbrajania 0-2, czas cyklu w sekundach), stosowane w podanej\n"
+    "      kolejności, każda ograniczona do zakresu swojego pola.\n";
+constexpr const char* kSetsFileHelp = "--sets-file ŚCIEŻKA: plik zestawów zamiast domyślnego pliku sets.ini.\n";
+
+// The help of one command: usage, what it does, its options.
+std::string CommandUsage(const std::string& command) {
+  if (command == "report")
+    return std::string(
+               "Użycie: oeecalc report [dane] [--set A|B] [--convert ecp|count|occ] [--json]\n"
+               "Oblicza jeden przypadek: od wartości projektowych okna (albo zapisanego zestawu z --set),\n"
+               "potem dane, przeliczenie (--convert) i wynik: tekst albo z --json jeden obiekt JSON z danymi,\n"
+               "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV.\n") +
+           kInputsHelp + kSetsFileHelp;
+  if (command == "sets")
+    return std::string("Użycie: oeecalc sets [--json]\nWyniki obu zapisanych zestawów A i B.\n") + kSetsFileHelp;
+  if (command == "store")
+    return std::string(
+               "Użycie: oeecalc store A|B [dane] [--set A|B] [--convert ecp|count|occ]\n"
+               "Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n") +
+           kInputsHelp + kSetsFileHelp;
+  if (command == "legend") return "Użycie: oeecalc legend\nLegenda symboli czasów (HTML).\n";
+  if (command == "render")
+    return std::string(
+               "Użycie: oeecalc render main|sets --out PLIK.png|PLIK.svg [dane] [--set A|B] [--convert ...]\n"
+               "Rysuje bez ekranu obraz wyniku (main) albo porównanie zestawów (sets) do pliku PNG lub SVG.\n") +
+           kInputsHelp + kSetsFileHelp;
+  return std::string(
+             "Użycie: oeecalc screenshot --out PLIK.png [--set A|B]\n"
+             "Zrzut okna kalkulatora, zrobiony bez ekranu.\n") +
+         kSetsFileHelp;
+}
+
+bool HelpAsked(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i] == "--help" || args[i] == "-h" || args[i] == "-help") return true;
+  return false;
+}
+
+}  // namespace
+
 std::string CliUsage() {
   return "Użycie:\n"
          "  oeecalc                       kalkulator (okno)\n"
@@ -176,6 +223,10 @@ std::string CliUsage() {
          "  oeecalc legend\n"
          "  oeecalc render main|sets --out PLIK.png|PLIK.svg [dane] [--set A|B] [--convert ...]\n"
          "  oeecalc screenshot --out PLIK.png [--set A|B]\n"
+         "  oeecalc batch [PLIK.csv|-] [--out PLIK|-] [--format csv|jsonl] [--set A|B] [--total]\n"
+         "                [--picture PLIK.png|PLIK.svg]\n"
+         "  oeecalc --version             wersja programu\n"
+         "  oeecalc POLECENIE --help      opis polecenia\n"
          "Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
          "      --count N --braki N --kr N --occ X\n"
          "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n";
@@ -191,6 +242,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                    const CliPainters& painters) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << CliUsage();
+    return FinishOutput(out, err, 0);
+  }
+  if (!args.empty() && args[0] == "--version") {
+    out << "oeecalc " OEE_VERSION "\n";
+    return FinishOutput(out, err, 0);
+  }
+  if (!args.empty() && args[0] == "batch")
+    return RunBatch(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, out, err, painters,
+                    DefaultSetsFile());
+  if (!args.empty() && kCommands.count(args[0]) && HelpAsked(args)) {
+    out << CommandUsage(args[0]);
     return FinishOutput(out, err, 0);
   }
   Request r;

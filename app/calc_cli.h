@@ -5,6 +5,8 @@
 //   oeecalc legend
 //   oeecalc render main|sets --out FILE [inputs] [--set A|B] [--convert ...]
 //   oeecalc screenshot --out FILE.png [--set A|B]
+//   oeecalc batch [FILE.csv|-] [--out FILE|-] [--format csv|jsonl] [--set A|B] [--total] [--picture FILE]
+//   oeecalc --version; oeecalc COMMAND --help
 // Every command takes --sets-file PATH in place of the default parameter file
 // (DefaultSetsFile, app/calc_startup.h). Paths are used byte for byte. What a
 // command prints must reach standard output (FinishOutput, app/cli_output.h).

@@ -19,27 +19,6 @@ const CalcInputSpec kSpecs[kCalcInputCount] = {
     {CalcInput::occ, "occ", 0.1, 999999},
 };
 
-// The whole-number field of an input (null for the cycle time), const or not.
-template <class Inputs>
-auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
-  switch (f) {
-    case CalcInput::tz: return &in.tz;
-    case CalcInput::pp: return &in.pp;
-    case CalcInput::pz: return &in.pz;
-    case CalcInput::pzm: return &in.pzm;
-    case CalcInput::pzv: return &in.pzv;
-    case CalcInput::pnp: return &in.pnp;
-    case CalcInput::aw: return &in.aw;
-    case CalcInput::law: return &in.law;
-    case CalcInput::ecp: return &in.ecp;
-    case CalcInput::count: return &in.count;
-    case CalcInput::braki: return &in.braki;
-    case CalcInput::kr: return &in.kr;
-    case CalcInput::occ: return nullptr;
-  }
-  return nullptr;
-}
-
 // The cycle time field holds two decimals; halves round away from zero as the
 // field's text does.
 double TwoDecimals(double v) { return std::round(v * 100.0) / 100.0; }
@@ -60,11 +39,6 @@ bool InputByName(const std::string& name, CalcInput& out) {
   return false;
 }
 
-double TCalcInputs::Get(CalcInput f) const {
-  if (f == CalcInput::occ) return occ;
-  return *IntField(*this, f);
-}
-
 Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
   oee.dwe.status_time = &statusc;
   oeek1.dwe.status_time = &sk1;
@@ -78,7 +52,7 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
   return true;
 }
 
-bool Tcalc_model::AssignInput(CalcInput f, double v) {
+bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
   if (std::isnan(v)) return false;
   const CalcInputSpec& spec = InputSpec(f);
   bool changed;
@@ -100,6 +74,8 @@ bool Tcalc_model::AssignInput(CalcInput f, double v) {
   }
   return changed;
 }
+
+bool Tcalc_model::AssignInput(CalcInput f, double v) { return LimitInput(in, f, v); }
 
 void Tcalc_model::InputTyped(CalcInput f, double v, bool textEmpty) {
   if (std::isnan(v)) v = 0;
@@ -140,38 +116,26 @@ void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
 
 std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.SecTcDGM(MulWrap32(minutes, 60)); }
 
-namespace {
-
-struct CaseTimes {
-  int32_t sum;  // slots PP..Mp, 32-bit
-  int32_t T;    // ordered time in seconds
-};
-
-// Writes one case into a counter/OEE pair; slot Nz takes the unaccounted
-// remainder so that the slots add up to the ordered time.
-CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, int32_t tz, int32_t pp, int32_t pz, int32_t pzv, int32_t pzm,
-                   int32_t pnp, int32_t aw, int32_t ecp, double count, float braki) {
+CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   auto& t = sc.STData.times;
-  t[slotPP] = Slot(pp);
+  t[slotPP] = Slot(in.pp);
   t[slotPM] = 0;
-  t[slotPZ] = Slot(pz);
-  t[slotPZpn] = Slot(pzv);
-  o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(pzm & 0xFF);
+  t[slotPZ] = Slot(in.pz);
+  t[slotPZpn] = Slot(in.pzv);
+  o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(in.pzm & 0xFF);
   o.dwe.ustawianie_tryb = 0;
-  t[slotPN] = Slot(pnp);
-  t[slotAW] = Slot(aw);
-  t[slotEp] = Slot(ecp);
+  t[slotPN] = Slot(in.pnp);
+  t[slotAW] = Slot(in.aw);
+  t[slotEp] = Slot(in.ecp);
   t[slotMp] = 0;
   int32_t sum = 0;
   for (size_t i = slotPP; i <= slotMp; ++i) sum = AddWrap32(sum, Low32(t[i]));
-  const int32_t T = MulWrap32(tz, 60);
+  const int32_t T = MulWrap32(in.tz, 60);
   t[slotNz] = SubWrap32(T, sum);
-  sc.CData.dt_d[0] = count;
-  sc.CData.dt_s[0] = braki;
+  sc.CData.dt_d[0] = in.count;
+  sc.CData.dt_s[0] = static_cast<float>(in.braki);
   return {sum, T};
 }
-
-}  // namespace
 
 void Tcalc_model::UpdateResult() {
   try {
@@ -179,10 +143,12 @@ void Tcalc_model::UpdateResult() {
     for (size_t i = 0; i < kHintInputs.size(); ++i)
       hints[i] = DurationHint(static_cast<int32_t>(in.Get(kHintInputs[i])));
 
-    const auto [sum, T] = FillCase(statusc, oee, in.tz, in.pp, in.pz, in.pzv, in.pzm, in.pnp, in.aw, in.ecp, in.count,
-                                   static_cast<float>(in.braki));
+    const auto [sum, T] = FillCase(statusc, oee, in);
     statusc.STData.counts[slotAW] = in.law;
-    oee.calc();
+    // the records' texts that the window and the reports show; the counter
+    // object's own texts are not read here (statusc.RecalcTexts builds them)
+    oee.calcNumbers();
+    oee.calcTexts();
     sum_sec = sum;
     ordered_sec = T;
 
@@ -270,17 +236,18 @@ void Tcalc_model::CalcSets() {
     const std::string sec = "b" + std::to_string(n);
     TSVCountersClass& sc = n == 0 ? sk1 : sk2;
     TMesOEE& o = n == 0 ? oeek1 : oeek2;
-    const int32_t pp = ini.ReadInteger(sec, "pp", 480);
-    const int32_t pz = ini.ReadInteger(sec, "pz", 20);
-    const int32_t pzv = ini.ReadInteger(sec, "pzv", 10);
-    const int32_t pzm = ini.ReadInteger(sec, "pzm", 1);
-    const int32_t pnp = ini.ReadInteger(sec, "pnp", 60);
-    const int32_t aw = ini.ReadInteger(sec, "aw", 10);
-    const int32_t ecp = ini.ReadInteger(sec, "ecp", 180);
-    const int32_t tz = ini.ReadInteger(sec, "tz", 480);
-    const int32_t count = ini.ReadInteger(sec, "count", 100);
-    const int32_t braki = ini.ReadInteger(sec, "braki", 100);
-    FillCase(sc, o, tz, pp, pz, pzv, pzm, pnp, aw, ecp, count, static_cast<float>(braki));
+    TCalcInputs v;
+    v.pp = ini.ReadInteger(sec, "pp", 480);
+    v.pz = ini.ReadInteger(sec, "pz", 20);
+    v.pzv = ini.ReadInteger(sec, "pzv", 10);
+    v.pzm = ini.ReadInteger(sec, "pzm", 1);
+    v.pnp = ini.ReadInteger(sec, "pnp", 60);
+    v.aw = ini.ReadInteger(sec, "aw", 10);
+    v.ecp = ini.ReadInteger(sec, "ecp", 180);
+    v.tz = ini.ReadInteger(sec, "tz", 480);
+    v.count = ini.ReadInteger(sec, "count", 100);
+    v.braki = ini.ReadInteger(sec, "braki", 100);
+    FillCase(sc, o, v);
     o.calc();
   }
   if (OnSets) OnSets();

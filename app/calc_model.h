@@ -47,6 +47,45 @@ struct TCalcInputs {
   double Get(CalcInput f) const;
 };
 
+// The whole-number field of an input (null for the cycle time), const or not.
+template <class Inputs>
+auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
+  switch (f) {
+    case CalcInput::tz: return &in.tz;
+    case CalcInput::pp: return &in.pp;
+    case CalcInput::pz: return &in.pz;
+    case CalcInput::pzm: return &in.pzm;
+    case CalcInput::pzv: return &in.pzv;
+    case CalcInput::pnp: return &in.pnp;
+    case CalcInput::aw: return &in.aw;
+    case CalcInput::law: return &in.law;
+    case CalcInput::ecp: return &in.ecp;
+    case CalcInput::count: return &in.count;
+    case CalcInput::braki: return &in.braki;
+    case CalcInput::kr: return &in.kr;
+    case CalcInput::occ: return nullptr;
+  }
+  return nullptr;
+}
+
+inline double TCalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ? occ : *IntField(*this, f); }
+
+// Stores v into an input as its field holds it: limited to the field's range,
+// the cycle time rounded to two decimals, a changeover mode outside the list
+// as no selection; NaN changes nothing. Returns whether the value changed.
+bool LimitInput(TCalcInputs& in, CalcInput f, double v);
+
+// The times of a case written into a counter object.
+struct CaseTimes {
+  int32_t sum;  // slots PP..Mp, 32-bit
+  int32_t T;    // ordered time in seconds
+};
+// Writes a case into a counter/OEE pair as the recompute does: the durations
+// × 60 into the slots, the unaccounted rest into slot Nz so that the slots add
+// up to the ordered time, the changeover mode, the product and scrap counts.
+// The failure count (STData.counts[slotAW]) is left to the caller.
+CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in);
+
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,
                                                   CalcInput::pnp, CalcInput::aw, CalcInput::ecp};

@@ -190,6 +190,14 @@ std::string TPLX_LANG::fraza(int32_t nr) const {
   return Raw(nr);
 }
 
+void TPLX_LANG::AppendFraza(std::string& out, int32_t nr) const {
+  if (add_label) {
+    out += std::to_string(nr);
+    out += '.';
+  }
+  out += Raw(nr);
+}
+
 std::string TPLX_LANG::frazaParam(int32_t nr, std::string_view par) const {
   return mystr.MyStringReplace(fraza(nr), "&&1", par);
 }

@@ -65,6 +65,8 @@ class TPLX_LANG {
 
   // Phrase nr of the active row; with add_label the number, "." and the phrase.
   std::string fraza(int32_t nr) const;
+  // Appends fraza(nr) to out.
+  void AppendFraza(std::string& out, int32_t nr) const;
   std::string frazaParam(int32_t nr, std::string_view par) const;
   std::string fraza2Param(int32_t nr, std::string_view par1, std::string_view par2) const;
   std::string fraza3Param(int32_t nr, std::string_view par1, std::string_view par2, std::string_view par3) const;

@@ -471,29 +471,39 @@ char* Put00(char* p, int64_t v) {
 }
 }  // namespace
 
-std::string Tmytime::SecToGMS(int32_t s) const {
+char* PutSecToGMS(char* p, int32_t s) {
   HMS t = SplitHMS(s);
   if (t.h > 999) t.h = 999;
-  char buf[80];
-  char* p = Put00(buf, t.h);
+  p = Put00(p, t.h);
   *p++ = ':';
   p = Put00(p, t.m);
   *p++ = ':';
-  p = Put00(p, t.s);
-  return std::string(buf, p);
+  return Put00(p, t.s);
+}
+
+char* PutSecTcDGM(char* p, int32_t s) {
+  if (s <= 0) {
+    std::memcpy(p, "00:00:00", 8);
+    return p + 8;
+  }
+  if (s > 86400) {
+    const int32_t days = s / 86400;
+    p = std::to_chars(p, p + 12, days).ptr;
+    *p++ = 'D';
+    *p++ = ' ';
+    s -= days * 86400;
+  }
+  return PutSecToGMS(p, s);
+}
+
+std::string Tmytime::SecToGMS(int32_t s) const {
+  char buf[kDurationTextMax];
+  return std::string(buf, PutSecToGMS(buf, s));
 }
 
 std::string Tmytime::SecTcDGM(int32_t s) const {
-  if (s <= 0) return "00:00:00";
-  if (s > 86400) {
-    const int32_t days = s / 86400;
-    std::string out;
-    AppendInt(out, days);
-    out += "D ";
-    out += SecToGMS(s - days * 86400);
-    return out;
-  }
-  return SecToGMS(s);
+  char buf[kDurationTextMax];
+  return std::string(buf, PutSecTcDGM(buf, s));
 }
 
 std::string Tmytime::SecTcDGM2(int32_t s) const {

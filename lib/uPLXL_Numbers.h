@@ -5,6 +5,7 @@
 // classes are declared in lib/uPLXL_Dates.h and lib/uPLXL_Strings.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,12 @@ inline int32_t AddWrap32(int32_t a, int32_t b) {
 inline int32_t SubWrap32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
+
+// The texts of Tmytime::SecToGMS and SecTcDGM written at p, which has room
+// for kDurationTextMax bytes; return the end of the text.
+constexpr size_t kDurationTextMax = 48;
+char* PutSecToGMS(char* p, int32_t s);
+char* PutSecTcDGM(char* p, int32_t s);
 
 // Nearest integer, ties to even (the default rounding mode).
 double RoundHalfEven(double v);

@@ -259,3 +259,32 @@ void TmyStr::SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const {
   }
   sl = std::move(out);
 }
+
+std::string Utf8UpperCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 'a' && c <= 'z') {
+      out += static_cast<char>(c - 32);
+      continue;
+    }
+    const bool twoBytes = (c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < s.size() &&
+                          (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80;
+    if (!twoBytes) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    uint32_t cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3Fu);
+    if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) {
+      cp -= 0x20;  // Latin-1: à..þ except ÷
+    } else if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) {
+      cp &= ~1u;  // pairs with the capital letter even
+    } else if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) {
+      if (cp % 2 == 0) --cp;  // pairs with the capital letter odd
+    }
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}

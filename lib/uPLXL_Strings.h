@@ -58,3 +58,7 @@ class TmyStr {
   // the first of equal lines stays.
   void SL_Sort_RemoveDuplicate(std::vector<std::string>& sl) const;
 };
+
+// Upper case of UTF-8 text: ASCII, Latin-1 and Latin Extended-A letters (all
+// of Polish); other characters and bytes stay as they are.
+std::string Utf8UpperCase(std::string_view s);

@@ -1,34 +1,10 @@
 #include "mes/uMES_Class_Tools.h"
 
-#include <charconv>
-#include <cmath>
-
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Phrases.h"
 
 TMesTool* mes_tool = nullptr;
-
-namespace {
-
-TMachineStoreFn g_machineStore = nullptr;
-
-std::string IntText(int64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-// Duration text of a 64-bit value: its low 32 bits, as the original narrows.
-std::string Dur(int64_t v) { return mytime.SecTcDGM(Low32(v)); }
-std::string Dur2(int64_t v) { return mytime.SecTcDGM2(Low32(v)); }
-std::string Hours(int64_t v) { return mytime.LhToLhStr(Low32(v)); }
-
-int64_t RoundDiv(int64_t a, int64_t b) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b)));
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TStatusClassTool
@@ -57,6 +33,77 @@ TColor TStatusClassTool::getColor(uint8_t nr) const { return nr > 13 ? 0 : color
 TColor TStatusClassTool::getBGColor(uint8_t nr) const { return nr > 13 ? 0 : bgcolors[nr]; }
 
 // ---------------------------------------------------------------------------
+// TStatusClassTool: machines and sub-reasons of the shop-floor model
+
+namespace {
+
+const TShopFloorModel* g_shopFloor = nullptr;
+
+// GetName of a slot number of the model, empty outside the catalogue.
+std::string NameOf(const TStatusClassTool& t, int32_t nr, bool simple) {
+  return nr >= 0 && nr <= slotPRACA ? t.GetName(static_cast<uint8_t>(nr), simple) : std::string();
+}
+
+// The in-use dictionary entry with this id among entries 1..400.
+bool FindSubReason(int32_t id, TSubReasonEntry& out) {
+  if (!g_shopFloor) return false;
+  for (int32_t i = 1; i <= 400; ++i) {
+    if (g_shopFloor->DictionaryEntry(i, out) && out.in_use && out.id == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SetShopFloorModel(const TShopFloorModel* model) { g_shopFloor = model; }
+
+bool TStatusClassTool::SRUse(int32_t nrsv) const {
+  if (!g_shopFloor) return false;
+  switch (g_shopFloor->SubReasonMode(nrsv)) {
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 10: return true;
+    default: return false;
+  }
+}
+
+int32_t TStatusClassTool::GetSVBaseNr(int32_t nrsv, int32_t nr) const {
+  return SRUse(nrsv) ? g_shopFloor->SubReasonBase(nrsv, nr) : nr;
+}
+
+std::string TStatusClassTool::GetSRnameFromCfg(int32_t nrsv, int32_t nr) const {
+  return g_shopFloor ? g_shopFloor->SubReasonName(nrsv, nr) : std::string();
+}
+
+std::string TStatusClassTool::getFullName(int32_t nrsv, bool a) const {
+  int32_t slot = 0, subReason = 0;
+  if (!g_shopFloor || !g_shopFloor->CurrentState(nrsv, slot, subReason)) return {};
+  std::string s = NameOf(*this, slot, true);
+  if (a) s += "[A]";
+  if (SRUse(nrsv)) s += " : " + g_shopFloor->SubReasonName(nrsv, subReason);
+  return s;
+}
+
+std::string TStatusClassTool::GetNRFulName(int32_t nrsv, int32_t nr) const {
+  if (!SRUse(nrsv)) return NameOf(*this, nr, true);
+  return Utf8UpperCase(NameOf(*this, g_shopFloor->SubReasonBase(nrsv, nr), true)) + " : " +
+         g_shopFloor->SubReasonName(nrsv, nr);
+}
+
+int32_t TStatusClassTool::getSRBaseById(int32_t id) const {
+  TSubReasonEntry e;
+  return FindSubReason(id, e) ? e.base : 0;
+}
+
+std::string TStatusClassTool::getSRnameById(int32_t id, bool baseName) const {
+  TSubReasonEntry e;
+  if (!FindSubReason(id, e)) return {};
+  return baseName ? e.base_name : e.name;
+}
+
+// ---------------------------------------------------------------------------
 // TMesTool
 
 TMesTool::TMesTool()
@@ -66,277 +113,3 @@ TMesTool::TMesTool()
 }
 
 std::string TMesTool::fraza(int32_t nr) const { return plx_lang().fraza(nr); }
-
-// ---------------------------------------------------------------------------
-// TSVCountersClass
-
-void SetMachineStore(TMachineStoreFn fn) { g_machineStore = fn; }
-
-TSVCountersClass::TSVCountersClass() {
-  CFG.time_procent_format = "0.00%";
-  CFG.time_str_zero = false;
-  Reset();
-}
-
-void TSVCountersClass::Reset() {
-  STData = TSVCountersClass_stData{};
-  CData = TSVCountersClass_cData{};
-  ST.procent.fill(0);
-  ST.procent_w.fill(0);
-  ST.MTBF = 0;
-  ST.MTTR = 0;
-  for (auto& s : ST.procent_str) s.clear();
-  for (auto& s : ST.time_str) s.clear();
-  for (auto& s : ST.time_h_str) s.clear();
-  for (auto& s : ST.procent_w_str) s.clear();
-}
-
-void TSVCountersClass::LoadFromTC(const TSVCounters& tc) {
-  for (size_t i = 0; i < 13; ++i) STData.times[i] = tc.status_times[i];
-  for (size_t i = 0; i < 11; ++i) STData.counts[i] = tc.status_counts[i];
-  for (size_t i = 0; i < 25; ++i) {
-    STData.sR_times[i] = tc.status_R_times[i];
-    STData.sR_counts[i] = tc.status_R_counts[i];
-  }
-  CData.dt_i = tc.dt_i;
-  CData.dt_w = tc.dt_w;
-  CData.dt_d = tc.dt_d;
-  CData.dt_s = tc.dt_s;
-}
-
-void TSVCountersClass::LoadData(int32_t nrsv, int32_t nr) {
-  if (nrsv < 1 || nrsv > 512) return;
-  try {
-    Reset();
-    if (g_machineStore) {
-      if (const TSVCounters* tc = g_machineStore(nrsv, nr)) LoadFromTC(*tc);
-    }
-    Recalc(false);
-  } catch (...) {
-    // the state stays as the failed step left it
-  }
-}
-
-void TSVCountersClass::Recalc(bool simple) {
-  const auto& T = STData.times;
-  const auto& C = STData.counts;
-
-  // 1, 2: totals
-  int64_t suma = 0;
-  for (size_t i = slotPP; i <= slotPt2; ++i) suma += T[i];
-  int64_t suma_w = 0;
-  for (size_t i = slotPP; i <= slotEp; ++i) suma_w += T[i];
-  ST.suma = suma;
-  ST.suma_w = suma_w;
-
-  // 3: per-slot texts
-  for (size_t i = slotPP; i <= slotUSpn; ++i) {
-    std::string text = Dur(T[i]);
-    ST.time_str[i] = CFG.time_str_zero ? Dur2(T[i]) : text;
-    ST.time_str_nz[i] = T[i] == 0 ? std::string() : std::move(text);
-    ST.time_h_str[i] = Hours(T[i]);
-    ST.time_h_str_nz[i] = T[i] == 0 ? std::string() : ST.time_h_str[i];
-    if (i <= slotPt2) {
-      ST.count_str[i] = IntText(C[i]);
-      ST.count_str_nz[i] = C[i] == 0 ? std::string() : ST.count_str[i];
-    }
-  }
-
-  // 4..12 only with a non-zero total; otherwise the previous values stay
-  if (suma != 0) {
-    for (size_t i = slotPP; i <= slotPt2; ++i) {
-      ST.procent[i] = mymath.procent(suma, T[i]);
-      ST.procent_str[i] = FormatFloat(CFG.time_procent_format, ST.procent[i]);
-    }
-    for (size_t i = slotPP; i <= slotEp; ++i) {
-      ST.procent_w[i] = mymath.procent(suma_w, T[i]);
-      ST.procent_w_str[i] = FormatFloat(CFG.time_procent_format, ST.procent_w[i]);
-    }
-
-    ST.pz_pn_time = T[slotPZpn];
-    ST.pz_pn_time_str = Dur(T[slotPZpn]);
-    ST.pz_pn_time_str_nz = T[slotPZpn] > 0 ? ST.pz_pn_time_str : std::string();
-    ST.pz_pn_time_h_nz = T[slotPZpn] > 0 ? Hours(T[slotPZpn]) : std::string();
-    ST.pu_pn_time = T[slotUSpn];
-    ST.pu_pn_time_str = Dur(T[slotUSpn]);
-    ST.pu_pn_time_str_nz = T[slotUSpn] > 0 ? ST.pu_pn_time_str : std::string();
-    ST.pu_pn_time_h_nz = T[slotUSpn] > 0 ? Hours(T[slotUSpn]) : std::string();
-
-    ST.suma_work = T[slotEp] + T[slotMp] + T[slotNz] + T[slotPt1] + T[slotPt2];
-    ST.suma_pu = T[slotPZ] + T[slotUS];
-    ST.suma_total = T[slotPP] + T[slotPM] + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
-    ST.suma_bpp = ST.suma_work + T[slotPZ] + T[slotUS] + T[slotPN] + T[slotAW];
-    ST.sume_e_work = T[slotEp];
-    ST.suma_strat = T[slotPN] + T[slotAW];
-
-    ST.procent_e_work = mymath.procent(suma, T[slotEp]);
-    ST.procent_strat = mymath.procent(suma, ST.suma_strat);
-    ST.procent_pp = mymath.procent(suma, T[slotPP] + T[slotPM]);
-    ST.procent_setup = mymath.procent(suma, T[slotPZ] + T[slotUS]);
-
-    if (C[slotAW] != 0) {
-      ST.MTTR = RoundDiv(T[slotAW], C[slotAW]);
-      ST.MTBF = RoundDiv(suma, C[slotAW]);
-    } else {
-      ST.MTTR = 0;
-      ST.MTBF = 0;
-    }
-    ST.MTTRStr = Dur(ST.MTTR);
-    ST.MTBFStr = Dur(ST.MTBF);
-
-    ST.awarii = C[slotAW];
-    ST.AwariiStr = plx_lang().fraza(mes_fraza::Awarii) + ": " + IntText(C[slotAW]);
-
-    ST.naprawa_time = CData.dt_i[11];
-    ST.naprawa_time_str = Dur(ST.naprawa_time);
-    ST.naprawa_time_lg_str_NZ = ST.naprawa_time != 0 ? Hours(ST.naprawa_time) : std::string();
-
-    ST.setup_time = CData.dt_i[12];
-    ST.setup_time_str = Dur(ST.setup_time);
-  }
-
-  if (simple) return;
-
-  // 14: sub-reasons
-  ST.sR_suma = 0;
-  ST.sR_Count = 0;
-  for (size_t k = 0; k < 25; ++k) {
-    const int32_t t = STData.sR_times[k];
-    ST.sR_time_str[k] = CFG.time_str_zero ? mytime.SecTcDGM2(t) : mytime.SecTcDGM(t);
-    ST.sR_time_h_str[k] = mytime.LhToLhStr(t);
-    ST.sR_suma += t;
-    ST.sR_ccount[k] = STData.sR_counts[k];
-    ST.sR_ccount_str[k] = IntText(STData.sR_counts[k]);
-  }
-  if (ST.sR_suma != 0) {
-    for (size_t k = 0; k < 25; ++k) {
-      ST.sR_procent[k] = mymath.procent(ST.sR_suma, static_cast<int64_t>(STData.sR_times[k]));
-      ST.sR_procent_str[k] = FormatFloat(CFG.time_procent_format, ST.sR_procent[k]);
-    }
-  }
-
-  // 15: Andon calls
-  for (size_t k = 0; k < 5; ++k) {
-    Andon[k].counts = CData.dt_w[k];
-    Andon[k].countsStr = mystr.MyFormatFloat("# ### ##0", Andon[k].counts);
-    Andon[k].time = CData.dt_i[4 + k];
-    Andon[k].timeStr = mytime.SecTcDGM(Andon[k].time);
-  }
-
-  // 16: products and scrap
-  static constexpr const char* kQty = "# ### ##0.##";
-  PB.produkt = CData.dt_d[0];
-  PB.produktStr = mystr.MyFormatFloat(kQty, PB.produkt);
-  PB.produktStrZ = PB.produkt != 0 ? PB.produktStr : std::string();
-  PB.produktABS = CData.dt_d[1];
-  PB.produktABSStr = mystr.MyFormatFloat(kQty, PB.produktABS);
-  PB.braki = CData.dt_s[0];
-  PB.brakiStr = mystr.MyFormatFloat(kQty, PB.braki);
-  PB.brakiStrZ = PB.braki != 0 ? PB.brakiStr : std::string();
-  PB.brakiP = mymath.procent(static_cast<float>(PB.produkt), PB.braki);
-  PB.brakiPStr = mystr.MyFormatFloat("# ### ##0.00%", PB.brakiP);
-  PB.brakiPStrZ = PB.brakiP != 0 ? PB.brakiPStr : std::string();
-  PB.brakiWithP = PB.braki != 0 ? PB.brakiStr + " [ " + PB.brakiPStr + " ]" : PB.brakiStr;
-  PB.brakiWithPLong = plx_lang().fraza(mes_fraza::Braki) + " " + PB.brakiWithP;
-  if (PB.produkt > 0) {
-    PB.DPM = static_cast<double>(static_cast<long double>(PB.braki) * 1000000.0L / PB.produkt);
-    PB.DPT = static_cast<double>(static_cast<long double>(PB.braki) * 1000.0L / PB.produkt);
-  } else {
-    PB.DPM = 0;
-    PB.DPT = 0;
-  }
-  PB.DPMStr = mystr.MyFormatFloat(kQty, PB.DPM);
-  PB.DPTStr = mystr.MyFormatFloat(kQty, PB.DPT);
-  PB.DPSTSrrLong = "DPM: " + PB.DPMStr + "   DPT: " + PB.DPTStr;
-  PB.odpad = CData.dt_s[1];
-  PB.odpadStr = mystr.MyFormatFloat(kQty, PB.odpad);
-  PB.produktNetto = static_cast<double>(static_cast<long double>(PB.produkt) - PB.braki);
-  PB.produktNettoStr = mystr.MyFormatFloat(kQty, PB.produktNetto);
-  PB.pakiety = CData.dt_s[2];
-  PB.pakietyStr = mystr.MyFormatFloat("# ### ##0.00", PB.pakiety);
-
-  // 17: material
-  PB.material_g = CData.dt_d[3];
-  PB.materialStr_g = mystr.MyFormatFloat("# ### ##0.00 g", PB.material_g);
-  PB.material_kg = PB.material_g / 1000;
-  PB.materialStr_kg = mystr.MyFormatFloat("# ### ##0.00 kg", PB.material_kg);
-  PB.material_t = PB.material_kg / 1000;
-  PB.materialStr_t = mystr.MyFormatFloat("# ### ##0.00 T", PB.material_t);
-  PB.materialStr_kgt = PB.material_kg > 1000 ? PB.materialStr_kg + " [ " + PB.materialStr_t + " ]" : PB.materialStr_kg;
-
-  // 18: energy
-  static constexpr const char* kKwh = "# ### ##0.00 kWh";
-  PB.kwh = CData.dt_d[2];
-  PB.kwhStr = mystr.MyFormatFloat(kKwh, PB.kwh);
-  PB.kwh_pp = CData.dt_s[4];
-  PB.kwh_pnp = CData.dt_s[5];
-  PB.kwh_piu = CData.dt_s[6];
-  PB.kwh_awarie = CData.dt_s[7];
-  PB.kwh_ppStr = mystr.MyFormatFloat(kKwh, PB.kwh_pp);
-  PB.kwh_pnpStr = mystr.MyFormatFloat(kKwh, PB.kwh_pnp);
-  PB.kwh_piuStr = mystr.MyFormatFloat(kKwh, PB.kwh_piu);
-  PB.kwh_awarieStr = mystr.MyFormatFloat(kKwh, PB.kwh_awarie);
-  PB.kwh_praca =
-      static_cast<float>(static_cast<long double>(PB.kwh) - PB.kwh_pp - PB.kwh_pnp - PB.kwh_piu - PB.kwh_awarie);
-  PB.kwh_pracaStr = mystr.MyFormatFloat(kKwh, PB.kwh_praca);
-  PB.kwh_pracaE = CData.dt_s[3];
-  PB.kwh_pracaEStr = mystr.MyFormatFloat(kKwh, PB.kwh_pracaE);
-  if (PB.kwh != 0 && PB.produkt != 0) {
-    PB.kwh_pert = static_cast<float>(static_cast<long double>(PB.kwh) / (static_cast<long double>(PB.produkt) / 1000));
-    PB.kwh_pertStr = mystr.MyFormatFloat("# ### ##0.00", PB.kwh_pert);
-  } else {
-    PB.kwh_pert = 0;
-    PB.kwh_pertStr = "---";
-  }
-  PB.material_kwh = (PB.kwh != 0 && PB.material_kg != 0)
-                        ? static_cast<float>(static_cast<long double>(PB.kwh) / PB.material_kg)
-                        : 0.0f;
-  PB.material_kwhStr = mystr.MyFormatFloat("# ### ##0.00", PB.material_kwh);
-
-  // 19..22: cycles
-  static constexpr const char* kInt = "# ### ##0";
-  Cykl.cykle = CData.dt_i[2];
-  Cykl.cykleABS = CData.dt_i[0];
-  Cykl.operacje = CData.dt_i[1];
-  Cykl.takt = CData.dt_i[3];
-  Cykl.takt_cykl = SubWrap32(Cykl.takt, Cykl.cykle);
-  Cykl.cykleStr = mystr.MyFormatFloat(kInt, Cykl.cykle);
-  Cykl.cykleABSStr = mystr.MyFormatFloat(kInt, Cykl.cykleABS);
-  Cykl.operacjeStr = mystr.MyFormatFloat(kInt, static_cast<double>(Cykl.operacje));
-  Cykl.tastStr = mystr.MyFormatFloat(kInt, Cykl.takt);
-  Cykl.takt_cyklStr = mystr.MyFormatFloat(kInt, Cykl.takt_cykl);
-  Cykl.cykleStrNoZero = Cykl.cykle != 0 ? Cykl.cykleStr : std::string();
-  Cykl.cykleABSStrNoZero = Cykl.cykleABS != 0 ? Cykl.cykleABSStr : std::string();
-
-  Cykl.ttc = Cykl.takt != 0 ? static_cast<float>(100.0L - mymath.procent(static_cast<int64_t>(Cykl.takt),
-                                                                         static_cast<int64_t>(Cykl.cykle)))
-                            : 0.0f;
-  Cykl.ttcStr = mystr.MyFormatFloat("# ### ##0.00%", Cykl.ttc);
-
-  if (Cykl.cykle != 0) {
-    const long double c = Cykl.cykle;
-    Cykl.acc_ep = static_cast<float>(ST.sume_e_work / c);
-    Cykl.acc_work = static_cast<float>(ST.suma_work / c);
-    Cykl.acc_npp = static_cast<float>(ST.suma_bpp / c);
-    Cykl.acc_all = static_cast<float>(ST.suma / c);
-  } else {
-    Cykl.acc_ep = Cykl.acc_work = Cykl.acc_npp = Cykl.acc_all = 0;
-  }
-  Cykl.acc_epStr = mystr.MyFormatFloat("0.00s,", Cykl.acc_ep);
-  Cykl.acc_workStr = mystr.MyFormatFloat("0.00s,", Cykl.acc_work);
-  Cykl.acc_nppStr = mystr.MyFormatFloat("0.00s,", Cykl.acc_npp);
-  Cykl.acc_allStr = mystr.MyFormatFloat("0.00s,", Cykl.acc_all);
-
-  auto perHour = [&](int64_t time) -> float {
-    if (time == 0) return 0;
-    return static_cast<float>(static_cast<long double>(PB.produkt) * 3600.0L / static_cast<long double>(time));
-  };
-  Cykl.ap_ep = perHour(ST.sume_e_work);
-  Cykl.ap_work = perHour(ST.suma_work);
-  Cykl.ap_npp = perHour(ST.suma_bpp);
-  Cykl.ap_all = perHour(ST.suma);
-  Cykl.ap_ecStr = mystr.MyFormatFloat("# ##0/h", Cykl.ap_ep);
-  Cykl.ap_workStr = mystr.MyFormatFloat("# ##0/h", Cykl.ap_work);
-  Cykl.ap_nppStr = mystr.MyFormatFloat("# ##0/h", Cykl.ap_npp);
-  Cykl.ap_allStr = mystr.MyFormatFloat("# ##0/h", Cykl.ap_all);
-}

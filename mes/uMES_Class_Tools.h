@@ -26,6 +26,36 @@ enum TStatusSlot : uint8_t {
   slotPRACA = 13,
 };
 
+// An entry of the shop-floor model's sub-reason dictionary.
+struct TSubReasonEntry {
+  int32_t id = 0;
+  bool in_use = false;
+  int32_t base = 0;  // the base slot
+  std::string base_name;
+  std::string name;
+};
+
+// What the shop-floor model (machines, their configuration profiles and the
+// sub-reason dictionary) tells the slot catalogue. The calculator installs
+// none; the operations then answer as for a machine without sub-reasons.
+class TShopFloorModel {
+ public:
+  virtual ~TShopFloorModel() = default;
+  // The sub-reason mode of the configuration profile of machine nrsv; 0 for
+  // an unknown machine.
+  virtual int32_t SubReasonMode(int32_t nrsv) const = 0;
+  // The base slot that the profile of machine nrsv assigns to sub-reason nr.
+  virtual int32_t SubReasonBase(int32_t nrsv, int32_t nr) const = 0;
+  // The profile's name of sub-reason nr.
+  virtual std::string SubReasonName(int32_t nrsv, int32_t nr) const = 0;
+  // The current slot and sub-reason of machine nrsv; false for an unknown machine.
+  virtual bool CurrentState(int32_t nrsv, int32_t& slot, int32_t& subReason) const = 0;
+  // Entry index (1..400) of the sub-reason dictionary; false when there is none.
+  virtual bool DictionaryEntry(int32_t index, TSubReasonEntry& out) const = 0;
+};
+// Installs the model the catalogue asks (null: none). Not owned.
+void SetShopFloorModel(const TShopFloorModel* model);
+
 class TStatusClassTool {
  public:
   TStatusClassTool();  // reads the names from the phrase store
@@ -39,6 +69,24 @@ class TStatusClassTool {
   std::string GetPrefix(uint8_t nr) const;
   TColor getColor(uint8_t nr) const;
   TColor getBGColor(uint8_t nr) const;
+
+  // Machine nrsv's profile uses sub-reasons (mode 2, 6, 7, 8 or 10).
+  bool SRUse(int32_t nrsv) const;
+  // With sub-reasons in use the base slot of sub-reason nr, otherwise nr.
+  int32_t GetSVBaseNr(int32_t nrsv, int32_t nr) const;
+  // The profile's name of sub-reason nr.
+  std::string GetSRnameFromCfg(int32_t nrsv, int32_t nr) const;
+  // The simple name of the machine's current slot, "[A]" when a, and with
+  // sub-reasons in use " : " and the name of its current sub-reason; empty
+  // for an unknown machine.
+  std::string getFullName(int32_t nrsv, bool a) const;
+  // With sub-reasons in use the upper-cased simple name of the base slot of
+  // sub-reason nr, " : " and the sub-reason's name; otherwise GetName(nr, true).
+  std::string GetNRFulName(int32_t nrsv, int32_t nr) const;
+  // The base slot of the in-use dictionary entry with this id; 0 when none.
+  int32_t getSRBaseById(int32_t id) const;
+  // The same entry's base name (baseName) or its own name; empty when none.
+  std::string getSRnameById(int32_t id, bool baseName) const;
 };
 
 // Tools of the shop-floor model, which the calculator does not use.
@@ -212,7 +260,33 @@ class TSVCountersClass {
   // Machine numbers 1..512 only; the record comes from the shop-floor model's
   // store, which the calculator does not have (see SetMachineStore).
   void LoadData(int32_t nrsv, int32_t nr);
+  // Every output: RecalcNumbers, then RecalcTexts.
   void Recalc(bool simple);
+  // The numbers of Recalc without a single text; the texts keep what they held.
+  void RecalcNumbers(bool simple);
+  // Only the numbers of Recalc that the OEE calculation reads: suma, suma_w,
+  // suma_total (kept, as by Recalc, when the total is zero), PB.produkt and
+  // PB.braki.
+  void RecalcTotals();
+  // The texts of Recalc, built from the inputs and numbers of the last
+  // RecalcNumbers (the inputs may have changed since). With simple false the
+  // numbers must have been computed with simple false too.
+  void RecalcTexts(bool simple);
+
+  // What time_str holds for a slot of v seconds.
+  std::string TimeStr(int64_t v) const;
+
+ private:
+  // The inputs of the last RecalcNumbers that the texts are made of.
+  std::array<int64_t, 13> textTimes_{};
+  std::array<int32_t, 11> textCounts_{};
+  std::array<int32_t, 25> textSRTimes_{};
+  // The last RecalcNumbers computed the shares and failure figures (a non-zero
+  // total) or the sub-reason shares, and their texts are not built yet.
+  bool sharesPending_ = false;
+  bool srSharesPending_ = false;
+  void BuildShareTexts();
+  int64_t Sums();
 };
 
 // The shop-floor model's store of raw records, by machine (1..512) and time

@@ -4,16 +4,17 @@
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
+#include "lib/fixed_picture.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Phrases.h"
+#include "mes/uMES_internal.h"
 
 namespace fr = mes_fraza;
+using namespace mes_detail;
 
 namespace {
 
 std::string Ph(int32_t n) { return plx_lang().fraza(n); }
-
-std::string Dur(int64_t v) { return mytime.SecTcDGM(Low32(v)); }
 
 // Stores into a Single and clamps the stored value to 0..100; true on a clamp.
 bool Clamp100(float& v) {
@@ -30,130 +31,125 @@ bool Clamp100(float& v) {
 
 float HundredMinus(float p) { return static_cast<float>(100.0L - static_cast<long double>(p)); }
 
-int64_t RoundDiv(int64_t a, int64_t b) {
-  return static_cast<int64_t>(std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b)));
-}
-
 std::string ModeTime(int32_t minutes) {
   return minutes != 0 ? " [ " + std::to_string(minutes) + " min. ]" : std::string();
+}
+
+// The pictures of the percentages.
+const FixedPicture& Percent2() {
+  static const FixedPicture p("#00.00%");
+  return p;
+}
+const FixedPicture& Percent1() {
+  static const FixedPicture p("0.00%");
+  return p;
+}
+const FixedPicture& Whole() {
+  static const FixedPicture p("0");
+  return p;
+}
+
+// Phrase n, sep and text in one allocation.
+std::string Labelled(int32_t n, std::string_view sep, std::string_view text) {
+  std::string s;
+  s.reserve(48);
+  plx_lang().AppendFraza(s, n);
+  s += sep;
+  s += text;
+  return s;
+}
+
+// One entry of a legend: " - ", phrase n, " [", the time and close.
+void LegendItem(std::string& leg, int32_t n, std::string_view time, std::string_view close) {
+  leg += " - ";
+  plx_lang().AppendFraza(leg, n);
+  leg += " [";
+  leg += time;
+  leg += close;
 }
 
 }  // namespace
 
 void TMesOEE::calc() {
+  calcNumbers();
+  dwe.status_time->RecalcTexts(false);
+  calcTexts();
+}
+
+void TMesOEE::calcNumbers(bool counters) {
   TSVCountersClass& sc = *dwe.status_time;
-  sc.Recalc(false);
+  if (counters)
+    sc.RecalcNumbers(false);
+  else
+    sc.RecalcTotals();
   const auto& T = sc.STData.times;
   const int64_t PP = T[slotPP], PM = T[slotPM], PZ = T[slotPZ], US = T[slotUS], PN = T[slotPN], AW = T[slotAW],
                 PZpn = T[slotPZpn], USpn = T[slotUSpn];
   const uint8_t pm = dwe.przezbrajanie_tryb;
   const uint8_t um = dwe.ustawianie_tryb;
+  textTimes_ = T;
+  textChangeoverMode_ = pm;
+  textSetupMode_ = um;
+  textBaseTime_ = dwe.CzasBazowy;
 
-  // 2: ordered time
+  // 2, 3: ordered time and base time
   const int64_t Tz = sc.ST.suma;
   COP.czas_zamowiony = Tz;
-  COP.CzasZamowionyAsTxt = Dur(Tz);
-  COP.CzasZamowionyAsTxtEx = Ph(fr::Tz) + " = " + COP.CzasZamowionyAsTxt;
-
-  // 3: base time
-  COP.CzasBazowyAsTxt = Dur(dwe.CzasBazowy);
   COP.delta_z_b = dwe.CzasBazowy - Tz;
-  COP.delta_z_b_str = dwe.CzasBazowy > Tz ? Dur(COP.delta_z_b) : "-" + Dur(std::llabs(COP.delta_z_b));
 
   // 4: reserve
   int64_t R = PP + PM;
-  std::string leg = Ph(fr::Top) + " = " + Ph(fr::Tz);
-  if (PP != 0) leg += " - " + Ph(fr::Tpp) + " [" + sc.ST.time_str[slotPP] + "] ";
-  if (PM != 0) leg += " - " + Ph(fr::Tpm) + " [" + sc.ST.time_str[slotPM] + "] ";
-  if (pm == 0) {
+  if (pm == 0)
     R += PZ;
-    if (PZ != 0) leg += " - " + Ph(fr::Tpz) + " [" + Dur(PZ) + "] ";
-  } else if (pm == 2 || pm == 3) {
+  else if (pm == 2 || pm == 3)
     R += PZ - PZpn;
-    if (PZ - PZpn != 0) leg += " - " + Ph(fr::Tpzn) + " [" + Dur(PZ - PZpn) + "]";
-  }
-  if (um == 0) {
+  if (um == 0)
     R += US;
-    if (US != 0) leg += " - " + Ph(fr::Tus) + " [" + Dur(US) + "] ";
-  } else if (um == 2 || um == 3) {
+  else if (um == 2 || um == 3)
     R += US - USpn;
-    if (US - USpn != 0) leg += " - " + Ph(fr::Tusn) + " [" + Dur(US - USpn) + "]";
-  }
 
   // 5, 6: operating time
   const int64_t Top = Tz - R;
   COP.Sec = Top;
-  COP.SecTXT = Dur(Top);
-  COP.SecTXTex = Ph(fr::Top) + " = " + COP.SecTXT;
   COP.RezerwaSec = Tz - Top;
-  COP.RezerwaSecTxt = Dur(COP.RezerwaSec);
-  COP.RezerwaSecTxtEx = Ph(fr::Rezerwa) + " = " + COP.RezerwaSecTxt;
-  COP.RezerwaSecTxtEx2 = Ph(fr::Rezerwa) + ": " + COP.RezerwaSecTxt;
   COP.Procent = mymath.procent(Tz, Top);
-  COP.ProcentTXT = FormatFloat("#00.00%", COP.Procent);
-  COP.legenda = leg;
   COP.total_sec = Tz;
 
   // 7: availability losses
   int64_t L = PN + AW;
-  std::string dleg = Ph(fr::Td) + " = " + Ph(fr::Top);
-  if (PN != 0) dleg += " - " + Ph(fr::Tpnp) + " [" + sc.ST.time_str[slotPN] + "] ";
-  if (AW != 0) dleg += " - " + Ph(fr::Taw) + " [" + sc.ST.time_str[slotAW] + "] ";
-  if (pm == 1) {
+  if (pm == 1)
     L += PZ;
-    if (PZ != 0) dleg += " - " + Ph(fr::Tpz) + " [" + Dur(PZ) + "] ";
-  } else if ((pm == 2 || pm == 3) && PZpn != 0) {
+  else if ((pm == 2 || pm == 3) && PZpn != 0)
     L += PZpn;
-    dleg += " - " + Ph(fr::Tpzpn) + " [" + Dur(PZpn) + "] ";
-  }
-  if (um == 1) {
+  if (um == 1)
     L += US;
-    if (US != 0) dleg += " - " + Ph(fr::Tus) + " [" + Dur(US) + "] ";
-  } else if ((um == 2 || um == 3) && USpn != 0) {
+  else if ((um == 2 || um == 3) && USpn != 0)
     L += USpn;
-    dleg += " - " + Ph(fr::Tuspn) + " [" + Dur(USpn) + "] ";
-  }
-  D.legenda = dleg;
 
   // 8..10: available time and availability
   const int64_t Td = Top - L;
   D.Sec = Td;
-  D.SecTXT = Dur(Td);
-  D.SecTXTex = Ph(fr::Td) + " = " + D.SecTXT;
   D.Procent = HundredMinus(mymath.procent(Top, L));
   D.error = Clamp100(D.Procent);
-  D.ProcentTXT = FormatFloat("#00.00%", D.Procent);
   D.Strata = Top - Td;
-  D.StrataTXT = Dur(D.Strata);
-  D.StrataTXTex = Ph(fr::StrataTopTd) + " = " + D.StrataTXT;
-  D.StrataTXTex2 = Ph(fr::Strata) + ": " + D.StrataTXT;
 
   // 11: total availability, the basis of TEEP
   D.total_sec = Tz - sc.ST.suma_total;
   D.total_procent = HundredMinus(mymath.procent(Tz, sc.ST.suma_total));
   Clamp100(D.total_procent);
-  D.total_procent_txt = FormatFloat("#00.00%", D.total_procent);
 
   // 12: cavity check
   CAV.product = sc.PB.produkt;
   CAV.oproduct = sc.CData.dt_d[4];
   CAV.pdiference = CAV.oproduct - CAV.product;
-  CAV.productTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.product);
-  CAV.oproductTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.oproduct);
-  CAV.pdiferenceTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.pdiference);
   CAV.cav = mymath.procent(static_cast<float>(CAV.oproduct), static_cast<float>(CAV.product));
-  CAV.asString = FormatFloat("0.00%", CAV.cav);
 
   // 13..15: used time and performance
   const int64_t Tw = T[slotEp];
   W.Sec = Tw;
-  W.SecTXT = Dur(Tw);
-  W.SecTXTex = Ph(fr::Tw) + " = " + W.SecTXT;
-  W.error = false;
   W.Procent = mymath.procent(Td, Tw);
   W.error = Clamp100(W.Procent);
   W.ProcentWithoutCv = W.Procent;
-  W.ProcentWithoutCvTXT = FormatFloat("#00.00%", W.ProcentWithoutCv);
   if (dwe.cv_in_w && CAV.cav != 0 && CAV.cav != 100) {
     W.use_cv = true;
     W.Procent = mymath.procentF(CAV.cav, W.Procent);
@@ -161,39 +157,21 @@ void TMesOEE::calc() {
   } else {
     W.use_cv = false;
   }
-  W.ProcentTXT = FormatFloat("#00.00%", W.Procent);
-
-  // 16, 17
   W.Strata = Td - Tw;
-  W.StrataTXT = Dur(W.Strata);
-  W.StrataTXTex = Ph(fr::StrataTdTw) + " = " + W.StrataTXT;
-  W.StrataTXTex2 = Ph(fr::Strata) + ": " + W.StrataTXT;
-  W.legenda = Ph(fr::Tw) + " = " + Ph(fr::Tep) + " [" + Dur(Tw) + "]";
-  W.legendaCV = W.use_cv ? "W%= CV[" + CAV.asString + "]  *  W[" + W.ProcentWithoutCvTXT + "] " : std::string();
   W.total_sec = Tw;
 
-  // 18..20: quality
+  // 18, 19: quality
   const auto product = static_cast<int64_t>(std::nearbyint(sc.PB.produkt));
   const auto scrap = static_cast<int64_t>(std::nearbyint(static_cast<double>(sc.PB.braki)));
   J.Procent = HundredMinus(mymath.procent(product, scrap));
   J.error = Clamp100(J.Procent);
-  J.ProcentTXT = FormatFloat("0.00%", J.Procent);
   J.produkt = static_cast<float>(sc.PB.produkt);
-  J.produktAsStr = mystr.MyFormatFloat("## ### ##0.##", J.produkt);
-  J.produktAsStrEx = Ph(fr::ProduktBrutto) + " = " + J.produktAsStr;
   J.braki = sc.PB.braki;
-  J.brakiAsStr = sc.PB.brakiStr;
-  J.brakiAsStrEx = Ph(fr::Braki) + " = " + J.brakiAsStr;
-  J.legenda = Ph(fr::Braki) + " = " + Ph(fr::ProduktBrutto) + " [" + FormatFloat("0", J.produkt) + "] - " +
-              Ph(fr::Braki) + " [" + FormatFloat("0", J.braki) + "]";
-  J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
 
   // 21, 22: OEE and TEEP
   const long double w = W.Procent, d = D.Procent, j = J.Procent, dt = D.total_procent;
   OEE.AsSingle = static_cast<float>((w / 100) * (d / 100) * (j / 100) * 100);
-  OEE.AsString = FormatFloat(dwe.oee_format, OEE.AsSingle);
   OEE.TotalAsSingle = static_cast<float>((w / 100) * (dt / 100) * (j / 100) * 100);
-  OEE.TotalAsString = FormatFloat(dwe.oee_format, OEE.TotalAsSingle);
 
   // 23: colour bands
   OEE.color = GetOEEColor(1, OEE.AsSingle);
@@ -202,7 +180,6 @@ void TMesOEE::calc() {
   // 24: failures
   const int32_t n = sc.STData.counts[slotAW];
   UR.Awarii = n;
-  UR.AwariiStr = std::to_string(n);
   if (n != 0) {
     UR.MTTR = RoundDiv(AW, n);
     UR.MTBF = RoundDiv(Tz, n);
@@ -210,6 +187,114 @@ void TMesOEE::calc() {
     UR.MTTR = 0;
     UR.MTBF = 0;
   }
+}
+
+void TMesOEE::calcTexts() {
+  const TSVCountersClass& sc = *dwe.status_time;
+  const auto& T = textTimes_;
+  const int64_t PP = T[slotPP], PM = T[slotPM], PZ = T[slotPZ], US = T[slotUS], PN = T[slotPN], AW = T[slotAW],
+                PZpn = T[slotPZpn], USpn = T[slotUSpn];
+  const uint8_t pm = textChangeoverMode_;
+  const uint8_t um = textSetupMode_;
+
+  // 2, 3: ordered time and base time
+  COP.CzasZamowionyAsTxt = Dur(COP.czas_zamowiony);
+  COP.CzasZamowionyAsTxtEx = Labelled(fr::Tz, " = ", COP.CzasZamowionyAsTxt);
+  COP.CzasBazowyAsTxt = Dur(textBaseTime_);
+  COP.delta_z_b_str = textBaseTime_ > COP.czas_zamowiony ? Dur(COP.delta_z_b) : "-" + Dur(std::llabs(COP.delta_z_b));
+
+  // 4: the legend of the reserve
+  std::string leg = Labelled(fr::Top, " = ", Ph(fr::Tz));
+  leg.reserve(160);
+  if (PP != 0) LegendItem(leg, fr::Tpp, sc.TimeStr(PP), "] ");
+  if (PM != 0) LegendItem(leg, fr::Tpm, sc.TimeStr(PM), "] ");
+  if (pm == 0) {
+    if (PZ != 0) LegendItem(leg, fr::Tpz, Dur(PZ), "] ");
+  } else if (pm == 2 || pm == 3) {
+    if (PZ - PZpn != 0) LegendItem(leg, fr::Tpzn, Dur(PZ - PZpn), "]");
+  }
+  if (um == 0) {
+    if (US != 0) LegendItem(leg, fr::Tus, Dur(US), "] ");
+  } else if (um == 2 || um == 3) {
+    if (US - USpn != 0) LegendItem(leg, fr::Tusn, Dur(US - USpn), "]");
+  }
+
+  // 5, 6: operating time
+  COP.SecTXT = Dur(COP.Sec);
+  COP.SecTXTex = Labelled(fr::Top, " = ", COP.SecTXT);
+  COP.RezerwaSecTxt = Dur(COP.RezerwaSec);
+  COP.RezerwaSecTxtEx = Labelled(fr::Rezerwa, " = ", COP.RezerwaSecTxt);
+  COP.RezerwaSecTxtEx2 = Labelled(fr::Rezerwa, ": ", COP.RezerwaSecTxt);
+  COP.ProcentTXT = Percent2().Format(COP.Procent);
+  COP.legenda = std::move(leg);
+
+  // 7: the legend of the availability losses
+  std::string dleg = Labelled(fr::Td, " = ", Ph(fr::Top));
+  dleg.reserve(160);
+  if (PN != 0) LegendItem(dleg, fr::Tpnp, sc.TimeStr(PN), "] ");
+  if (AW != 0) LegendItem(dleg, fr::Taw, sc.TimeStr(AW), "] ");
+  if (pm == 1) {
+    if (PZ != 0) LegendItem(dleg, fr::Tpz, Dur(PZ), "] ");
+  } else if ((pm == 2 || pm == 3) && PZpn != 0) {
+    LegendItem(dleg, fr::Tpzpn, Dur(PZpn), "] ");
+  }
+  if (um == 1) {
+    if (US != 0) LegendItem(dleg, fr::Tus, Dur(US), "] ");
+  } else if ((um == 2 || um == 3) && USpn != 0) {
+    LegendItem(dleg, fr::Tuspn, Dur(USpn), "] ");
+  }
+  D.legenda = std::move(dleg);
+
+  // 8..11: available time, availability and total availability
+  D.SecTXT = Dur(D.Sec);
+  D.SecTXTex = Labelled(fr::Td, " = ", D.SecTXT);
+  D.ProcentTXT = Percent2().Format(D.Procent);
+  D.StrataTXT = Dur(D.Strata);
+  D.StrataTXTex = Labelled(fr::StrataTopTd, " = ", D.StrataTXT);
+  D.StrataTXTex2 = Labelled(fr::Strata, ": ", D.StrataTXT);
+  D.total_procent_txt = Percent2().Format(D.total_procent);
+
+  // 12: cavity check
+  CAV.productTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.product);
+  CAV.oproductTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.oproduct);
+  CAV.pdiferenceTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.pdiference);
+  CAV.asString = Percent1().Format(CAV.cav);
+
+  // 13..17: used time and performance
+  W.SecTXT = Dur(W.Sec);
+  W.SecTXTex = Labelled(fr::Tw, " = ", W.SecTXT);
+  W.ProcentWithoutCvTXT = Percent2().Format(W.ProcentWithoutCv);
+  W.ProcentTXT = Percent2().Format(W.Procent);
+  W.StrataTXT = Dur(W.Strata);
+  W.StrataTXTex = Labelled(fr::StrataTdTw, " = ", W.StrataTXT);
+  W.StrataTXTex2 = Labelled(fr::Strata, ": ", W.StrataTXT);
+  W.legenda = Labelled(fr::Tw, " = ", Ph(fr::Tep));
+  W.legenda += " [";
+  W.legenda += W.SecTXT;
+  W.legenda += ']';
+  W.legendaCV = W.use_cv ? "W%= CV[" + CAV.asString + "]  *  W[" + W.ProcentWithoutCvTXT + "] " : std::string();
+
+  // 18..20: quality
+  J.ProcentTXT = Percent1().Format(J.Procent);
+  J.produktAsStr = mystr.MyFormatFloat("## ### ##0.##", J.produkt);
+  J.produktAsStrEx = Labelled(fr::ProduktBrutto, " = ", J.produktAsStr);
+  J.brakiAsStr = mystr.MyFormatFloat("# ### ##0.##", J.braki);  // the counter object's brakiStr
+  J.brakiAsStrEx = Labelled(fr::Braki, " = ", J.brakiAsStr);
+  std::string jleg = Labelled(fr::Braki, " = ", Ph(fr::ProduktBrutto));
+  jleg += " [";
+  Whole().Append(jleg, J.produkt);
+  jleg += ']';
+  LegendItem(jleg, fr::Braki, Whole().Format(J.braki), "]");
+  J.legenda = std::move(jleg);
+  J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
+
+  // 21, 22: OEE and TEEP
+  const FixedPicture oeePicture(dwe.oee_format);
+  OEE.AsString = oeePicture.Format(OEE.AsSingle);
+  OEE.TotalAsString = oeePicture.Format(OEE.TotalAsSingle);
+
+  // 24: failures
+  UR.AwariiStr = std::to_string(UR.Awarii);
   UR.MTTRStr = Dur(UR.MTTR);
   UR.MTBFStr = Dur(UR.MTBF);
   UR.MTTRStrNZ = UR.MTTR != 0 ? UR.MTTRStr : std::string();

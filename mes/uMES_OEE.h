@@ -3,6 +3,7 @@
 // bands, classification texts and the legend of the time symbols.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -126,8 +127,18 @@ class TMesOEE {
   TMOEE_oee OEE;
   TCAV CAV;
 
-  // Recomputes every output from dwe and dwe.status_time (which must be set).
+  // Recomputes every output from dwe and dwe.status_time (which must be set):
+  // calcNumbers, the counter object's texts, then calcTexts.
   void calc();
+  // The numbers of calc, with the numbers of the counter object
+  // (RecalcNumbers); no text is built and the texts keep what they held.
+  // With counters false only the counter object's numbers that the
+  // calculation reads are refreshed (RecalcTotals).
+  void calcNumbers(bool counters = true);
+  // The texts of the records COP, D, W, J, UR, OEE and CAV, built from the
+  // inputs and numbers of the last calcNumbers (the inputs may have changed
+  // since). The counter object's own texts are its RecalcTexts.
+  void calcTexts();
 
   TColor GetOEEColor(uint8_t nr, float aValue) const;
   // The legend of the time symbols as HTML; with dialog true it is also shown
@@ -137,4 +148,11 @@ class TMesOEE {
   std::string p_time(int32_t nrsv) const;
   std::string u_klasyfikacja(int32_t nrsv) const;
   std::string u_time(int32_t nrsv) const;
+
+ private:
+  // The inputs of the last calcNumbers that the legends are made of.
+  std::array<int64_t, 13> textTimes_{};
+  uint8_t textChangeoverMode_ = 0;
+  uint8_t textSetupMode_ = 0;
+  int64_t textBaseTime_ = 0;
 };

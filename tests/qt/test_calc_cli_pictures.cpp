@@ -68,4 +68,25 @@ TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
   EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
 }
 
+// The picture of a batch's roll-up is the main picture of one report on the
+// summed inputs when the rows share the changeover mode.
+TEST_F(PictureCommandsTest, BatchPaintsItsTotal) {
+  const std::string csv =
+      tmp.Write("shifts.csv", "tz,pp,pnp,ecp,law,count\n480,30,20,300,1,9000\n460,10,50,350,2,8000\n");
+  const std::string png = (dir / "total.png").string();
+  const std::string out = (dir / "rows.csv").string();
+  ASSERT_EQ(Call({"batch", csv, "--out", out, "--picture", png}), 0) << err.str();
+  const std::string rendered = (dir / "report.png").string();
+  ASSERT_EQ(
+      Call({"render", "main", "--out",   rendered, "--tz", "940", "--pp",  "40", "--pnp", "70", "--ecp",   "650",
+            "--law",  "3",    "--count", "17000",  "--pz", "60",  "--pzv", "30", "--aw",  "90", "--braki", "400"}),
+      0)
+      << err.str();
+  const QImage a(QString::fromStdString(png)), b(QString::fromStdString(rendered));
+  ASSERT_FALSE(a.isNull());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(ReadFile(out).find("TOTAL"), std::string::npos);  // the roll-up row only with --total
+  EXPECT_EQ(Call({"batch", csv, "--out", out, "--picture", (dir / "missing" / "x.png").string()}), 1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "app/calc_cli.h"
@@ -141,6 +142,25 @@ TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Unable to write to " + bad), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Cli, EveryCommandAnswersHelpAndTheVersion) {
+  for (const char* command : {"report", "sets", "store", "legend", "render", "screenshot", "batch"}) {
+    for (const char* help : {"--help", "-h"}) {
+      const CliRun r = Call({command, help});
+      EXPECT_EQ(r.status, 0) << command;
+      EXPECT_EQ(r.out.rfind(std::string("Użycie:"), 0), 0u) << r.out;
+      EXPECT_NE(r.out.find(std::string("oeecalc ") + command), std::string::npos) << r.out;
+      EXPECT_EQ(r.err, "");
+    }
+  }
+  // also after other options, and without writing anything
+  EXPECT_EQ(Call({"store", "A", "--tz", "5", "--help", "--sets-file", sets}).status, 0);
+  EXPECT_FALSE(fs::exists(sets));
+  const CliRun v = Call({"--version"});
+  EXPECT_EQ(v.status, 0);
+  EXPECT_TRUE(std::regex_match(v.out, std::regex("oeecalc [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << v.out;
+  EXPECT_NE(Call({"--help"}).out.find("oeecalc batch"), std::string::npos);
 }
 
 }  // namespace

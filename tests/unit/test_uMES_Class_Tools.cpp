@@ -2,7 +2,11 @@
 // slot catalogue.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "core/uPLX_Lang.h"
+#include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_PLX.h"
 
@@ -169,6 +173,93 @@ TEST_F(Counters, SlotCatalogue) {
   EXPECT_EQ(tool.getColor(5), 0x0000FFu);
   EXPECT_EQ(tool.getBGColor(13), 0x00E100u);
   EXPECT_EQ(tool.GetName(200, false), "");
+}
+
+// The shop-floor model of the catalogue's machine operations: machine 1 uses
+// sub-reasons (mode 6), machine 2 does not (mode 3), machine 3 is unknown.
+class FakeShopFloor : public TShopFloorModel {
+ public:
+  int32_t SubReasonMode(int32_t nrsv) const override { return nrsv == 1 ? 6 : nrsv == 2 ? 3 : 0; }
+  int32_t SubReasonBase(int32_t nrsv, int32_t nr) const override { return nr == 4 ? slotPP : slotPN; }
+  std::string SubReasonName(int32_t nrsv, int32_t nr) const override {
+    return nr == 4 ? "brak zamówień" : "brak materiału";
+  }
+  bool CurrentState(int32_t nrsv, int32_t& slot, int32_t& subReason) const override {
+    if (nrsv != 1 && nrsv != 2) return false;
+    slot = nrsv == 1 ? slotPN : slotMp;
+    subReason = 7;
+    return true;
+  }
+  bool DictionaryEntry(int32_t index, TSubReasonEntry& out) const override {
+    if (index == 5)
+      out = {.id = 40, .in_use = false, .base = slotAW, .base_name = "Awaria", .name = "stary"};
+    else if (index == 400)
+      out = {.id = 40, .in_use = true, .base = slotPZ, .base_name = "Przezbrajanie", .name = "forma"};
+    else if (index == 401)
+      out = {.id = 41, .in_use = true, .base = slotPM, .base_name = "Konserwacja", .name = "poza"};
+    else
+      return false;
+    return true;
+  }
+};
+
+TEST_F(Counters, MachineAndSubReasonOperationsOfTheCatalogue) {
+  TStatusClassTool tool;
+  FakeShopFloor model;
+  struct Case {
+    const char* call;
+    std::function<std::string()> result;
+    const char* expected;
+  };
+  auto text = [](auto v) {
+    if constexpr (std::is_same_v<decltype(v), bool>)
+      return std::string(v ? "tak" : "nie");
+    else
+      return std::to_string(v);
+  };
+  const Case withModel[] = {
+      {"SRUse(1)", [&] { return text(tool.SRUse(1)); }, "tak"},
+      {"SRUse(2)", [&] { return text(tool.SRUse(2)); }, "nie"},
+      {"SRUse(3)", [&] { return text(tool.SRUse(3)); }, "nie"},
+      {"GetSVBaseNr(1, 4)", [&] { return text(tool.GetSVBaseNr(1, 4)); }, "0"},
+      {"GetSVBaseNr(1, 7)", [&] { return text(tool.GetSVBaseNr(1, 7)); }, "4"},
+      {"GetSVBaseNr(2, 7)", [&] { return text(tool.GetSVBaseNr(2, 7)); }, "7"},
+      {"GetSRnameFromCfg(2, 4)", [&] { return tool.GetSRnameFromCfg(2, 4); }, "brak zamówień"},
+      {"getFullName(1, true)", [&] { return tool.getFullName(1, true); }, "Postój nieplanowany[A] : brak materiału"},
+      {"getFullName(1, false)", [&] { return tool.getFullName(1, false); }, "Postój nieplanowany : brak materiału"},
+      {"getFullName(2, true)", [&] { return tool.getFullName(2, true); }, "PRACA[A]"},
+      {"getFullName(3, true)", [&] { return tool.getFullName(3, true); }, ""},
+      {"GetNRFulName(1, 4)", [&] { return tool.GetNRFulName(1, 4); }, "POSTÓJ PLANOWANY : brak zamówień"},
+      {"GetNRFulName(1, 7)", [&] { return tool.GetNRFulName(1, 7); }, "POSTÓJ NIEPLANOWANY : brak materiału"},
+      {"GetNRFulName(2, 5)", [&] { return tool.GetNRFulName(2, 5); }, "Awaria"},
+      {"GetNRFulName(2, 7)", [&] { return tool.GetNRFulName(2, 7); }, "PRACA"},
+      {"getSRBaseById(40)", [&] { return text(tool.getSRBaseById(40)); }, "2"},  // entry 5 is not in use
+      {"getSRBaseById(41)", [&] { return text(tool.getSRBaseById(41)); }, "0"},  // beyond entry 400
+      {"getSRnameById(40, true)", [&] { return tool.getSRnameById(40, true); }, "Przezbrajanie"},
+      {"getSRnameById(40, false)", [&] { return tool.getSRnameById(40, false); }, "forma"},
+      {"getSRnameById(9, false)", [&] { return tool.getSRnameById(9, false); }, ""},
+  };
+  SetShopFloorModel(&model);
+  for (const Case& c : withModel) EXPECT_EQ(c.result(), c.expected) << c.call;
+  SetShopFloorModel(nullptr);
+
+  const Case withoutModel[] = {
+      {"SRUse(1)", [&] { return text(tool.SRUse(1)); }, "nie"},
+      {"GetSVBaseNr(1, 7)", [&] { return text(tool.GetSVBaseNr(1, 7)); }, "7"},
+      {"GetSRnameFromCfg(1, 4)", [&] { return tool.GetSRnameFromCfg(1, 4); }, ""},
+      {"getFullName(1, true)", [&] { return tool.getFullName(1, true); }, ""},
+      {"GetNRFulName(1, 3)", [&] { return tool.GetNRFulName(1, 3); }, "Ustawianie"},
+      {"GetNRFulName(1, 20)", [&] { return tool.GetNRFulName(1, 20); }, ""},
+      {"getSRBaseById(40)", [&] { return text(tool.getSRBaseById(40)); }, "0"},
+      {"getSRnameById(40, true)", [&] { return tool.getSRnameById(40, true); }, ""},
+  };
+  for (const Case& c : withoutModel) EXPECT_EQ(c.result(), c.expected) << c.call;
+}
+
+TEST(Utf8UpperCase, PolishAndLatinLetters) {
+  EXPECT_EQ(Utf8UpperCase("zażółć gęślą jaźń"), "ZAŻÓŁĆ GĘŚLĄ JAŹŃ");
+  EXPECT_EQ(Utf8UpperCase("äöüß ÿ ÷ 1-2"), "ÄÖÜß ÿ ÷ 1-2");
+  EXPECT_EQ(Utf8UpperCase(std::string("a\xC4", 2)), std::string("A\xC4", 2));  // a cut character stays
 }
 
 }  // namespace

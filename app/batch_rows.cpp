@@ -1,0 +1,466 @@
+#include "app/batch_rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "lib/uPLXL.h"
+#include "lib/uPLXL_internal.h"
+
+namespace {
+
+constexpr const char* kResultNames[] = {"COP", "D", "W", "J", "OEE", "TEEP", "MTTR", "MTBF", "status"};
+constexpr size_t kResultCount = std::size(kResultNames);
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A cell quoted in a message, cut to a readable length at a character boundary.
+std::string Quoted(std::string_view cell) {
+  constexpr size_t kMax = 40;
+  if (cell.size() <= kMax) return "'" + std::string(cell) + "'";
+  size_t n = kMax;
+  while (n > 0 && (static_cast<unsigned char>(cell[n]) & 0xC0) == 0x80) --n;
+  return "'" + std::string(cell.substr(0, n)) + "…'";
+}
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutInt(char* p, int64_t v) {
+  if (v >= 0 && v < 100) {  // most counts of a shift are small
+    if (v < 10) {
+      *p = static_cast<char>('0' + v);
+      return p + 1;
+    }
+    std::memcpy(p, kPairs + 2 * v, 2);
+    return p + 2;
+  }
+  return std::to_chars(p, p + 24, v).ptr;
+}
+
+// Digits with an optional minus and nothing else, as a whole number: what
+// ParseCsvNumber gives for them, without its general path.
+bool ParseWhole(std::string_view s, int64_t& out) {
+  const bool negative = !s.empty() && s[0] == '-';
+  const size_t from = negative ? 1 : 0;
+  if (s.size() == from || s.size() - from > 15) return false;
+  int64_t v = 0;
+  for (size_t i = from; i < s.size(); ++i) {
+    const auto d = static_cast<unsigned>(s[i] - '0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  out = negative ? -v : v;
+  return true;
+}
+
+// The length of the valid UTF-8 character at s[i], 0 when it is not one.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t n;
+  uint32_t cp;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    cp = c & 0x1Fu;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    cp = c & 0x0Fu;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    cp = c & 0x07u;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const auto d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3Fu);
+  }
+  const uint32_t least = n == 3 ? 0x800 : n == 4 ? 0x10000 : 0x80;
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// The text of a JSON string without its quotes, at most six bytes for each
+// byte of s; bytes that are not UTF-8 become U+FFFD.
+char* PutJsonText(char* p, std::string_view s) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      *p++ = static_cast<char>(c);
+    } else if (c == '"' || c == '\\') {
+      *p++ = '\\';
+      *p++ = static_cast<char>(c);
+    } else if (c < 0x20) {
+      *p++ = '\\';
+      switch (c) {
+        case '\n': *p++ = 'n'; break;
+        case '\r': *p++ = 'r'; break;
+        case '\t': *p++ = 't'; break;
+        default:
+          std::memcpy(p, "u00", 3);
+          p[3] = kHex[c >> 4];
+          p[4] = kHex[c & 15];
+          p += 5;
+      }
+    } else if (const size_t n = Utf8Length(s, i)) {
+      std::memcpy(p, s.data() + i, n);
+      p += n;
+      i += n - 1;
+    } else {
+      std::memcpy(p, "\xEF\xBF\xBD", 3);
+      p += 3;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool BatchLayout::Init(const std::vector<std::string_view>& header, std::string& error) {
+  input_.assign(header.size(), -1);
+  column_.fill(-1);
+  carried_.clear();
+  carriedNames_.clear();
+  for (size_t c = 0; c < header.size(); ++c) {
+    const std::string_view name = TrimBlanks(header[c]);
+    int found = -1;
+    for (int i = 0; i < kCalcInputCount && found < 0; ++i)
+      if (uplxl_internal::SameTextAscii(name, InputSpec(static_cast<CalcInput>(i)).name)) found = i;
+    if (found < 0) {
+      carried_.push_back(c);
+      carriedNames_.emplace_back(header[c]);
+      continue;
+    }
+    if (column_[static_cast<size_t>(found)] >= 0) {
+      error = "kolumna " + std::string(InputSpec(static_cast<CalcInput>(found)).name) + " występuje dwa razy";
+      return false;
+    }
+    column_[static_cast<size_t>(found)] = static_cast<int>(c);
+    input_[c] = found;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void BatchBlock::Clear() {
+  rows.clear();
+  text.clear();
+  cellEnds.clear();
+  errors.clear();
+  notes.clear();
+}
+
+void BatchBlock::AddCell(std::string_view cell) {
+  text.append(cell);
+  cellEnds.push_back(static_cast<uint32_t>(text.size()));
+}
+
+std::string_view BatchBlock::Cell(uint32_t i) const {
+  const uint32_t from = i == 0 ? 0 : cellEnds[i - 1];
+  return std::string_view(text).substr(from, cellEnds[i] - from);
+}
+
+// ---------------------------------------------------------------------------
+
+void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
+  const auto& t = sc.STData.times;
+  if (rows_ == 0)
+    mode_ = in.pzm;
+  else if (in.pzm != mode_)
+    mixed_ = true;
+  ++rows_;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)
+      inputs_[static_cast<size_t>(i)] += *IntField(in, f);
+  }
+  for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += t[i];
+  if (in.pzm == 1) lossPart_ += t[slotPZ];
+  if (in.pzm == 2) lossPart_ += t[slotPZpn];
+  if (in.pzm < 0 || in.pzm > 2) neither_ += t[slotPZ];
+  failures_ += in.law;
+  products_ += in.count;
+  scrap_ += in.braki;
+}
+
+void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o) const {
+  sc.Reset();
+  auto& t = sc.STData.times;
+  t = slots_;
+  if (mixed_) {
+    // one mode that holds them all: the beyond-norm mode with each row's loss
+    // as the part beyond the norm; rows without a mode as setting-up time
+    // that counts as neither
+    t[slotPZ] -= neither_;
+    t[slotPZpn] = lossPart_;
+    t[slotUS] = neither_;
+    o.dwe.przezbrajanie_tryb = 2;
+    o.dwe.ustawianie_tryb = 4;
+  } else {
+    o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(mode_ & 0xFF);
+    o.dwe.ustawianie_tryb = 0;
+  }
+  sc.STData.counts[slotAW] = static_cast<int32_t>(std::min<int64_t>(failures_, std::numeric_limits<int32_t>::max()));
+  sc.CData.dt_d[0] = products_;
+  sc.CData.dt_s[0] = static_cast<float>(scrap_);
+  o.dwe.status_time = &sc;
+  o.calc();
+}
+
+// ---------------------------------------------------------------------------
+
+BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma)
+    : start_(start), decimalComma_(decimalComma) {
+  oee_.dwe.status_time = &sc_;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    if (layout.column_of(f) >= 0) present_.emplace_back(static_cast<size_t>(layout.column_of(f)), f);
+  }
+}
+
+bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const {
+  in = start_;
+  for (const auto& [c, f] : present_) {
+    if (c >= record.fields.size()) continue;
+    const std::string_view cell = record.fields[c];
+    if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimBlanks(cell).empty())) continue;
+    int64_t whole = 0;
+    if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
+      LimitInput(in, f, static_cast<double>(whole));
+      continue;
+    }
+    double v = 0;
+    const char* wrong = nullptr;
+    if (!ParseCsvNumber(cell, decimalComma_, v))
+      wrong = "nie jest liczbą";
+    else if (f != CalcInput::occ && v != std::floor(v))
+      wrong = "nie jest liczbą całkowitą";
+    if (wrong) {
+      error = std::string(InputSpec(f).name) + ": " + Quoted(cell) + " " + wrong;
+      column = c;
+      return false;
+    }
+    LimitInput(in, f, v);
+  }
+  return true;
+}
+
+void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+  FillCase(sc_, oee_, in);
+  sc_.STData.counts[slotAW] = in.law;
+  oee_.calcNumbers(false);
+  out.cop = oee_.COP.Procent;
+  out.d = oee_.D.Procent;
+  out.w = oee_.W.Procent;
+  out.j = oee_.J.Procent;
+  out.oee = oee_.OEE.AsSingle;
+  out.teep = oee_.OEE.TotalAsSingle;
+  out.mttr = oee_.UR.MTTR;
+  out.mtbf = oee_.UR.MTBF;
+}
+
+// ---------------------------------------------------------------------------
+
+char* PutCycleTime(char* p, double occ) {
+  // held with two decimals: the shortest text that reads back as it
+  const auto hundredths = static_cast<int64_t>(std::llround(occ * 100));
+  p = PutInt(p, hundredths / 100);
+  *p++ = '.';
+  const int64_t rest = std::llabs(hundredths % 100);
+  *p++ = static_cast<char>('0' + rest / 10);
+  if (rest % 10 != 0) *p++ = static_cast<char>('0' + rest % 10);
+  return p;
+}
+
+std::string RowsText(int64_t n) {
+  const int64_t last = n % 10, lastTwo = n % 100;
+  const char* word = n == 1                                                          ? "wiersz"
+                     : (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ? "wiersze"
+                                                                                     : "wierszy";
+  return std::to_string(n) + " " + word;
+}
+
+char* TextOut::Room(size_t n) {
+  if (size_ + n > cap_) {
+    const size_t cap = std::max(cap_ * 2, size_ + n + (size_t{1} << 16));
+    std::unique_ptr<char[]> bigger(new char[cap]);
+    if (size_) std::memcpy(bigger.get(), buf_.get(), size_);
+    buf_ = std::move(bigger);
+    cap_ = cap;
+  }
+  return buf_.get() + size_;
+}
+
+BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char separator, bool crlf)
+    : layout_(layout), format_(format), sep_(separator), eol_(crlf ? "\r\n" : "\n"), oee_(TMOEE_WE().oee_format) {
+  for (unsigned char c : {static_cast<unsigned char>(sep_), static_cast<unsigned char>('"'),
+                          static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')})
+    special_[c] = true;
+  if (format_ != BatchFormat::Jsonl) return;
+  std::vector<std::string> names = layout_.carried_names();
+  for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputSpec(static_cast<CalcInput>(i)).name);
+  for (const char* r : kResultNames) names.emplace_back(r);
+  // a carried column named like an earlier key gets a number
+  for (size_t i = 0; i < layout_.carried_names().size(); ++i) {
+    for (int k = 2; std::count(names.begin(), names.end(), names[i]) > 1; ++k)
+      names[i] = layout_.carried_names()[i] + "_" + std::to_string(k);
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string key(names[i].size() * 6 + 8, '\0');
+    char* p = key.data();
+    *p++ = i == 0 ? '{' : ',';
+    *p++ = '"';
+    p = PutJsonText(p, names[i]);
+    std::memcpy(p, "\":\"", 3);
+    key.resize(static_cast<size_t>(p + 3 - key.data()));
+    keyBytes_ += key.size();
+    keys_.push_back(std::move(key));
+  }
+}
+
+char* BatchWriter::RowRoom(TextOut& out, size_t bytes) const {
+  // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
+  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount;
+  return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.max_length() + 4 * 140 + 2 * kDurationTextMax +
+                  kCalcInputCount * 24 + 16);
+}
+
+char* BatchWriter::Begin(char* p, size_t index) const {
+  if (format_ == BatchFormat::Jsonl) {
+    const std::string& key = keys_[index];
+    std::memcpy(p, key.data(), key.size());
+    return p + key.size();
+  }
+  if (index > 0) *p++ = sep_;
+  return p;
+}
+
+char* BatchWriter::End(char* p) const {
+  if (format_ == BatchFormat::Jsonl) *p++ = '"';
+  return p;
+}
+
+char* BatchWriter::EndRow(char* p) const {
+  if (format_ == BatchFormat::Jsonl) *p++ = '}';
+  std::memcpy(p, eol_.data(), eol_.size());
+  return p + eol_.size();
+}
+
+char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
+  p = Begin(p, index);
+  if (format_ == BatchFormat::Jsonl) {
+    p = PutJsonText(p, value);
+    *p++ = '"';
+    return p;
+  }
+  bool plain = true;
+  for (char c : value) plain = plain && !special_[static_cast<unsigned char>(c)];
+  if (plain) {
+    std::memcpy(p, value.data(), value.size());
+    return p + value.size();
+  }
+  *p++ = '"';
+  for (char c : value) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  return p;
+}
+
+void BatchWriter::Header(TextOut& out) const {
+  if (format_ == BatchFormat::Jsonl) return;
+  size_t bytes = 0;
+  for (const std::string& name : layout_.carried_names()) bytes += name.size();
+  char* p = RowRoom(out, bytes + 128);
+  size_t index = 0;
+  for (const std::string& name : layout_.carried_names()) p = Field(p, index++, name);
+  for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, InputSpec(static_cast<CalcInput>(i)).name);
+  for (const char* r : kResultNames) p = Field(p, index++, r);
+  out.Done(EndRow(p));
+}
+
+char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
+  static const FixedPicture kPercent2("#00.00%");
+  static const FixedPicture kPercent1("0.00%");
+  const std::pair<const FixedPicture*, float> shares[] = {{&kPercent2, n.cop}, {&kPercent2, n.d}, {&kPercent2, n.w},
+                                                          {&kPercent1, n.j},   {&oee_, n.oee},    {&oee_, n.teep}};
+  for (const auto& [picture, value] : shares) {
+    p = Begin(p, index++);
+    char* start = p;
+    p = picture->Put(p, value);
+    if (p > start && p[-1] == '%') --p;  // the share without its "%"
+    p = End(p);
+  }
+  for (int64_t t : {n.mttr, n.mtbf}) {
+    p = Begin(p, index++);
+    p = End(PutSecTcDGM(p, Low32(t)));
+  }
+  return p;
+}
+
+void BatchWriter::Rows(TextOut& out, const BatchBlock& block) const {
+  const size_t carried = layout_.carried().size();
+  for (const BatchBlock::Row& row : block.rows) {
+    const uint32_t cells = row.firstCell;
+    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (row.error >= 0 ? kCalcInputCount : 0);
+    size_t bytes = (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (cells == 0 ? 0 : block.cellEnds[cells - 1]);
+    if (row.error >= 0) bytes += block.errors[static_cast<size_t>(row.error)].size();
+    char* p = RowRoom(out, bytes);
+    size_t index = 0;
+    uint32_t cell = cells;
+    for (; index < carried; ++index) p = Field(p, index, block.Cell(cell++));
+    if (row.error >= 0) {
+      // the cells as they were given, no results
+      for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, block.Cell(cell++));
+      for (size_t r = 0; r + 1 < kResultCount; ++r) p = Field(p, index++, {});
+      p = Field(p, index, block.errors[static_cast<size_t>(row.error)]);
+      out.Done(EndRow(p));
+      continue;
+    }
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const auto f = static_cast<CalcInput>(i);
+      p = Begin(p, index++);
+      p = End(f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f)));
+    }
+    p = Results(p, index, row.num);
+    index += kResultCount - 1;
+    out.Done(EndRow(Field(p, index, "ok")));
+  }
+}
+
+void BatchWriter::Total(TextOut& out, const BatchTotal& total, const TMesOEE& o) const {
+  const std::string status = "TOTAL: " + RowsText(total.rows());
+  char* p = RowRoom(out, status.size() + 8);
+  size_t index = 0;
+  for (size_t c = 0; c < layout_.carried().size(); ++c) p = Field(p, index++, c == 0 ? "TOTAL" : "");
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    p = Begin(p, index++);
+    if (f == CalcInput::pzm) {
+      if (total.mode() >= -1) p = PutInt(p, total.mode());
+    } else if (f != CalcInput::kr && f != CalcInput::occ) {
+      p = PutInt(p, total.sum(f));
+    }
+    p = End(p);
+  }
+  const RowNumbers n{o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
+                     o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
+  p = Results(p, index, n);
+  index += kResultCount - 1;
+  out.Done(EndRow(Field(p, index, status)));
+}

@@ -1,0 +1,173 @@
+// The rows of "oeecalc batch": where the columns of a table of shifts go,
+// each row computed as "report" computes it, the texts of its results, and
+// the roll-up of the whole table. No GUI and no Qt.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/calc_model.h"
+#include "lib/csv_reader.h"
+#include "lib/fixed_picture.h"
+
+enum class BatchFormat { Csv, Jsonl };
+
+// The columns of the input: the inputs of "report" by name (any letter case,
+// blanks around ignored), every other column carried through.
+class BatchLayout {
+ public:
+  // From the header's fields; false with a message when an input repeats.
+  bool Init(const std::vector<std::string_view>& header, std::string& error);
+
+  size_t columns() const { return input_.size(); }
+  // The input of a column of the input, -1 for a carried one.
+  int input(size_t column) const { return input_[column]; }
+  // The column of an input, -1 when the table has none.
+  int column_of(CalcInput f) const { return column_[static_cast<size_t>(f)]; }
+  // The carried columns in their order: their columns and names.
+  const std::vector<size_t>& carried() const { return carried_; }
+  const std::vector<std::string>& carried_names() const { return carriedNames_; }
+
+ private:
+  std::vector<int> input_;
+  std::array<int, kCalcInputCount> column_{};
+  std::vector<size_t> carried_;
+  std::vector<std::string> carriedNames_;
+};
+
+// The figures of a row that its texts are made of.
+struct RowNumbers {
+  float cop = 0, d = 0, w = 0, j = 0, oee = 0, teep = 0;
+  int64_t mttr = 0, mtbf = 0;
+};
+
+// The rows read, their cells, inputs and figures, handed from the reading
+// to the writing in blocks.
+struct BatchBlock {
+  struct Row {
+    uint32_t firstCell = 0;  // carried cells, then for a bad row the inputs' cells
+    int32_t error = -1;      // index into errors, -1 for a good row
+    TCalcInputs in;
+    RowNumbers num;
+  };
+  std::vector<Row> rows;
+  std::string text;                 // the cells one after another
+  std::vector<uint32_t> cellEnds;   // where each cell ends in text
+  std::vector<std::string> errors;  // the status of the bad rows
+  std::vector<std::string> notes;   // for stderr: where each error is
+  uint64_t consumed = 0;            // input bytes read up to the block's end
+
+  void Clear();
+  void AddCell(std::string_view cell);
+  std::string_view Cell(uint32_t i) const;
+};
+
+// The sums of the good rows and the roll-up computed on them: slots,
+// failures, products and scrap added up, and the OEE calculation run once on
+// the sums (not an average of the rows' percentages).
+class BatchTotal {
+ public:
+  // Adds a row whose slots the counter object holds after FillCase.
+  void Add(const TCalcInputs& in, const TSVCountersClass& sc);
+  // Fills the pair with the sums and computes it with every text. When the
+  // rows share the changeover mode the sums go in as they are, which is one
+  // "report" on the summed inputs; otherwise each row's changeover is put
+  // where its mode counts it (reserve, loss, or neither).
+  void Compute(TSVCountersClass& sc, TMesOEE& o) const;
+
+  int64_t rows() const { return rows_; }
+  // The summed inputs: minutes and pieces; the shared mode or -2 when the
+  // modes differ.
+  int64_t sum(CalcInput f) const { return inputs_[static_cast<size_t>(f)]; }
+  int32_t mode() const { return mixed_ ? -2 : mode_; }
+
+ private:
+  int64_t rows_ = 0;
+  std::array<int64_t, kCalcInputCount> inputs_{};
+  std::array<int64_t, 13> slots_{};  // as they are
+  int64_t lossPart_ = 0;             // of the changeover counted as a loss
+  int64_t neither_ = 0;              // of the changeover of rows without a mode
+  int64_t failures_ = 0;
+  double products_ = 0;
+  double scrap_ = 0;
+  int32_t mode_ = 0;
+  bool mixed_ = false;
+};
+
+// Applies a row's cells to the start values and computes it, as "report"
+// applies its options and computes.
+class BatchRows {
+ public:
+  BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma);
+
+  // The inputs of a record; false with the message and the failing column.
+  bool Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const;
+  // The figures of a case; the counter object then holds its slots.
+  void Compute(const TCalcInputs& in, RowNumbers& out);
+  const TSVCountersClass& counters() const { return sc_; }
+
+ private:
+  std::vector<std::pair<size_t, CalcInput>> present_;  // the inputs the table has, with their columns
+  TCalcInputs start_;
+  bool decimalComma_;
+  TSVCountersClass sc_;
+  TMesOEE oee_;
+};
+
+// Text written through a pointer into room made beforehand.
+class TextOut {
+ public:
+  // Room for n more bytes; write there, then Done with the end.
+  char* Room(size_t n);
+  void Done(char* end) { size_ = static_cast<size_t>(end - buf_.get()); }
+  std::string_view view() const { return {buf_.get(), size_}; }
+  size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  std::unique_ptr<char[]> buf_;
+  size_t size_ = 0;
+  size_t cap_ = 0;
+};
+
+// The texts of the output: CSV with the input's separator or JSON lines.
+class BatchWriter {
+ public:
+  BatchWriter(const BatchLayout& layout, BatchFormat format, char separator, bool crlf);
+
+  void Header(TextOut& out) const;
+  void Rows(TextOut& out, const BatchBlock& block) const;
+  // The roll-up row: "TOTAL" in the first carried column, the summed inputs,
+  // the figures of o and how many rows it covers.
+  void Total(TextOut& out, const BatchTotal& total, const TMesOEE& o) const;
+
+ private:
+  // Room for a row whose cells take bytes.
+  char* RowRoom(TextOut& out, size_t bytes) const;
+  // A field that may need quoting or escaping; the start and end of one that
+  // needs neither (numbers and times).
+  char* Field(char* p, size_t index, std::string_view value) const;
+  char* Begin(char* p, size_t index) const;
+  char* End(char* p) const;
+  char* EndRow(char* p) const;
+  char* Results(char* p, size_t index, const RowNumbers& n) const;
+
+  const BatchLayout& layout_;
+  BatchFormat format_;
+  char sep_;
+  std::string_view eol_;
+  std::vector<std::string> keys_;  // JSON: the quoted key and colon of each column
+  size_t keyBytes_ = 0;
+  FixedPicture oee_;        // the picture of OEE and TEEP
+  bool special_[256] = {};  // bytes that make a CSV field quoted
+};
+
+// The cycle time as report --json prints it ("2.0", "2.35"), at p with room
+// for 24 bytes.
+char* PutCycleTime(char* p, double occ);
+// Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
+std::string RowsText(int64_t n);

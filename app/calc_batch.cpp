@@ -1,0 +1,496 @@
+#include "app/calc_batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "app/calc_model.h"
+#include "lib/PlxWholeFile.h"
+
+namespace {
+
+constexpr size_t kBlockRows = 8192;
+constexpr size_t kMaxNotes = 1000;                      // bad rows named on stderr
+constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
+
+std::string SystemError() { return std::strerror(errno); }
+
+// Where the rows come from: a file or the command's input stream.
+class Input {
+ public:
+  Input(const std::string& path, std::istream& stream) : path_(path), stream_(stream) {}
+  ~Input() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  bool Open(std::string& error) {
+    if (path_ == "-") return true;
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
+    if (fd_ < 0 || S_ISDIR(st.st_mode)) {
+      error = "nie można otworzyć pliku \"" + path_ + "\": " + SystemError();
+      return false;
+    }
+    if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+  }
+
+  size_t Read(char* buffer, size_t capacity) {
+    if (fd_ < 0) {
+      stream_.read(buffer, static_cast<std::streamsize>(capacity));
+      if (stream_.bad()) failed_ = "błąd odczytu standardowego wejścia";
+      return static_cast<size_t>(stream_.gcount());
+    }
+    for (;;) {
+      const ssize_t n = ::read(fd_, buffer, capacity);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno == EINTR) continue;
+      failed_ = "błąd odczytu pliku \"" + path_ + "\": " + SystemError();
+      return 0;
+    }
+  }
+
+  std::string name() const { return path_ == "-" ? "standardowe wejście" : path_; }
+  uint64_t size() const { return size_; }  // 0 when not a regular file
+  const std::string& failed() const { return failed_; }
+
+ private:
+  std::string path_;
+  std::istream& stream_;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  std::string failed_;
+};
+
+// Where the rows go: the command's output stream, or a file that replaces
+// FILE only when everything is written (a temporary file beside it until
+// then); a device, a pipe or a link is written in place.
+class Output {
+ public:
+  Output(const std::string& path, std::ostream& stream) : path_(path), stream_(stream) {}
+  ~Output() { Abandon(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  bool Open(std::string& error) {
+    if (path_ == "-") return true;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      // a device, a pipe or a link is written where it is, never replaced
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd_ >= 0) return true;
+      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+      return false;
+    }
+    if (::lstat(path_.c_str(), &st) == 0 && !PermitsWriting(path_)) {
+      // a read-only file stays as it is
+      error = "nie można zapisać pliku \"" + path_ + "\": " + std::strerror(EACCES);
+      return false;
+    }
+    for (int k = 0; fd_ < 0; ++k) {
+      temp_ = path_ + ".oeecalc-" + std::to_string(::getpid()) + "-" + std::to_string(k) + "~";
+      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && (errno != EEXIST || k > 100)) {
+        error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+        temp_.clear();
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool Write(std::string_view data, std::string& error) {
+    if (fd_ < 0) {
+      stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
+      if (stream_) return true;
+      error = "błąd zapisu standardowego wyjścia";
+      return false;
+    }
+    while (!data.empty()) {
+      const ssize_t n = ::write(fd_, data.data(), data.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+        return false;
+      }
+      data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  bool Finish(std::string& error) {
+    if (fd_ < 0) {
+      stream_.flush();
+      if (stream_) return true;
+      error = "błąd zapisu standardowego wyjścia";
+      return false;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0)) {
+      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+      if (!temp_.empty()) ::unlink(temp_.c_str());
+      temp_.clear();
+      return false;
+    }
+    temp_.clear();
+    return true;
+  }
+
+  void Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+
+ private:
+  std::string path_;
+  std::ostream& stream_;
+  int fd_ = -1;
+  std::string temp_;
+};
+
+// Reads records into blocks: cells, inputs, figures, and what is wrong with a
+// bad row.
+class Reading {
+ public:
+  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total)
+      : reader_(reader), layout_(layout), rows_(layout, start, reader.decimal_comma()), total_(total) {}
+
+  // False when the input has no more rows.
+  bool Fill(BatchBlock& b) {
+    b.Clear();
+    while (b.rows.size() < kBlockRows && reader_.Next(record_)) Add(b);
+    b.consumed = reader_.consumed();
+    return !b.rows.empty();
+  }
+
+ private:
+  void Add(BatchBlock& b) {
+    BatchBlock::Row row;
+    row.firstCell = static_cast<uint32_t>(b.cellEnds.size());
+    const auto& fields = record_.fields;
+    for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
+
+    std::string error, where;
+    size_t column = 0;
+    if (record_.bad) {
+      const CsvError& e = record_.error;
+      error = e.message;
+      where = Place(e.at.line, static_cast<size_t>(e.field)) + ", znak " + std::to_string(e.at.column);
+    } else if (fields.size() > layout_.columns()) {
+      error = "więcej pól (" + std::to_string(fields.size()) + ") niż w nagłówku (" +
+              std::to_string(layout_.columns()) + ")";
+      where = Place(reader_.Locate(record_, layout_.columns()).line, layout_.columns() + 1);
+    } else if (!rows_.Apply(record_, row.in, error, column)) {
+      where = Place(reader_.Locate(record_, column).line, column + 1);
+    }
+    if (error.empty()) {
+      rows_.Compute(row.in, row.num);
+      if (total_) total_->Add(row.in, rows_.counters());
+    } else {
+      for (int i = 0; i < kCalcInputCount; ++i) {
+        const int c = layout_.column_of(static_cast<CalcInput>(i));
+        b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
+                                                                   : std::string_view());
+      }
+      row.error = static_cast<int32_t>(b.errors.size());
+      b.notes.push_back(where + ": " + error);
+      b.errors.push_back(std::move(error));
+    }
+    b.rows.push_back(row);
+  }
+
+  static std::string Place(int64_t line, size_t column) {
+    return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
+  }
+
+  CsvReader& reader_;
+  const BatchLayout& layout_;
+  BatchRows rows_;
+  BatchTotal* total_;
+  CsvRecord record_;
+};
+
+// Blocks handed from the reading thread to the writing one, in order.
+class BlockQueue {
+ public:
+  explicit BlockQueue(size_t blocks) {
+    for (size_t i = 0; i < blocks; ++i) free_.push_back(std::make_unique<BatchBlock>());
+  }
+  std::unique_ptr<BatchBlock> TakeFree() { return Take(free_); }
+  std::unique_ptr<BatchBlock> TakeFull() { return Take(full_); }
+  void PutFree(std::unique_ptr<BatchBlock> b) { Put(free_, std::move(b)); }
+  // null: no more blocks
+  void PutFull(std::unique_ptr<BatchBlock> b) { Put(full_, std::move(b)); }
+  void Stop() {
+    std::lock_guard<std::mutex> lock(m_);
+    stopped_ = true;
+    cv_.notify_all();
+  }
+
+ private:
+  using List = std::vector<std::unique_ptr<BatchBlock>>;
+  std::unique_ptr<BatchBlock> Take(List& list) {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return !list.empty() || stopped_; });
+    if (list.empty()) return nullptr;
+    auto b = std::move(list.front());
+    list.erase(list.begin());
+    return b;
+  }
+  void Put(List& list, std::unique_ptr<BatchBlock> b) {
+    std::lock_guard<std::mutex> lock(m_);
+    list.push_back(std::move(b));
+    cv_.notify_all();
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  List free_, full_;
+  bool stopped_ = false;
+};
+
+// The progress line on a terminal: rows, rows per second, percentage done.
+class Progress {
+ public:
+  Progress(std::ostream& err, uint64_t size) : err_(err), size_(size), start_(Clock::now()), last_(start_) {}
+  void Update(uint64_t rows, uint64_t consumed) {
+    const auto now = Clock::now();
+    if (now - last_ < std::chrono::milliseconds(250)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    err_ << "\roeecalc: batch: " << RowsText(static_cast<int64_t>(rows)) << ", "
+         << static_cast<uint64_t>(rows / seconds) << " wierszy/s, " << consumed * 100 / size_ << "%   " << std::flush;
+    shown_ = true;
+  }
+  void Clear() {
+    if (shown_) err_ << "\r\x1b[K" << std::flush;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::ostream& err_;
+  uint64_t size_;
+  Clock::time_point start_, last_;
+  bool shown_ = false;
+};
+
+int Fail(std::ostream& err, const std::string& message) {
+  err << "oeecalc: batch: " << message << "\n";
+  return 1;
+}
+
+}  // namespace
+
+BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
+  BatchOptions o;
+  bool haveInput = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a[0] != '-') {
+      if (haveInput) throw std::invalid_argument("nadmiarowy argument: " + a);
+      o.input = a;
+      haveInput = true;
+      continue;
+    }
+    std::string name = a.substr(a[1] == '-' ? 2 : 1);
+    std::string value;
+    const size_t eq = name.find('=');
+    const bool inlineValue = eq != std::string::npos;
+    if (inlineValue) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name == "total" || name == "help" || name == "h") {
+      if (inlineValue) throw std::invalid_argument("opcja --" + name + " nie przyjmuje wartości");
+      (name == "total" ? o.total : o.help) = true;
+      continue;
+    }
+    if (name != "out" && name != "format" && name != "set" && name != "picture" && name != "sets-file" &&
+        name != "threads")
+      throw std::invalid_argument("nieznana opcja: " + a.substr(0, inlineValue ? a.find('=') : a.size()));
+    if (!inlineValue) {
+      if (i + 1 == args.size()) throw std::invalid_argument("brak wartości opcji --" + name);
+      value = args[++i];
+    }
+    if (name == "format") {
+      if (value != "csv" && value != "jsonl")
+        throw std::invalid_argument("--format: oczekiwano csv lub jsonl, podano '" + value + "'");
+      o.format = value == "csv" ? BatchFormat::Csv : BatchFormat::Jsonl;
+    } else if (name == "set") {
+      if (value != "A" && value != "a" && value != "B" && value != "b")
+        throw std::invalid_argument("--set: oczekiwano A lub B, podano '" + value + "'");
+      o.set = value == "A" || value == "a" ? 0 : 1;
+    } else if (name == "threads") {
+      if (value != "1" && value != "2")
+        throw std::invalid_argument("--threads: oczekiwano 1 lub 2, podano '" + value + "'");
+      o.threads = value[0] - '0';
+    } else {
+      if (value.empty()) throw std::invalid_argument("--" + name + ": pusta ścieżka");
+      (name == "out" ? o.out : name == "picture" ? o.picture : o.setsFile) = value;
+    }
+  }
+  return o;
+}
+
+std::string BatchUsage() {
+  return "Użycie:\n"
+         "  oeecalc batch [PLIK.csv|-] [--out PLIK|-] [--format csv|jsonl] [--set A|B] [--total]\n"
+         "                [--picture PLIK.png|PLIK.svg] [--sets-file ŚCIEŻKA] [--threads 1|2]\n"
+         "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
+         "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka; przy \";\" i tabulatorze\n"
+         "  także przecinek dziesiętny); bez pliku lub \"-\": standardowe wejście.\n"
+         "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
+         "  bez znaczenia); pozostałe kolumny przechodzą do wyniku bez zmian. Puste pole: wartość startowa.\n"
+         "  --set A|B          wartości startowe z zapisanego zestawu zamiast wartości projektowych\n"
+         "  --out PLIK|-       wynik do pliku (domyślnie standardowe wyjście)\n"
+         "  --format csv|jsonl CSV z separatorem wejścia albo jeden obiekt JSON na wiersz\n"
+         "  --total            wiersz TOTAL: obliczenie na sumach czasów i ilości wszystkich dobrych wierszy\n"
+         "  --picture PLIK     obraz wyniku dla sumy (PNG lub SVG, jak render)\n"
+         "  --sets-file ŚCIEŻKA  plik zestawów zamiast domyślnego pliku sets.ini\n"
+         "  --threads 1|2      wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)\n"
+         "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
+         "Błędny wiersz trafia do wyniku z opisem błędu w kolumnie status; kod wyjścia 1.\n";
+}
+
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+             const CliPainters& painters, const std::string& setsFile) {
+  BatchOptions o;
+  try {
+    o = ParseBatchOptions(args);
+  } catch (const std::invalid_argument& e) {
+    err << "oeecalc: batch: " << e.what() << "\n(oeecalc batch --help: opis polecenia)\n";
+    return 2;
+  }
+  if (o.help) {
+    out << BatchUsage();
+    return out.flush() ? 0 : Fail(err, "błąd zapisu standardowego wyjścia");
+  }
+  if (o.setsFile.empty()) o.setsFile = setsFile;
+  return RunBatchWith(o, in, out, err, painters);
+}
+
+int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
+                 const CliPainters& painters) {
+  // the start values, as report starts
+  auto model = std::make_unique<Tcalc_model>(o.setsFile);
+  PrepareCase(*model);
+  if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
+  const TCalcInputs start = model->in;
+
+  std::string error;
+  Input input(o.input, in);
+  if (!input.Open(error)) return Fail(err, error);
+  CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); });
+  CsvRecord header;
+  if (!reader.Next(header)) {
+    if (!input.failed().empty()) return Fail(err, input.failed());
+    return Fail(err, input.name() + ": brak wiersza nagłówka");
+  }
+  if (header.bad) return Fail(err, input.name() + ": nagłówek: " + header.error.message);
+  BatchLayout layout;
+  if (!layout.Init(header.fields, error)) return Fail(err, input.name() + ": " + error);
+
+  Output output(o.out, out);
+  if (!output.Open(error)) return Fail(err, error);
+  const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
+  TextOut text;
+  writer.Header(text);
+
+  const bool wantTotal = o.total || !o.picture.empty();
+  BatchTotal total;
+  Reading reading(reader, layout, start, wantTotal ? &total : nullptr);
+  const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) && input.size() >= kProgressFrom;
+  Progress progress(err, input.size());
+  uint64_t rows = 0, badRows = 0;
+  bool writeFailed = false;
+
+  // writes one block; false when the output fails
+  auto put = [&](const BatchBlock& b) {
+    writer.Rows(text, b);
+    for (const std::string& note : b.notes)
+      if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << input.name() << ", " << note << "\n";
+    rows += b.rows.size();
+    if (terminal) progress.Update(rows, b.consumed);
+    if (text.size() < (size_t{1} << 20)) return true;
+    const bool ok = output.Write(text.view(), error);
+    text.clear();
+    return ok;
+  };
+
+  const unsigned cores = std::thread::hardware_concurrency();
+  const int threads = o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1);
+  if (threads == 1) {
+    BatchBlock block;
+    while (!writeFailed && reading.Fill(block)) writeFailed = !put(block);
+  } else {
+    // reading, parsing and computing in one thread, texts and writing in this one
+    BlockQueue queue(3);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+      try {
+        for (;;) {
+          auto b = queue.TakeFree();
+          if (!b) return;
+          if (!reading.Fill(*b)) break;
+          queue.PutFull(std::move(b));
+        }
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      queue.PutFull(nullptr);
+    });
+    try {
+      while (auto b = queue.TakeFull()) {
+        if (!writeFailed) writeFailed = !put(*b);
+        if (writeFailed) queue.Stop();
+        queue.PutFree(std::move(b));
+      }
+    } catch (...) {
+      queue.Stop();
+      worker.join();
+      throw;
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+  if (terminal) progress.Clear();
+  if (writeFailed) return Fail(err, error);
+  if (!input.failed().empty()) return Fail(err, input.failed());
+
+  if (wantTotal) {
+    total.Compute(model->statusc, model->oee);
+    if (o.total) writer.Total(text, total, model->oee);
+  }
+  if (!output.Write(text.view(), error) || !output.Finish(error)) return Fail(err, error);
+  if (badRows > kMaxNotes)
+    err << "oeecalc: batch: błędnych wierszy: " << badRows << " (pokazano pierwsze " << kMaxNotes << ")\n";
+
+  if (!o.picture.empty()) {
+    if (!painters.render) return Fail(err, "--picture: niedostępne w tej wersji");
+    if (painters.render(*model, CliPicture::Main, o.picture, err) != 0) return 1;
+  }
+  return badRows > 0 ? 1 : 0;
+}
+
+bool BatchPaints(const std::vector<std::string>& args) {
+  try {
+    return !ParseBatchOptions(args).picture.empty();
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}

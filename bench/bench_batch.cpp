@@ -1,0 +1,135 @@
+// The batch command end to end on a table of 1 M generated shifts (read,
+// parse, compute, format, write to a file), on one thread and on two, and
+// the resident memory while 10 M rows stream through.
+//
+// The table comes from scripts/make-shifts.sh, made once into the temporary
+// folder, or from the file named by OEE_SHIFTS. items_per_second is rows per
+// second of wall time; with one thread that is one core.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <streambuf>
+#include <string>
+
+#include "app/calc_batch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kRows = 1000000;
+
+const std::string& ShiftsFile() {
+  static const std::string path = [] {
+    if (const char* p = std::getenv("OEE_SHIFTS")) return std::string(p);
+    const std::string file = (fs::temp_directory_path() / "oee_bench_shifts_1000000.csv").string();
+    if (!fs::exists(file)) {
+      const std::string command = std::string(OEE_SOURCE_DIR) + "/scripts/make-shifts.sh " + std::to_string(kRows) +
+                                  " '" + file + ".part' && mv '" + file + ".part' '" + file + "'";
+      if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "bench_batch: cannot make %s\n", file.c_str());
+        std::exit(1);
+      }
+    }
+    return file;
+  }();
+  return path;
+}
+
+BatchOptions Options(int threads) {
+  BatchOptions o;
+  o.input = ShiftsFile();
+  o.threads = threads;
+  o.setsFile = (fs::temp_directory_path() / "bench_batch_unused_sets.ini").string();
+  return o;
+}
+
+void BM_Batch(benchmark::State& state) {
+  BatchOptions o = Options(static_cast<int>(state.range(0)));
+  o.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
+  std::istringstream in;
+  std::ostringstream out, err;
+  for (auto _ : state) {
+    if (RunBatchWith(o, in, out, err, {}) != 0) state.SkipWithError(err.str().c_str());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+  fs::remove(o.out);
+}
+BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The table's rows again and again: header once, then the data rows `times`
+// times, read from the file piece by piece.
+class Repeated : public std::streambuf {
+ public:
+  Repeated(const std::string& path, int times) : path_(path), left_(times) { Open(false); }
+
+ protected:
+  int_type underflow() override {
+    for (;;) {
+      file_.read(buf_, sizeof buf_);
+      if (file_.gcount() > 0) {
+        setg(buf_, buf_, buf_ + file_.gcount());
+        return traits_type::to_int_type(buf_[0]);
+      }
+      if (--left_ <= 0) return traits_type::eof();
+      Open(true);
+    }
+  }
+
+ private:
+  void Open(bool skipHeader) {
+    file_ = std::ifstream(path_, std::ios::binary);
+    if (skipHeader) {
+      std::string header;
+      std::getline(file_, header);
+    }
+  }
+  std::string path_;
+  int left_;
+  std::ifstream file_;
+  char buf_[1 << 16];
+};
+
+// Takes everything and keeps nothing.
+class Discard : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+long PeakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+void BM_Batch10MMemory(benchmark::State& state) {
+  BatchOptions o = Options(static_cast<int>(state.range(0)));
+  o.input = "-";
+  o.total = true;
+  long before = 0, peak = 0;
+  for (auto _ : state) {
+    Repeated rows(ShiftsFile(), 10);
+    std::istream in(&rows);
+    Discard nothing;
+    std::ostream out(&nothing);
+    std::ostringstream err;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is resident now
+    before = PeakRssKb();
+    if (RunBatchWith(o, in, out, err, {}) != 0) state.SkipWithError(err.str().c_str());
+    peak = PeakRssKb();
+  }
+  state.SetItemsProcessed(state.iterations() * kRows * 10);
+  state.counters["rss_before_MB"] = static_cast<double>(before) / 1024;
+  state.counters["rss_peak_MB"] = static_cast<double>(peak) / 1024;
+}
+BENCHMARK(BM_Batch10MMemory)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

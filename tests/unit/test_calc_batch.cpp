@@ -1,0 +1,422 @@
+// The batch command run in-process: small tables and what comes out of them,
+// random rows against the report path, the roll-up against one report on the
+// summed inputs, the two threads, files, options and output failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "app/calc_batch.h"
+#include "app/calc_cli.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BatchRun {
+  int status;
+  std::string out, err;
+};
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(s);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!s.empty() && s.back() == sep) parts.emplace_back();
+  return parts;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+  auto lines = Split(s, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The names of the columns after the carried ones.
+const std::string kOutputNames =
+    "tz,pp,pz,pzm,pzv,pnp,aw,law,ecp,count,braki,kr,occ,COP,D,W,J,OEE,TEEP,MTTR,MTBF,status";
+// The design values of the window as used, and their results as report gives them.
+const std::string kDesign = "480,35,30,2,15,10,45,2,300,9000,200,1,2.0";
+const std::string kDesignResults = "89.58,83.72,83.33,97.78,68.22,61.11,00:22:30,04:00:00";
+
+std::string WithSeparator(std::string s, char sep) {
+  for (char& c : s)
+    if (c == ',') c = sep;
+  return s;
+}
+
+class Batch : public ::testing::Test {
+ protected:
+  BatchRun Run(const std::string& input, std::vector<std::string> args = {}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunBatch(args, in, out, err, {}, sets);
+    return {status, out.str(), err.str()};
+  }
+
+  // The inputs as used and the eight result texts of report --json for the
+  // options, joined by sep, as a batch row gives them.
+  std::string Report(std::vector<std::string> args, char sep = ',') {
+    args.insert(args.begin(), "report");
+    args.insert(args.end(), {"--json", "--sets-file", sets});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
+    const auto j = nlohmann::ordered_json::parse(out.str());
+    std::string s;
+    for (const auto& [name, value] : j["inputs"].items()) s += value.dump() + sep;
+    const std::string percents[] = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"], j["W"]["ProcentTXT"],
+                                    j["J"]["ProcentTXT"],   j["OEE"]["AsString"], j["OEE"]["TotalAsString"]};
+    for (const std::string& p : percents) s += p.substr(0, p.size() - 1) + sep;
+    s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
+    return s;
+  }
+
+  TempFolder tmp;
+  const std::string sets = tmp / "sets.ini";
+};
+
+// Separators, quotes, decimal commas, carried columns, empty cells and line
+// ends: each small table and all that comes out of it.
+TEST_F(Batch, SmallTables) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string output;
+  };
+  const std::string row = kDesign + "," + kDesignResults + ",ok";
+  const Case cases[] = {
+      {"carried columns keep their order, names in any case", "data,TZ,zmiana\n2024-01-01,,1\n2024-01-02,480,2\n",
+       "data,zmiana," + kOutputNames + "\n2024-01-01,1," + row + "\n2024-01-02,2," + row + "\n"},
+      {"semicolons with a decimal comma", "maszyna;occ;tz\nM-1;2,5;\n",
+       WithSeparator(
+           "maszyna," + kOutputNames + "\nM-1,480,35,30,2,15,10,45,2,300,9000,200,1,2.5," + kDesignResults + ",ok\n",
+           ';')},
+      {"tabs", "a\tkr\nx\t3\n",
+       WithSeparator("a," + kOutputNames + "\nx,480,35,30,2,15,10,45,2,300,9000,200,3,2.0," + kDesignResults + ",ok\n",
+                     '\t')},
+      {"quoted cells are quoted again only where they must be",
+       "\"uwaga, \"\"ważne\"\"\",\"tz\"\n\"a,b\",\"\"\n\"c\",\n",
+       "\"uwaga, \"\"ważne\"\"\"," + kOutputNames + "\n\"a,b\"," + row + "\nc," + row + "\n"},
+      {"blanks around names and in cells", " tz , pp ,x\n  , ,y\n", "x," + kOutputNames + "\ny," + row + "\n"},
+      {"fewer cells than the header", "x,tz,pp\ny\n", "x," + kOutputNames + "\ny," + row + "\n"},
+      {"byte-order mark and CR LF", "\xEF\xBB\xBFtz\r\n480\r\n", kOutputNames + "\r\n" + row + "\r\n"},
+      {"header only", "tz,pp\n", kOutputNames + "\n"},
+      {"no input columns", "a\n1\n", "a," + kOutputNames + "\n1," + row + "\n"},
+  };
+  for (const Case& c : cases) {
+    const BatchRun r = Run(c.input);
+    EXPECT_EQ(r.status, 0) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.out, c.output) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+  }
+}
+
+TEST_F(Batch, InputsAreAppliedAsReportAppliesThem) {
+  const BatchRun r =
+      Run("tz;pp;pzm;occ;kr;law\n"
+          "20000000;-5;9;2,345;0;0\n"
+          "1e3;0;-1;0,01;1;1\n"
+          "600,0;12;1;999999;5;3\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].substr(0, lines[1].rfind(";ok")),
+            Report({"--tz", "20000000", "--pp", "-5", "--pzm", "9", "--occ", "2.345", "--kr", "0", "--law", "0"}, ';'));
+  EXPECT_EQ(lines[2].substr(0, lines[2].rfind(";ok")),
+            Report({"--tz", "1e3", "--pp", "0", "--pzm", "-1", "--occ", "0.01", "--kr", "1", "--law", "1"}, ';'));
+  EXPECT_EQ(lines[3].substr(0, lines[3].rfind(";ok")),
+            Report({"--tz", "600", "--pp", "12", "--pzm", "1", "--occ", "999999", "--kr", "5", "--law", "3"}, ';'));
+}
+
+TEST_F(Batch, StartsFromAStoredSet) {
+  std::ofstream(sets) << "[b1]\ntz=600\npp=20\npz=40\npzm=1\npzv=5\npnp=30\naw=20\necp=350\ncount=8000\n"
+                         "braki=50\nkr=2\nocc=4.5\n";
+  const BatchRun r = Run("id,aw\n1,\n2,90\n", {"--set", "B"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "id," + kOutputNames + "\n1," + Report({"--set", "B"}) + ",ok\n2," +
+                       Report({"--set", "B", "--aw", "90"}) + ",ok\n");
+}
+
+TEST_F(Batch, JsonLines) {
+  const BatchRun r = Run("data,tz,status\n\"a\"\"b\",,x\n", {"--format", "jsonl"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::ordered_json::parse(r.out);
+  EXPECT_EQ(j["data"], "a\"b");
+  EXPECT_EQ(j["status_2"], "x");  // a carried column named like a result
+  EXPECT_EQ(j["status"], "ok");
+  EXPECT_EQ(j["tz"], "480");
+  EXPECT_EQ(j["occ"], "2.0");
+  EXPECT_EQ(j["OEE"], "68.22");
+  EXPECT_EQ(j["MTBF"], "04:00:00");
+  EXPECT_EQ(j.size(), 3u + 13u + 8u);
+  EXPECT_EQ(r.out.back(), '\n');
+  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one line a row
+}
+
+// A bad row is written with its error and named on stderr; the rows after it
+// are computed and the roll-up leaves it out.
+TEST_F(Batch, BadRowsDoNotStopTheRun) {
+  const BatchRun r =
+      Run("note,tz,pp\n"
+          "a,abc,1\n"
+          "b,1.5,2\n"
+          "c,480,35,extra\n"
+          "d,480,3\"5\n"
+          "e,\"480\n"
+          "f,480,\n"
+          "g,,\n",
+          {"--total"});
+  EXPECT_EQ(r.status, 1);
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 9u) << r.out;
+  const std::string noResults = ",,,,,,,,,";  // eight results, then the status
+  EXPECT_EQ(lines[1], "a,abc,1,,,,,,,,,,," + noResults + "tz: 'abc' nie jest liczbą");
+  EXPECT_EQ(lines[2], "b,1.5,2,,,,,,,,,,," + noResults + "tz: '1.5' nie jest liczbą całkowitą");
+  EXPECT_EQ(lines[3], "c,480,35,,,,,,,,,,," + noResults + "więcej pól (4) niż w nagłówku (3)");
+  EXPECT_EQ(lines[4], "d,480,\"3\"\"5\",,,,,,,,,,," + noResults + "cudzysłów w polu bez cudzysłowów");
+  EXPECT_EQ(lines[5], "e,\"\"\"480\",,,,,,,,,,,," + noResults + "niezamknięty cudzysłów");
+  EXPECT_EQ(lines[6], "f," + kDesign + "," + kDesignResults + ",ok");
+  EXPECT_EQ(lines[7].substr(0, 6), "g,480,");
+  EXPECT_EQ(lines[8].substr(lines[8].rfind(',') + 1), "TOTAL: 2 wiersze");
+  for (const char* where :
+       {"wiersz 2, kolumna 2: tz: 'abc'", "wiersz 3, kolumna 2: tz: '1.5'", "wiersz 4, kolumna 4: więcej pól",
+        "wiersz 5, kolumna 3, znak 8: cudzysłów", "wiersz 6, kolumna 2, znak 3: niezamknięty"})
+    EXPECT_NE(r.err.find(where), std::string::npos) << where << "\n" << r.err;
+}
+
+TEST_F(Batch, TablesThatCannotBeRead) {
+  struct Case {
+    std::string input;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "brak wiersza nagłówka"},
+      {"tz,TZ\n1,2\n", "kolumna tz występuje dwa razy"},
+      {"a,\"b\n", "nagłówek: niezamknięty cudzysłów"},
+  };
+  for (const Case& c : cases) {
+    const BatchRun r = Run(c.input);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  const std::string missing = tmp / "missing.csv";
+  const BatchRun r = Run("", {missing});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nie można otworzyć pliku \"" + missing + "\""), std::string::npos) << r.err;
+}
+
+// Random rows, every cell possibly empty or out of its field's range: each
+// batch row is what report --json gives for the same inputs.
+TEST_F(Batch, RandomRowsEqualTheReport) {
+  std::mt19937 rng(2024);
+  const std::vector<std::string> names = {"tz",  "pp",  "pz", "pzm",   "pzv",   "pnp", "aw",
+                                          "law", "ecp", "id", "count", "braki", "kr",  "occ"};
+  auto value = [&](const std::string& name) -> std::string {
+    const unsigned r = rng() % 100;
+    if (r < 20) return "";
+    if (name == "pzm") return std::to_string(static_cast<int>(rng() % 6) - 1);
+    if (name == "occ") return std::to_string(rng() % 5000) + "." + std::to_string(rng() % 1000);
+    if (r < 25) return std::to_string(static_cast<int>(rng() % 100) - 50);
+    if (r < 28) return std::to_string(9999990 + rng() % 20);
+    if (name == "count" || name == "braki") return std::to_string(rng() % 30000);
+    if (name == "law" || name == "kr") return std::to_string(rng() % 12);
+    return std::to_string(rng() % 1500);
+  };
+  for (const std::string set : {"", "A"}) {
+    std::ofstream(sets) << "[b0]\ntz=500\npp=20\npz=40\npzm=1\npzv=5\npnp=30\naw=20\necp=350\ncount=8000\n";
+    std::string input;
+    for (const std::string& n : names) input += (input.empty() ? "" : ";") + n;
+    input += "\n";
+    std::vector<std::vector<std::string>> options;
+    for (int i = 0; i < 150; ++i) {
+      std::vector<std::string> args;
+      if (!set.empty()) args = {"--set", set};
+      std::string line;
+      for (const std::string& n : names) {
+        std::string v = n == "id" ? std::to_string(i) : value(n);
+        if (!v.empty() && n != "id") args.insert(args.end(), {"--" + n, v});
+        if (n == "occ") std::replace(v.begin(), v.end(), '.', ',');  // a Polish spreadsheet
+        line += (n == names.front() ? "" : ";") + v;
+      }
+      input += line + "\n";
+      options.push_back(args);
+    }
+    const BatchRun r = Run(input, set.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--set", set});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), options.size() + 1);
+    for (size_t i = 0; i < options.size(); ++i) {
+      const std::string& line = lines[i + 1];
+      ASSERT_EQ(line.substr(0, line.find(';')), std::to_string(i));
+      const size_t from = line.find(';') + 1;
+      EXPECT_EQ(line.substr(from, line.rfind(";ok") - from), Report(options[i], ';')) << "row " << i;
+    }
+  }
+}
+
+// Rows that share the changeover mode roll up into one report on their sums;
+// rows of different modes into the beyond-norm mode with each row's loss.
+TEST_F(Batch, TotalIsOneReportOnTheSums) {
+  std::mt19937 rng(5);
+  const char* const kSummed[] = {"tz", "pp", "pz", "pzv", "pnp", "aw", "law", "ecp", "count", "braki"};
+  for (const int mode : {0, 1, 2, -1, 99}) {
+    std::string input = "tz,pp,pz,pzm,pzv,pnp,aw,law,ecp,count,braki\n";
+    std::map<std::string, int64_t> sum;
+    int64_t lossPart = 0;
+    for (int i = 0; i < 40; ++i) {
+      const int m = mode == 99 ? static_cast<int>(rng() % 3) : mode;  // 99: mixed
+      std::map<std::string, int64_t> v = {{"tz", 300 + rng() % 500}, {"pp", rng() % 60},   {"pz", rng() % 60},
+                                          {"pzv", rng() % 30},       {"pnp", rng() % 60},  {"aw", rng() % 90},
+                                          {"law", 1 + rng() % 4},    {"ecp", rng() % 400}, {"count", rng() % 9000},
+                                          {"braki", rng() % 300}};
+      for (const char* n : kSummed) sum[n] += v[n];
+      lossPart += m == 1 ? v["pz"] : m == 2 ? v["pzv"] : 0;
+      input += std::to_string(v["tz"]) + "," + std::to_string(v["pp"]) + "," + std::to_string(v["pz"]) + "," +
+               std::to_string(m) + "," + std::to_string(v["pzv"]) + "," + std::to_string(v["pnp"]) + "," +
+               std::to_string(v["aw"]) + "," + std::to_string(v["law"]) + "," + std::to_string(v["ecp"]) + "," +
+               std::to_string(v["count"]) + "," + std::to_string(v["braki"]) + "\n";
+    }
+    const BatchRun r = Run(input, {"--total"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string total = Lines(r.out).back();
+    std::vector<std::string> args;
+    for (const char* n : kSummed) args.insert(args.end(), {std::string("--") + n, std::to_string(sum[n])});
+    args.insert(args.end(), {"--pzm", std::to_string(mode == 99 ? 2 : mode)});
+    if (mode == 99) args.insert(args.end(), {"--pzv", std::to_string(lossPart)});
+    const auto expected = Split(Report(args), ',');
+    const auto got = Split(total, ',');
+    ASSERT_EQ(got.size(), 22u) << total;
+    for (size_t k = 13; k < 21; ++k) EXPECT_EQ(got[k], expected[k]) << "mode " << mode << ", column " << k;
+    EXPECT_EQ(got[0], std::to_string(sum["tz"]));
+    EXPECT_EQ(got[3], mode == 99 ? "" : std::to_string(mode));
+    EXPECT_EQ(got[11], "");  // kr and occ are not summed
+    EXPECT_EQ(got[21], "TOTAL: 40 wierszy");
+  }
+}
+
+TEST_F(Batch, BothThreadsWriteTheSameInOrder) {
+  std::string input = "id;tz;pp;occ\n";
+  for (int i = 0; i < 20000; ++i)
+    input += std::to_string(i) + ";" + std::to_string(400 + i % 100) + ";" + (i % 7 == 0 ? "x" : "") + ";" +
+             std::to_string(1 + i % 9) + "," + std::to_string(i % 100) + "\n";
+  std::string outputs[2];
+  for (int threads : {1, 2}) {
+    BatchOptions o;
+    o.threads = threads;
+    o.total = true;
+    o.setsFile = sets;
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunBatchWith(o, in, out, err, {}), 1);
+    outputs[threads - 1] = out.str();
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  const auto lines = Lines(outputs[0]);
+  ASSERT_EQ(lines.size(), 20002u);
+  EXPECT_EQ(lines[19999].substr(0, 6), "19998;");
+  EXPECT_NE(lines.back().find("TOTAL: 17142 wiersze"), std::string::npos) << lines.back();
+}
+
+TEST_F(Batch, OutputFiles) {
+  const std::string csv = tmp.Write("in.csv", "id,tz\n1,\n2,500\n");
+  const BatchRun toStdout = Run("", {csv});
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  const std::string out = tmp / "out.csv";
+  const BatchRun toFile = Run("", {csv, "--out", out});
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(ReadFile(out), toStdout.out);
+  // the output may replace the input; no temporary file stays behind
+  ASSERT_EQ(Run("", {csv, "--out", csv}).status, 0);
+  EXPECT_EQ(ReadFile(csv), toStdout.out);
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp.dir()), fs::directory_iterator()), 2);
+
+  // a link stays a link, and the file it points at gets the rows
+  fs::create_symlink(out, tmp / "link.csv");
+  ASSERT_EQ(Run("tz\n1\n", {"--out", tmp / "link.csv"}).status, 0);
+  EXPECT_TRUE(fs::is_symlink(tmp / "link.csv"));
+  EXPECT_EQ(ReadFile(out).substr(0, 3), "tz,");
+
+  const std::string bad = tmp / "missing/out.csv";
+  const BatchRun r = Run("tz\n1\n", {"--out", bad});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nie można zapisać pliku \"" + bad + "\""), std::string::npos) << r.err;
+
+  // a read-only file is not replaced, not even by root
+  const std::string kept = tmp.Write("kept.csv", "old\n");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const BatchRun readOnly = Run("tz\n1\n", {"--out", kept});
+  EXPECT_EQ(readOnly.status, 1);
+  EXPECT_NE(readOnly.err.find("nie można zapisać pliku \"" + kept + "\""), std::string::npos) << readOnly.err;
+  EXPECT_EQ(ReadFile(kept), "old\n");
+}
+
+// A stream that takes nothing.
+class FailingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(Batch, FailedWriteOfTheOutputStream) {
+  FailingBuffer buffer;
+  std::ostream out(&buffer);
+  std::istringstream in("tz\n1\n");
+  std::ostringstream err;
+  EXPECT_EQ(RunBatch({}, in, out, err, {}, sets), 1);
+  EXPECT_NE(err.str().find("błąd zapisu standardowego wyjścia"), std::string::npos) << err.str();
+  std::istringstream help;
+  EXPECT_EQ(RunBatch({"--help"}, help, out, err, {}, sets), 1);
+}
+
+TEST_F(Batch, CommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* mentions;
+  };
+  const Case bad[] = {
+      {{"--format", "xml"}, "--format"}, {{"--bogus"}, "--bogus"},      {{"--out"}, "--out"},
+      {{"a.csv", "b.csv"}, "b.csv"},     {{"--total=1"}, "--total"},    {{"--threads", "3"}, "--threads"},
+      {{"--set", "C"}, "--set"},         {{"--picture="}, "--picture"}, {{"--sets-file", ""}, "--sets-file"},
+  };
+  for (const Case& c : bad) {
+    const BatchRun r = Run("tz\n1\n", c.args);
+    EXPECT_EQ(r.status, 2) << c.mentions;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  const BatchRun help = Run("", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Użycie:\n  oeecalc batch", 0), 0u) << help.out;
+
+  const BatchOptions o = ParseBatchOptions({"-", "--out=x.csv", "-format", "jsonl", "--set", "b", "--total"});
+  EXPECT_EQ(o.input, "-");
+  EXPECT_EQ(o.out, "x.csv");
+  EXPECT_EQ(o.format, BatchFormat::Jsonl);
+  EXPECT_EQ(o.set, 1);
+  EXPECT_TRUE(o.total);
+  EXPECT_TRUE(BatchPaints({"x.csv", "--picture", "t.png"}));
+  EXPECT_FALSE(BatchPaints({"x.csv", "--total"}));
+}
+
+TEST(BatchTexts, RowsAndCycleTimes) {
+  EXPECT_EQ(RowsText(1), "1 wiersz");
+  EXPECT_EQ(RowsText(3), "3 wiersze");
+  EXPECT_EQ(RowsText(12), "12 wierszy");
+  EXPECT_EQ(RowsText(22), "22 wiersze");
+  EXPECT_EQ(RowsText(115), "115 wierszy");
+  for (const auto& [occ, text] : std::vector<std::pair<double, std::string>>{
+           {2.0, "2.0"}, {2.35, "2.35"}, {0.1, "0.1"}, {999999, "999999.0"}, {123.05, "123.05"}}) {
+    char buf[32];
+    EXPECT_EQ(std::string(buf, PutCycleTime(buf, occ)), text);
+    EXPECT_EQ(nlohmann::json(occ).dump(), text);  // as report --json prints it
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The CSV reader: separators, quotes, line ends, broken records and the way
+// it goes on after them, input that arrives in pieces, and numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "lib/csv_reader.h"
+
+namespace {
+
+// Every record as "line: field|field|...", a bad one followed by
+// " !line:column f<field> <message>".
+std::string Dump(CsvReader& r) {
+  std::string out;
+  CsvRecord rec;
+  while (r.Next(rec)) {
+    out += std::to_string(rec.line) + ":";
+    for (size_t i = 0; i < rec.fields.size(); ++i) {
+      if (i) out += '|';
+      out += rec.fields[i];
+    }
+    if (rec.bad)
+      out += " !" + std::to_string(rec.error.at.line) + ":" + std::to_string(rec.error.at.column) + " f" +
+             std::to_string(rec.error.field) + " " + rec.error.message;
+    out += '\n';
+  }
+  return out;
+}
+
+// The input handed over in pieces of chunk bytes.
+std::string DumpInPieces(const std::string& text, size_t chunk) {
+  size_t pos = 0;
+  CsvReader r([&](char* buffer, size_t capacity) {
+    const size_t n = std::min({chunk, capacity, text.size() - pos});
+    std::memcpy(buffer, text.data() + pos, n);
+    pos += n;
+    return n;
+  });
+  return Dump(r);
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  char separator;
+  std::string records;
+};
+
+const Case kCases[] = {
+    {"commas", "a,b,c\n1,2,3\n", ',', "1:a|b|c\n2:1|2|3\n"},
+    {"semicolons and CR LF", "a;b\r\n1,5;2\r\n", ';', "1:a|b\n2:1,5|2\n"},
+    {"tabs, no last line end", "a\tb\n1\t2", '\t', "1:a|b\n2:1|2\n"},
+    {"byte-order mark", "\xEF\xBB\xBFtz,pp\n1,2\n", ',', "1:tz|pp\n2:1|2\n"},
+    {"quotes", "\"a,b\",\"c\"\"d\",\"e\nf\"\n1,2,3\n", ',', "1:a,b|c\"d|e\nf\n3:1|2|3\n"},
+    {"empty fields", "a,,\n,,\n\"\"\n", ',', "1:a||\n2:||\n3:\n"},
+    {"empty lines are skipped", "a\n\n\r\nb\n", ',', "1:a\n4:b\n"},
+    {"header with a quoted separator", "a;\"b,c\";d\n1;2;3\n", ';', "1:a|b,c|d\n2:1|2|3\n"},
+    {"equal counts take the comma", "a,b;c\n", ',', "1:a|b;c\n"},
+    {"one column", "tz\n480\n", ',', "1:tz\n2:480\n"},
+    {"CR after the last quote", "\"a\"\r", ',', "1:a\n"},
+    {"empty input", "", ',', ""},
+    {"only a byte-order mark", "\xEF\xBB\xBF", ',', ""},
+    {"quote inside a field", "a,b\"c,d\n1,2,3\n", ',',
+     "1:a|b\"c|d !1:4 f2 cudzysłów w polu bez cudzysłowów\n2:1|2|3\n"},
+    {"text after the closing quote", "x,\"ab\"c,d\n", ',', "1:x|\"ab\"c|d !1:7 f2 tekst po cudzysłowie zamykającym\n"},
+    {"quote never closed", "a,\"b,c\nd,e,f\n", ',', "1:a|\"b,c !1:3 f2 niezamknięty cudzysłów\n2:d|e|f\n"},
+    {"closed in a later line and followed by text", "a,\"b\nc,\"d\",e\nf\n", ',',
+     "1:a|\"b !1:3 f2 tekst po cudzysłowie zamykającym\n2:c|d|e\n3:f\n"},
+    {"a field over two lines", "x,\"l1\r\nl2\",y\nz\n", ',', "1:x|l1\r\nl2|y\n3:z\n"},
+    {"columns count characters", "ąę,\"ż\"x\n", ',', "1:ąę|\"ż\"x !1:7 f2 tekst po cudzysłowie zamykającym\n"},
+};
+
+TEST(CsvReader, RecordsAndErrors) {
+  for (const Case& c : kCases) {
+    CsvReader r(c.input);
+    EXPECT_EQ(Dump(r), c.records) << c.name;
+    if (!c.records.empty()) {
+      EXPECT_EQ(r.separator(), c.separator) << c.name;
+    }
+  }
+}
+
+TEST(CsvReader, InputInPiecesReadsTheSame) {
+  for (const Case& c : kCases)
+    for (size_t chunk : {1, 2, 3, 5, 7}) EXPECT_EQ(DumpInPieces(c.input, chunk), c.records) << c.name << " " << chunk;
+  // and any mix of the characters that matter
+  std::mt19937 rng(17);
+  static constexpr char kChars[] = {'a', ',', ';', '"', '\n', '\r', '\t', 'b'};
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(rng() % 40, ' ');
+    for (char& ch : text) ch = kChars[rng() % sizeof kChars];
+    CsvReader whole(text);
+    const std::string expected = Dump(whole);
+    for (size_t chunk : {1, 3}) ASSERT_EQ(DumpInPieces(text, chunk), expected) << text;
+  }
+}
+
+TEST(CsvReader, SeparatorGivenAndLineEnds) {
+  CsvReader r(std::string_view("a;b,c\r\n1;2,3\r\n"), ',');
+  EXPECT_EQ(Dump(r), "1:a;b|c\n2:1;2|3\n");
+  EXPECT_TRUE(r.crlf());
+  EXPECT_FALSE(r.decimal_comma());
+  CsvReader t(std::string_view("a\tb\n"));
+  CsvRecord rec;
+  ASSERT_TRUE(t.Next(rec));
+  EXPECT_TRUE(t.decimal_comma());
+  EXPECT_FALSE(t.crlf());
+}
+
+TEST(CsvReader, LocateFieldsAfterALineBreak) {
+  CsvReader r(std::string_view("h1,h2,h3\na,\"x\ny\",b\n"));
+  CsvRecord rec;
+  ASSERT_TRUE(r.Next(rec));
+  ASSERT_TRUE(r.Next(rec));
+  ASSERT_EQ(rec.fields.size(), 3u);
+  const CsvPosition b = r.Locate(rec, 2);
+  EXPECT_EQ(b.line, 3);
+  EXPECT_EQ(b.column, 4);
+  EXPECT_EQ(r.Locate(rec, 1).column, 3);
+  EXPECT_EQ(r.consumed(), 19u);
+}
+
+// A quote that is never closed is looked for at most one record's length
+// ahead; then only its line is lost. A line longer than that is skipped.
+TEST(CsvReader, LongInputAfterBrokenRecords) {
+  std::string text = "a,\"b\n";
+  std::string lines;
+  for (int i = 0; i < 200000; ++i) lines += "x,y\n";
+  text += lines + std::string(CsvReader::kMaxRecord + 10, 'z') + "\nq,r\n";
+  CsvReader r(text);
+  CsvRecord rec;
+  ASSERT_TRUE(r.Next(rec));
+  EXPECT_TRUE(rec.bad);
+  EXPECT_EQ(rec.error.message, "niezamknięty cudzysłów");
+  int good = 0;
+  while (r.Next(rec) && !rec.bad) {
+    ASSERT_EQ(rec.fields.size(), 2u);
+    ++good;
+  }
+  EXPECT_EQ(good, 200000);
+  EXPECT_EQ(rec.error.message, "wiersz dłuższy niż 1 MB");
+  EXPECT_EQ(rec.line, 200002);
+  ASSERT_TRUE(r.Next(rec));
+  EXPECT_FALSE(rec.bad);
+  EXPECT_EQ(rec.line, 200003);
+  EXPECT_EQ(rec.fields[1], "r");
+  EXPECT_FALSE(r.Next(rec));
+  EXPECT_EQ(r.consumed(), text.size());
+}
+
+TEST(CsvNumber, SpreadsheetNumbers) {
+  struct N {
+    const char* text;
+    bool comma;
+    bool ok;
+    double value;
+  };
+  const N cases[] = {
+      {"480", false, true, 480},  {" 2.5 ", false, true, 2.5}, {"2,5", true, true, 2.5}, {"2.5", true, true, 2.5},
+      {"2,5", false, false, 0},   {"+5", false, true, 5},      {"-5", false, true, -5},  {"1e3", false, true, 1000},
+      {".5", false, true, 0.5},   {"5.", false, true, 5},      {"", false, false, 0},    {"  ", true, false, 0},
+      {"abc", false, false, 0},   {"1 000", true, false, 0},   {"inf", false, false, 0}, {"nan", false, false, 0},
+      {"0x10", false, false, 0},  {"1,234,5", true, false, 0}, {"+-1", false, false, 0}, {"--1", false, false, 0},
+      {"1e400", false, false, 0}, {"12a", false, false, 0},    {"\t7\t", true, true, 7}, {"-0,25", true, true, -0.25},
+  };
+  for (const N& c : cases) {
+    double v = -99;
+    EXPECT_EQ(ParseCsvNumber(c.text, c.comma, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+}  // namespace
