@@ -20,8 +20,7 @@
 #include <QWidget>
 #include <vector>
 
-// Pixel height of a font of pt points on a 96 dpi screen.
-int PointsToPixels(int pt);
+#include "platform/HtmlMarkup.h"  // the mark-up's runs; PointsToPixels
 
 class THTMLabel : public QWidget {
   Q_OBJECT
