@@ -68,18 +68,7 @@ int ParseSet(const std::string& option, const std::string& v) {
   throw Usage{option + ": oczekiwano A lub B, podano '" + v + "'"};
 }
 
-struct Request {
-  std::string command;
-  std::vector<std::string> positional;
-  std::vector<std::pair<CalcInput, double>> inputs;  // in the order given
-  std::optional<int> set;
-  std::string convert;
-  bool json = false;
-  std::string setsFile;
-  std::string out;
-};
-
-Request Parse(const std::vector<std::string>& args) {
+CliRequest Parse(const std::vector<std::string>& args) {
   QCommandLineParser p;
   p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   for (int i = 0; i < kCalcInputCount; ++i)
@@ -93,7 +82,7 @@ Request Parse(const std::vector<std::string>& args) {
   for (const std::string& a : args) list << QString::fromStdString(a);
   if (!p.parse(list)) throw Usage{ParserError(p)};
 
-  Request r;
+  CliRequest r;
   const QStringList pos = p.positionalArguments();
   if (pos.isEmpty()) throw Usage{"brak polecenia"};
   r.command = pos.first().toStdString();
@@ -135,13 +124,12 @@ Request Parse(const std::vector<std::string>& args) {
     throw Usage{"render: oczekiwano main lub sets, podano '" + r.positional[0] + "'"};
   if ((r.command == "render" || r.command == "screenshot") && r.out.empty())
     throw Usage{r.command + ": brak opcji --out"};
-  if (r.setsFile.empty()) r.setsFile = AppFolder() + "sets.ini";
   return r;
 }
 
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
-void BuildCase(Tcalc_model& m, const Request& r) {
+void BuildCase(Tcalc_model& m, const CliRequest& r) {
   PrepareCase(m);
   if (r.set) m.LoadSet(static_cast<uint8_t>(*r.set));
   for (const auto& [f, v] : r.inputs) m.AssignInput(f, v);
@@ -152,6 +140,16 @@ void BuildCase(Tcalc_model& m, const Request& r) {
 }
 
 }  // namespace
+
+CliParsed ParseCommandLine(const std::vector<std::string>& args) {
+  CliParsed p;
+  try {
+    p.request = Parse(args);
+  } catch (const Usage& u) {
+    p.error = u.message;
+  }
+  return p;
+}
 
 void StartFramework() {
   static bool started = false;
@@ -186,13 +184,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << CliUsage();
     return 0;
   }
-  Request r;
-  try {
-    r = Parse(args);
-  } catch (const Usage& u) {
-    err << "oeecalc: " << u.message << "\n(oeecalc --help: opis poleceń)\n";
+  CliParsed parsed = ParseCommandLine(args);
+  if (!parsed.request) {
+    err << "oeecalc: " << parsed.error << "\n(oeecalc --help: opis poleceń)\n";
     return 2;
   }
+  CliRequest& r = *parsed.request;
+  if (r.setsFile.empty()) r.setsFile = AppFolder() + "sets.ini";
 
   if (r.command == "legend") {
     StartFramework();
