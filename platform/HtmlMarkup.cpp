@@ -90,6 +90,7 @@ std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& b
   std::vector<FontState> fonts{{base.family, base.pixels, base.color}};
   int bold = 0, italic = 0, underline = 0, strike = 0;
   QString link;
+  QString text;  // plain text not yet made a run
 
   auto currentFont = [&]() {
     HtmlFont f;
@@ -118,24 +119,36 @@ std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& b
     r.font = currentFont();
     runs.push_back(std::move(r));
   };
+  // plain text: a line break ends the line wherever it stands, also inside
+  // a bracket that is not a tag
+  auto addPlain = [&](QStringView plain) {
+    for (const QChar c : plain) {
+      if (c == '\n') {
+        addText(text);
+        text.clear();
+        endLine();
+      } else if (c != '\r') {
+        text += c;
+      }
+    }
+  };
   // counts nested opening tags; a closing tag without an opening one is ignored
   auto nest = [](int& depth, bool closing) { depth += closing ? (depth > 0 ? -1 : 0) : 1; };
 
   const QString& s = html;
-  QString text;
   qsizetype i = 0;
   while (i < s.size()) {
     const QChar c = s[i];
     if (c == '<') {
       const qsizetype end = s.indexOf('>', i + 1);
       if (end < 0) {  // an unclosed bracket is plain text
-        text += s.mid(i);
+        addPlain(QStringView(s).mid(i));
         break;
       }
       const QString body = s.mid(i + 1, end - i - 1);
       const auto m = tagName.match(body);
       if (!m.hasMatch()) {
-        text += s.mid(i, end - i + 1);
+        addPlain(QStringView(s).mid(i, end - i + 1));
         i = end + 1;
         continue;
       }
@@ -201,13 +214,7 @@ std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& b
       i = end + 1;
       continue;
     }
-    if (c == '\n') {
-      addText(text);
-      text.clear();
-      endLine();
-    } else if (c != '\r') {
-      text += c;
-    }
+    addPlain(QStringView(s).mid(i, 1));
     ++i;
   }
   addText(text);
