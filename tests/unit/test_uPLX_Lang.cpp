@@ -4,6 +4,7 @@
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
+#include "core/uPLX_LangFiles.h"
 #include "lib/PlxIniFile.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
@@ -393,4 +394,17 @@ TEST(Translation, EnormousFilesReadAsEmpty) {
   EXPECT_TRUE(l.start_error.empty());
   EXPECT_EQ(l.fraza(236), "");
   EXPECT_EQ(l.text(1), "");
+}
+
+TEST(Translation, FilesParsedFromMemoryMayStartWithAByteOrderMark) {
+  TPhraseRow row;
+  row[0] = "stale";
+  ParsePhraseFile("\xEF\xBB\xBF[txt]\r\n1=Tak\r\n", row);
+  EXPECT_EQ(row[0], "");
+  EXPECT_EQ(row[1], "Tak");
+  THelpTextRow help;
+  help[100] = "keeps";
+  ParseHelpTextFile("\xEF\xBB\xBF###001\r\nraz\r\n", help);
+  EXPECT_EQ(help[1], "raz\r\n");
+  EXPECT_EQ(help[100], "keeps");
 }
