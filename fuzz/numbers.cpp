@@ -2,6 +2,7 @@
 // value, the duration and the separators all come from the input.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -53,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto part = static_cast<int64_t>(in.ConsumeIntegral<uint64_t>());
   const std::string picture = in.ConsumeRemainingBytesAsString();
 
+  // one section: a negative value is a minus sign and the magnitude's text,
+  // or the same text when the magnitude rounds to zero
+  if (picture.find(';') == std::string::npos && std::isfinite(value) && value > 0) {
+    const std::string positive = FormatFloat(picture, value);
+    const std::string negative = FormatFloat(picture, -value);
+    FUZZ_CHECK(negative == "-" + positive || negative == positive);
+  }
   (void)FormatFloat(picture, extended);
   (void)FormatFloat(picture, value);
   const std::string trimmed = mystr.MyFormatFloat(picture, value);
