@@ -77,19 +77,7 @@ int ParseSet(const std::string& option, const std::string& v) {
   throw Usage{option + ": oczekiwano A lub B, podano '" + v + "'"};
 }
 
-struct Request {
-  std::string command;
-  std::vector<std::string> positional;
-  std::vector<std::pair<CalcInput, double>> inputs;  // in the order given
-  std::optional<int> set;
-  std::string convert;
-  bool json = false;
-  std::string setsFile;
-  bool defaultSetsFile = false;  // no --sets-file: the start-up unit's file
-  std::string out;
-};
-
-Request Parse(const std::vector<std::string>& args) {
+CliRequest Parse(const std::vector<std::string>& args) {
   QCommandLineParser p;
   p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   for (int i = 0; i < kCalcInputCount; ++i)
@@ -103,7 +91,7 @@ Request Parse(const std::vector<std::string>& args) {
   for (const std::string& a : args) list << FromBytes(a);
   if (!p.parse(list)) throw Usage{ParserError(p)};
 
-  Request r;
+  CliRequest r;
   const QStringList pos = p.positionalArguments();
   if (pos.isEmpty()) throw Usage{"brak polecenia"};
   r.command = Bytes(pos.first());
@@ -145,14 +133,12 @@ Request Parse(const std::vector<std::string>& args) {
     throw Usage{"render: oczekiwano main lub sets, podano '" + r.positional[0] + "'"};
   if ((r.command == "render" || r.command == "screenshot") && r.out.empty())
     throw Usage{r.command + ": brak opcji --out"};
-  r.defaultSetsFile = r.setsFile.empty();
-  if (r.defaultSetsFile) r.setsFile = DefaultSetsFile();
   return r;
 }
 
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
-void BuildCase(Tcalc_model& m, const Request& r) {
+void BuildCase(Tcalc_model& m, const CliRequest& r) {
   PrepareCase(m);
   if (r.set) m.LoadSet(static_cast<uint8_t>(*r.set));
   for (const auto& [f, v] : r.inputs) m.AssignInput(f, v);
@@ -163,6 +149,16 @@ void BuildCase(Tcalc_model& m, const Request& r) {
 }
 
 }  // namespace
+
+CliParsed ParseCommandLine(const std::vector<std::string>& args) {
+  CliParsed p;
+  try {
+    p.request = Parse(args);
+  } catch (const Usage& u) {
+    p.error = u.message;
+  }
+  return p;
+}
 
 void PrepareCase(Tcalc_model& m) {
   StartFramework(CalcStart::CommandLine);
@@ -234,7 +230,7 @@ std::string CliUsage() {
 
 namespace {
 
-int RunRequest(const Request& r, std::ostream& out, std::ostream& err, const CliPainters& painters);
+int RunRequest(const CliRequest& r, std::ostream& out, std::ostream& err, const CliPainters& painters);
 
 }  // namespace
 
@@ -255,20 +251,21 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << CommandUsage(args[0]);
     return FinishOutput(out, err, 0);
   }
-  Request r;
-  try {
-    r = Parse(args);
-  } catch (const Usage& u) {
-    err << "oeecalc: " << u.message << "\n(oeecalc --help: opis poleceń)\n";
+  CliParsed parsed = ParseCommandLine(args);
+  if (!parsed.request) {
+    err << "oeecalc: " << parsed.error << "\n(oeecalc --help: opis poleceń)\n";
     return 2;
   }
+  CliRequest& r = *parsed.request;
+  r.defaultSetsFile = r.setsFile.empty();
+  if (r.defaultSetsFile) r.setsFile = DefaultSetsFile();
   StartFramework(CalcStart::CommandLine);
   return FinishOutput(out, err, RunRequest(r, out, err, painters));
 }
 
 namespace {
 
-int RunRequest(const Request& r, std::ostream& out, std::ostream& err, const CliPainters& painters) {
+int RunRequest(const CliRequest& r, std::ostream& out, std::ostream& err, const CliPainters& painters) {
   if (r.command == "legend") {
     out << TMesOEE::legenda(false) << "\n";
     return 0;

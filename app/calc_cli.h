@@ -12,14 +12,18 @@
 // command prints must reach standard output (FinishOutput, app/cli_output.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc_startup.h"
 
 class Tcalc_model;
+enum class CalcInput : uint8_t;
 
 enum class CliPicture { Main, Sets };
 
@@ -29,6 +33,28 @@ struct CliPainters {
   std::function<int(const Tcalc_model&, CliPicture, const std::string& out, std::ostream& err)> render;
   std::function<int(const std::string& setsFile, int set, const std::string& out, std::ostream& err)> screenshot;
 };
+
+// A command line as read, before anything runs.
+struct CliRequest {
+  std::string command;
+  std::vector<std::string> positional;
+  std::vector<std::pair<CalcInput, double>> inputs;  // in the order given
+  std::optional<int> set;                            // 0 = A, 1 = B
+  std::string convert;                               // "", "ecp", "count" or "occ"
+  bool json = false;
+  std::string setsFile;          // empty: no --sets-file given
+  bool defaultSetsFile = false;  // set when running: the start-up unit's file is used
+  std::string out;
+};
+
+// The command line read (args without the program name): the request, or,
+// when the command line is refused, no request and the reason (Polish).
+// Reads no file and runs nothing.
+struct CliParsed {
+  std::optional<CliRequest> request;
+  std::string error;
+};
+CliParsed ParseCommandLine(const std::vector<std::string>& args);
 
 // Runs one command (args without the program name). Exit status: 0 done,
 // 1 the command failed (for example a file that cannot be written, or

@@ -1,5 +1,7 @@
 #include "core/uPLX_Lang.h"
 
+#include "core/uPLX_LangFiles.h"
+
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
@@ -9,87 +11,7 @@
 
 namespace {
 
-// Valid UTF-8 stays as it is; every invalid byte becomes U+FFFD, so that a
-// damaged translation file cannot break the texts built from it.
-std::string SanitizeUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    bool ok = len > 0 && i + len <= s.size();
-    for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && len > 1) {
-      uint32_t cp = c & (0xFF >> (len + 1));
-      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-      static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-      ok = cp >= kMin[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    }
-    if (ok) {
-      out.append(s.substr(i, len));
-      i += len;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
 const std::string kEmpty;
-
-std::string_view TrimIni(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-  return s.substr(b, e - b);
-}
-
-bool IsSection(std::string_view name, std::string_view want) {
-  if (name.size() != want.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(name[i])) != want[i]) return false;
-  return true;
-}
-
-// Fills row entries 1..1000 from section [txt] of the phrase file in one pass
-// (a lookup per key would scan the file a thousand times). Reads as the INI
-// classes do: the first "key=value" of a matching section wins, the key must
-// be the number itself ("7", not "07"), anything else is ignored; a number
-// the file leaves out stays empty.
-template <typename Row>
-void ReadPhraseRow(const TMemIniFile& file, Row& row) {
-  for (auto& p : row) p.clear();
-  std::array<bool, TPLX_LANG::kMaxPhrase + 1> seen{};
-  const std::string text = file.Document().Text();
-  bool inTxt = false;
-  size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // byte-order mark
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    std::string_view line =
-        TrimIni(std::string_view(text).substr(pos, (nl == std::string::npos ? text.size() : nl) - pos));
-    pos = nl == std::string::npos ? text.size() : nl + 1;
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[') {
-      size_t close = line.find(']');
-      if (close != std::string_view::npos) inTxt = IsSection(TrimIni(line.substr(1, close - 1)), "txt");
-      continue;
-    }
-    if (!inTxt) continue;
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string_view key = TrimIni(line.substr(0, eq));
-    if (key.empty() || key.size() > 4 || key.front() == '0' ||
-        key.find_first_not_of("0123456789") != std::string_view::npos)
-      continue;
-    int nr = 0;
-    for (char c : key) nr = nr * 10 + (c - '0');
-    if (nr < 1 || nr > TPLX_LANG::kMaxPhrase || seen[static_cast<size_t>(nr)]) continue;
-    seen[static_cast<size_t>(nr)] = true;
-    row[static_cast<size_t>(nr)] = SanitizeUtf8(TrimIni(line.substr(eq + 1)));
-  }
-}
 
 }  // namespace
 
@@ -127,7 +49,7 @@ void TPLX_LANG::SetupTranslation() {
   use_translate = lcfg->ReadBool("lang", "use", false);
   if (use_translate) {
     F_File = std::make_unique<TMemIniFile>(lang_path + lcfg->ReadString("lang", "lang_file", ""));
-    ReadPhraseRow(*F_File, fpl[1]);
+    ParsePhraseFile(F_File->Document().Text(), fpl[1]);
     IDF = 1;
     Txts_fileName = lcfg->ReadString("lang", "text_file", "");
     if (!Txts_fileName.empty()) Txts_fileName = lang_path + Txts_fileName;
@@ -152,32 +74,7 @@ void TPLX_LANG::LoadHelpTexts() {
   }
   std::string raw;
   ReadWholeFile(Txts_fileName, raw);  // an over-large file reads as empty
-  const std::string content = SanitizeUtf8(raw);
-  std::array<std::string, kMaxText + 1> sections;
-  int current = -1;
-  size_t pos = 0;
-  if (content.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;  // byte-order mark
-  while (pos < content.size()) {
-    size_t nl = content.find('\n', pos);
-    std::string_view line(content.data() + pos, (nl == std::string::npos ? content.size() : nl) - pos);
-    pos = nl == std::string::npos ? content.size() : nl + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.substr(0, 3) == "###") {
-      // characters 4 to 7 are the section number; a line that has none
-      // there starts no section
-      std::string num(line.substr(3, 4));
-      int32_t n = -1;
-      current =
-          num.find_first_not_of(" 0123456789") == std::string::npos && ini_text::ParseInt32(num, n) && n >= 0 && n <= 99
-              ? n
-              : -1;
-      continue;
-    }
-    if (current >= 0 && (line.empty() || line.front() != '#')) {
-      sections[static_cast<size_t>(current)].append(line).append("\r\n");
-    }
-  }
-  for (int i = 0; i <= 99; ++i) ftxt[1][static_cast<size_t>(i)] = sections[static_cast<size_t>(i)];
+  ParseHelpTextFile(raw, ftxt[1]);
 }
 
 const std::string& TPLX_LANG::Raw(int32_t nr) const {

@@ -7,58 +7,20 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
 
-int PointsToPixels(int pt) { return static_cast<int>(std::lround(pt * 96.0 / 72.0)); }
-
 namespace {
 
-struct FontState {
-  QString family;
-  int px = 12;
-  QColor color;
-};
-
-QString DecodeEntities(const QString& s) {
-  if (!s.contains('&')) return s;
-  QString r = s;
-  r.replace("&nbsp;", " ", Qt::CaseInsensitive);
-  r.replace("&lt;", "<", Qt::CaseInsensitive);
-  r.replace("&gt;", ">", Qt::CaseInsensitive);
-  r.replace("&quot;", "\"", Qt::CaseInsensitive);
-  r.replace("&amp;", "&", Qt::CaseInsensitive);
-  return r;
-}
-
-// Attribute value of name in a tag body (quoted or bare), empty if absent.
-QString Attr(const QString& body, const QString& name) {
-  const QRegularExpression re("(?:^|\\s)" + name + "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
-                              QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(body);
-  if (!m.hasMatch()) return {};
-  for (int i = 1; i <= 3; ++i)
-    if (m.capturedStart(i) >= 0) return m.captured(i);
-  return {};
-}
-
-bool HasAttr(const QString& body, const QString& name) {
-  const QRegularExpression re("(?:^|\\s)" + name + "\\s*=", QRegularExpression::CaseInsensitiveOption);
-  return re.match(body).hasMatch();
-}
-
-QColor ParseColor(const QString& v) {
-  QString s = v.trimmed();
-  if (s.startsWith("cl", Qt::CaseInsensitive)) s = s.mid(2);  // clRed, clBlue...
-  if (s.startsWith('$')) {                                    // $00BBGGRR
-    bool ok = false;
-    const uint32_t t = s.mid(1).toUInt(&ok, 16);
-    if (ok) return QColor(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
-    return {};
-  }
-  return QColor(s.startsWith('#') ? s : s.toLower());
+QFont ToQFont(const HtmlFont& h) {
+  QFont f(h.family);
+  f.setPixelSize(h.pixels);
+  f.setBold(h.bold);
+  f.setItalic(h.italic);
+  f.setUnderline(h.underline);
+  f.setStrikeOut(h.strikeOut);
+  return f;
 }
 
 }  // namespace
@@ -124,19 +86,13 @@ void THTMLabel::relayout() {
   pieces_.clear();
 
   const QFont base = font();
-  std::vector<FontState> fonts{{base.family(), base.pixelSize() > 0 ? base.pixelSize() : 12, fontColor_}};
-  int bold = 0, italic = 0, underline = 0, strike = 0;
-  QString href;
-
-  auto currentFont = [&]() {
-    QFont f(fonts.back().family);
-    f.setPixelSize(fonts.back().px);
-    f.setBold(bold > 0 || base.bold());
-    f.setItalic(italic > 0 || base.italic());
-    f.setUnderline(underline > 0 || !href.isEmpty());
-    f.setStrikeOut(strike > 0);
-    return f;
-  };
+  HtmlBaseStyle style;
+  style.family = base.family();
+  style.pixels = base.pixelSize() > 0 ? base.pixelSize() : 12;
+  style.bold = base.bold();
+  style.italic = base.italic();
+  style.color = fontColor_;
+  style.urlColor = urlColor_;
 
   struct Pending {
     Piece p;
@@ -148,10 +104,10 @@ void THTMLabel::relayout() {
   int y = 0;
   int maxW = 0;
 
-  auto finishLine = [&]() {
+  auto finishLine = [&](const HtmlFont& font) {
     int asc = 0, desc = 0;
     if (line.empty()) {
-      const QFontMetrics fm(currentFont());
+      const QFontMetrics fm(ToQFont(font));
       asc = fm.ascent();
       desc = fm.descent();
     }
@@ -171,16 +127,14 @@ void THTMLabel::relayout() {
     x = 0;
   };
 
-  auto addText = [&](const QString& raw) {
-    const QString t = DecodeEntities(raw);
-    if (t.isEmpty()) return;
+  auto addText = [&](const HtmlRun& r) {
     Pending q;
-    q.p.font = currentFont();
-    q.p.color = href.isEmpty() ? fonts.back().color : urlColor_;
-    q.p.href = href;
-    q.p.text = t;
+    q.p.font = ToQFont(r.font);
+    q.p.color = r.color;
+    q.p.href = r.href;
+    q.p.text = r.text;
     const QFontMetrics fm(q.p.font);
-    const int w = fm.horizontalAdvance(t);
+    const int w = fm.horizontalAdvance(r.text);
     q.ascent = fm.ascent();
     q.descent = fm.descent();
     q.p.rect = QRect(x, 0, w, 0);
@@ -188,12 +142,13 @@ void THTMLabel::relayout() {
     line.push_back(q);
   };
 
-  auto addImage = [&](int idx) {
+  auto addImage = [&](const HtmlRun& r) {
+    const int idx = r.image;
     if (idx < 0 || idx >= images_.size() || images_[idx].isNull()) return;
     const QSize s = images_[idx].deviceIndependentSize().toSize();
     Pending q;
     q.p.image = idx;
-    q.p.href = href;
+    q.p.href = r.href;
     q.ascent = s.height();
     q.descent = 0;
     q.p.rect = QRect(x, 0, s.width(), 0);
@@ -201,88 +156,14 @@ void THTMLabel::relayout() {
     line.push_back(q);
   };
 
-  static const QRegularExpression tagName("^\\s*(/?)\\s*([A-Za-z]+)");
-  static const QRegularExpression number("(-?\\d+)");
-  static const QRegularExpression idx("idx\\s*:\\s*(\\d+)", QRegularExpression::CaseInsensitiveOption);
-
-  const QString& s = html_;
-  QString text;
-  int i = 0;
-  while (i < s.size()) {
-    const QChar c = s[i];
-    if (c == '<') {
-      const int end = s.indexOf('>', i + 1);
-      if (end < 0) {  // an unclosed bracket is plain text
-        text += s.mid(i);
-        break;
-      }
-      const QString body = s.mid(i + 1, end - i - 1);
-      const auto m = tagName.match(body);
-      if (!m.hasMatch()) {
-        text += s.mid(i, end - i + 1);
-        i = end + 1;
-        continue;
-      }
-      addText(text);
-      text.clear();
-      const bool closing = !m.captured(1).isEmpty();
-      const QString name = m.captured(2).toLower();
-      const QString rest = body.mid(m.capturedEnd(0));
-      if (name == "br") {
-        finishLine();
-      } else if (name == "b") {
-        bold += closing ? (bold > 0 ? -1 : 0) : 1;
-      } else if (name == "i") {
-        italic += closing ? (italic > 0 ? -1 : 0) : 1;
-      } else if (name == "u") {
-        underline += closing ? (underline > 0 ? -1 : 0) : 1;
-      } else if (name == "s" || name == "strike") {
-        strike += closing ? (strike > 0 ? -1 : 0) : 1;
-      } else if (name == "font") {
-        if (closing) {
-          if (fonts.size() > 1) fonts.pop_back();
-        } else {
-          FontState st = fonts.back();
-          if (HasAttr(rest, "color")) {
-            const QColor col = ParseColor(Attr(rest, "color"));
-            if (col.isValid()) st.color = col;
-          }
-          if (HasAttr(rest, "size")) {
-            bool ok = false;
-            const int pt = Attr(rest, "size").toInt(&ok);
-            if (ok && pt > 0) st.px = PointsToPixels(pt);
-          }
-          if (HasAttr(rest, "face")) {
-            const QString face = Attr(rest, "face");
-            if (!face.isEmpty()) st.family = face;
-          }
-          fonts.push_back(st);
-        }
-      } else if (name == "ind") {
-        if (!closing) {
-          const auto n = number.match(rest);
-          if (n.hasMatch()) x = std::max(0, n.captured(1).toInt());
-        }
-      } else if (name == "a") {
-        href = closing ? QString() : Attr(rest, "href");
-      } else if (name == "img") {
-        const auto n = idx.match(rest);
-        if (n.hasMatch()) addImage(n.captured(1).toInt());
-      }
-      i = end + 1;
-      continue;
+  for (const HtmlRun& r : ParseHtmlMarkup(html_, style)) {
+    switch (r.kind) {
+      case HtmlRun::Kind::Text: addText(r); break;
+      case HtmlRun::Kind::Image: addImage(r); break;
+      case HtmlRun::Kind::Indent: x = r.indent; break;
+      case HtmlRun::Kind::LineEnd: finishLine(r.font); break;
     }
-    if (c == '\n') {
-      addText(text);
-      text.clear();
-      finishLine();
-    } else if (c != '\r') {
-      text += c;
-    }
-    ++i;
   }
-  addText(text);
-  finishLine();
 
   textW_ = maxW;
   textH_ = y;

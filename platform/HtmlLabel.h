@@ -21,8 +21,7 @@
 #include <QWidget>
 #include <vector>
 
-// Pixel height of a font of pt points on a 96 dpi screen.
-int PointsToPixels(int pt);
+#include "platform/HtmlMarkup.h"  // the mark-up's runs; PointsToPixels
 
 class THTMLabel;
 // The accessibility of the labels (HtmlLabelAccessible.cpp): installed by the

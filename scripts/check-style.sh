@@ -12,7 +12,7 @@ if ! clang-format --dry-run --Werror "${files[@]}"; then
   status=1
 fi
 if bad=$(grep -nE '^\s*#\s*include\s+"' "${files[@]}" |
-         grep -vE '#\s*include\s+"(lib|core|mes|graphics|platform|dialogs|app|tests|bench)/'); then
+         grep -vE '#\s*include\s+"(lib|core|mes|graphics|platform|dialogs|app|tests|bench|fuzz)/'); then
   echo "$bad" >&2
   echo "check-style: include project headers by their path from the source root" >&2
   status=1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds (installing what is missing), checks formatting and includes, and
 # runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Then every fuzz target runs its seed corpus and
+# fuzzes for a few seconds (clang, libFuzzer, the same sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -16,3 +17,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 scripts/setup.sh build-san -DOEE_SANITIZE=ON -DOEE_BUILD_BENCH=OFF
 ctest --test-dir build-san --output-on-failure -j2
+
+scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DOEE_FUZZ=ON
+ctest --test-dir build-fuzz --output-on-failure -j2

@@ -148,3 +148,17 @@ TEST(HtmlLabel, UnknownTagsAreSkippedAndStrayBracketsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HtmlLabel, IndentBeyondAnyWidgetIsCutNotOverflowed) {
+  THTMLabel l;
+  l.setAutoSizing(false);
+  l.setHTMLText("a<ind x=\"2147483647\">b");
+  const auto* b = PieceWith(l, "b");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->rect.x(), kHtmlMaxIndent);
+  EXPECT_EQ(l.textWidth(), kHtmlMaxIndent + b->rect.width());
+}
+
+}  // namespace

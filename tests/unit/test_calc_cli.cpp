@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/calc_cli.h"
+#include "app/calc_model.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +135,27 @@ TEST_F(Cli, BadInputIsRefusedAndWritesNothing) {
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(sets)) << c.mentions;
   }
+}
+
+TEST_F(Cli, ParsingReadsTheRequestAndRunsNothing) {
+  const std::string inFolder = (dir / "none" / "sets.ini").string();
+  const CliParsed p = ParseCommandLine(
+      {"report", "--tz", "500", "--set", "b", "--convert", "occ", "--json", "--sets-file", inFolder, "-tz=600"});
+  ASSERT_TRUE(p.request) << p.error;
+  const CliRequest& r = *p.request;
+  EXPECT_EQ(r.command, "report");
+  const std::vector<std::pair<CalcInput, double>> inputs = {{CalcInput::tz, 500}, {CalcInput::tz, 600}};
+  EXPECT_EQ(r.inputs, inputs);
+  EXPECT_EQ(r.set, 1);
+  EXPECT_EQ(r.convert, "occ");
+  EXPECT_TRUE(r.json);
+  EXPECT_EQ(r.setsFile, inFolder);
+  EXPECT_FALSE(fs::exists(dir / "none"));
+
+  EXPECT_EQ(ParseCommandLine({"sets"}).request->setsFile, "");  // the file beside the program
+  const CliParsed bad = ParseCommandLine({"report", "--tz", "abc"});
+  EXPECT_FALSE(bad.request);
+  EXPECT_NE(bad.error.find("--tz"), std::string::npos) << bad.error;
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {

@@ -6,6 +6,7 @@
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
+#include "core/uPLX_LangFiles.h"
 #include "lib/PlxIniFile.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/test_files.h"
@@ -415,4 +416,17 @@ TEST(Translation, FifosInPlaceOfTheFilesNeverBlock) {
   EXPECT_EQ(l.fraza(1), "");  // the phrase file reads as empty
   // a help-text file that is not a regular file cannot be opened
   EXPECT_NE(l.start_error.find(base.path() + "lang/en.txt"), std::string::npos) << l.start_error;
+}
+
+TEST(Translation, FilesParsedFromMemoryMayStartWithAByteOrderMark) {
+  TPhraseRow row;
+  row[0] = "stale";
+  ParsePhraseFile("\xEF\xBB\xBF[txt]\r\n1=Tak\r\n", row);
+  EXPECT_EQ(row[0], "");
+  EXPECT_EQ(row[1], "Tak");
+  THelpTextRow help;
+  help[100] = "keeps";
+  ParseHelpTextFile("\xEF\xBB\xBF###001\r\nraz\r\n", help);
+  EXPECT_EQ(help[1], "raz\r\n");
+  EXPECT_EQ(help[100], "keeps");
 }
