@@ -370,7 +370,7 @@ char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
   bool plain = true;
   for (char c : value) plain = plain && !special_[static_cast<unsigned char>(c)];
   if (plain) {
-    std::memcpy(p, value.data(), value.size());
+    if (!value.empty()) std::memcpy(p, value.data(), value.size());  // an empty view may have no data
     return p + value.size();
   }
   *p++ = '"';

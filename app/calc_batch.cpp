@@ -16,6 +16,7 @@
 
 #include "app/calc_model.h"
 #include "lib/PlxWholeFile.h"
+#include "lib/uPLXL_Strings.h"
 
 namespace {
 
@@ -373,7 +374,7 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
   try {
     o = ParseBatchOptions(args);
   } catch (const std::invalid_argument& e) {
-    err << "oeecalc: batch: " << e.what() << "\n(oeecalc batch --help: opis polecenia)\n";
+    err << "oeecalc: batch: " << SanitizeUtf8(e.what()) << "\n(oeecalc batch --help: opis polecenia)\n";
     return 2;
   }
   if (o.help) {

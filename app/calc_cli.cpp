@@ -155,7 +155,8 @@ CliParsed ParseCommandLine(const std::vector<std::string>& args) {
   try {
     p.request = Parse(args);
   } catch (const Usage& u) {
-    p.error = u.message;
+    // the message may quote an argument, whose bytes need not be UTF-8
+    p.error = SanitizeUtf8(u.message);
   }
   return p;
 }

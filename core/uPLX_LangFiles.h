@@ -8,12 +8,10 @@
 #include <string_view>
 
 #include "core/uPLX_Lang.h"
+#include "lib/uPLXL_Strings.h"  // SanitizeUtf8
 
 using TPhraseRow = std::array<std::string, TPLX_LANG::kMaxPhrase + 1>;
 using THelpTextRow = std::array<std::string, TPLX_LANG::kMaxText + 1>;
-
-// Valid UTF-8 stays as it is; every invalid byte becomes U+FFFD.
-std::string SanitizeUtf8(std::string_view s);
 
 // Fills entries 1..1000 of row from section [txt] of an INI text: the first
 // "key=value" of a matching section wins, the key must be the number itself

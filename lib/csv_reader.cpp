@@ -18,7 +18,7 @@ CsvReader::CsvReader(std::string_view text, char separator) : CsvReader(Source()
   text_ = text;
   source_ = [this](char* buffer, size_t capacity) {
     const size_t n = std::min(capacity, text_.size());
-    std::memcpy(buffer, text_.data(), n);
+    if (n != 0) std::memcpy(buffer, text_.data(), n);  // an empty view may have no data
     text_.remove_prefix(n);
     return n;
   };

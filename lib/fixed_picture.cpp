@@ -48,7 +48,10 @@ char* FixedPicture::Put(char* p, float v) const {
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
-  char digits[32];  // eight bytes to spare after end for the copies below
+  // the digits end at end; the copies below read whole blocks from them (16
+  // bytes from the first digit, 4 from the point), so the buffer runs on past
+  // end by more than the longest of those blocks
+  char digits[48];
   char* const end = digits + 24;
   char* d = end;
   for (int k = decimals_; k > 0; k -= 2) {

@@ -62,3 +62,7 @@ class TmyStr {
 // Upper case of UTF-8 text: ASCII, Latin-1 and Latin Extended-A letters (all
 // of Polish); other characters and bytes stay as they are.
 std::string Utf8UpperCase(std::string_view s);
+
+// Valid UTF-8 stays as it is; every invalid byte becomes U+FFFD, so that
+// damaged or foreign bytes cannot break a text built from them.
+std::string SanitizeUtf8(std::string_view s);

@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   fonts-liberation fontconfig locales clang-format
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds (installing what is missing), checks formatting and includes, and
-# runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Then every fuzz target runs its seed corpus and
-# fuzzes for a few seconds (clang, libFuzzer, the same sanitizers).
+# runs every test: once in a normal build, then once more built with clang
+# under AddressSanitizer and UndefinedBehaviorSanitizer, where every fuzz
+# target also runs its seed corpus and fuzzes for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -15,8 +15,8 @@ ctest --test-dir build --output-on-failure -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-scripts/setup.sh build-san -DOEE_SANITIZE=ON -DOEE_BUILD_BENCH=OFF
+# -O1 and line tables only: the sanitizers' usual settings, and half the
+# compile time of -O2 -g.
+scripts/setup.sh build-san -DCMAKE_CXX_COMPILER=clang++ -DOEE_FUZZ=ON -DOEE_BUILD_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
 ctest --test-dir build-san --output-on-failure -j2
-
-scripts/setup.sh build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DOEE_FUZZ=ON
-ctest --test-dir build-fuzz --output-on-failure -j2

@@ -152,10 +152,15 @@ TEST_F(Cli, ParsingReadsTheRequestAndRunsNothing) {
   EXPECT_EQ(r.setsFile, inFolder);
   EXPECT_FALSE(fs::exists(dir / "none"));
 
-  EXPECT_EQ(ParseCommandLine({"sets"}).request->setsFile, "");  // the file beside the program
+  EXPECT_EQ(ParseCommandLine({"sets"}).request->setsFile, "");  // the run takes the default file
   const CliParsed bad = ParseCommandLine({"report", "--tz", "abc"});
   EXPECT_FALSE(bad.request);
   EXPECT_NE(bad.error.find("--tz"), std::string::npos) << bad.error;
+
+  // a message quotes bytes that are not UTF-8 as U+FFFD; a path keeps its bytes
+  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD");
+  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt");
+  EXPECT_EQ(ParseCommandLine({"sets", "--sets-file", "z\xF3\xB3w"}).request->setsFile, "z\xF3\xB3w");
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
