@@ -12,7 +12,7 @@ size_t CountNewlines(const char* from, const char* to) { return static_cast<size
 }  // namespace
 
 CsvReader::CsvReader(Source source, char separator)
-    : source_(std::move(source)), buf_(new char[kMaxRecord + 1]), cap_(kMaxRecord), sep_(separator) {}
+    : source_(std::move(source)), buf_(new char[kFirstCapacity + 1]), cap_(kFirstCapacity), sep_(separator) {}
 
 CsvReader::CsvReader(std::string_view text, char separator) : CsvReader(Source(), separator) {
   text_ = text;
@@ -31,6 +31,13 @@ bool CsvReader::Fill() {
     std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
+  } else if (end_ == cap_ && cap_ < kMaxRecord) {
+    // one record fills the buffer: room for a longer one, up to kMaxRecord
+    const size_t cap = std::min(cap_ * 4, kMaxRecord);
+    std::unique_ptr<char[]> bigger(new char[cap + 1]);
+    std::memcpy(bigger.get(), buf_.get(), end_);
+    buf_ = std::move(bigger);
+    cap_ = cap;
   }
   if (!eof_ && end_ < cap_) {
     const size_t n = source_(buf_.get() + end_, cap_ - end_);
@@ -238,7 +245,7 @@ bool CsvReader::Next(CsvRecord& record) {
   if (!started_) {
     started_ = true;
     // the whole header line, to find its separator
-    while (Fill() && !std::memchr(buf_.get(), '\n', end_) && !eof_ && end_ < cap_) {
+    while (Fill() && !std::memchr(buf_.get(), '\n', end_) && !eof_ && !Full()) {
     }
     DetectSeparator();
     SetStops();
@@ -248,7 +255,7 @@ bool CsvReader::Next(CsvRecord& record) {
     size_t end = 0;
     Step s = ParseRecord(record, end);
     while (s == Step::More) {
-      if (begin_ == 0 && end_ == cap_) {
+      if (begin_ == 0 && Full()) {
         capped_ = true;
         s = ParseRecord(record, end);
         capped_ = false;

@@ -50,6 +50,9 @@ class CsvReader {
   // up to this length; a longer line is skipped as a bad record. Also the
   // memory the reader holds.
   static constexpr size_t kMaxRecord = size_t{1} << 20;
+  // The buffer starts this large and grows (up to kMaxRecord) only for a
+  // record that does not fit.
+  static constexpr size_t kFirstCapacity = size_t{1} << 16;
 
   // separator 0: found from the header line.
   explicit CsvReader(Source source, char separator = 0);
@@ -77,6 +80,8 @@ class CsvReader {
   enum class Step { Done, More, Bad };
 
   bool Fill();
+  // The buffer holds kMaxRecord bytes and they are all read.
+  bool Full() const { return end_ == cap_ && cap_ == kMaxRecord; }
   void DetectSeparator();
   void SetStops();
   Step ParseRecord(CsvRecord& record, size_t& end);

@@ -151,6 +151,29 @@ TEST(CsvReader, LongInputAfterBrokenRecords) {
   EXPECT_EQ(r.consumed(), text.size());
 }
 
+// The buffer starts small and grows for a record that does not fit it.
+TEST(CsvReader, RecordsLongerThanTheFirstBuffer) {
+  const std::string big(CsvReader::kFirstCapacity * 5 + 3, 'b');
+  const std::string text = "id,note\n1,\"" + big + "\n" + big + "\"\n2,short\n";
+  size_t at = 0;
+  CsvReader r([&](char* buffer, size_t capacity) {
+    const size_t n = std::min({capacity, text.size() - at, size_t{4096}});
+    std::memcpy(buffer, text.data() + at, n);
+    at += n;
+    return n;
+  });
+  CsvRecord rec;
+  ASSERT_TRUE(r.Next(rec));
+  ASSERT_TRUE(r.Next(rec));
+  ASSERT_FALSE(rec.bad) << rec.error.message;
+  EXPECT_EQ(rec.fields[1], big + "\n" + big);
+  ASSERT_TRUE(r.Next(rec));
+  EXPECT_EQ(rec.line, 4);
+  EXPECT_EQ(rec.fields[1], "short");
+  EXPECT_FALSE(r.Next(rec));
+  EXPECT_EQ(r.consumed(), text.size());
+}
+
 TEST(CsvNumber, SpreadsheetNumbers) {
   struct N {
     const char* text;
