@@ -49,14 +49,32 @@ const FixedPicture& Whole() {
   return p;
 }
 
-// Phrase n, sep and text in one allocation.
-std::string Labelled(int32_t n, std::string_view sep, std::string_view text) {
-  std::string s;
-  s.reserve(48);
+// Sets s to phrase n, sep and text. Assigning in place keeps the memory s
+// has from the last recompute, so a recompute allocates nothing for it.
+void SetLabelled(std::string& s, int32_t n, std::string_view sep, std::string_view text) {
+  s.clear();
   plx_lang().AppendFraza(s, n);
   s += sep;
   s += text;
-  return s;
+}
+
+// Sets s to phrase n, sep and phrase m.
+void SetPhrases(std::string& s, int32_t n, std::string_view sep, int32_t m) {
+  s.clear();
+  plx_lang().AppendFraza(s, n);
+  s += sep;
+  plx_lang().AppendFraza(s, m);
+}
+
+// The picture of OEE and TEEP, made again only when the format changes.
+const FixedPicture& OeePicture(const std::string& format) {
+  thread_local std::string madeFrom;
+  thread_local FixedPicture picture{std::string_view()};
+  if (format != madeFrom) {
+    picture = FixedPicture(format);
+    madeFrom = format;
+  }
+  return picture;
 }
 
 // One entry of a legend: " - ", phrase n, " [", the time and close.
@@ -199,13 +217,13 @@ void TMesOEE::calcTexts() {
 
   // 2, 3: ordered time and base time
   COP.CzasZamowionyAsTxt = Dur(COP.czas_zamowiony);
-  COP.CzasZamowionyAsTxtEx = Labelled(fr::Tz, " = ", COP.CzasZamowionyAsTxt);
+  SetLabelled(COP.CzasZamowionyAsTxtEx, fr::Tz, " = ", COP.CzasZamowionyAsTxt);
   COP.CzasBazowyAsTxt = Dur(textBaseTime_);
   COP.delta_z_b_str = textBaseTime_ > COP.czas_zamowiony ? Dur(COP.delta_z_b) : "-" + Dur(std::llabs(COP.delta_z_b));
 
   // 4: the legend of the reserve
-  std::string leg = Labelled(fr::Top, " = ", Ph(fr::Tz));
-  leg.reserve(160);
+  std::string& leg = COP.legenda;
+  SetPhrases(leg, fr::Top, " = ", fr::Tz);
   if (PP != 0) LegendItem(leg, fr::Tpp, sc.TimeStr(PP), "] ");
   if (PM != 0) LegendItem(leg, fr::Tpm, sc.TimeStr(PM), "] ");
   if (pm == 0) {
@@ -221,16 +239,15 @@ void TMesOEE::calcTexts() {
 
   // 5, 6: operating time
   COP.SecTXT = Dur(COP.Sec);
-  COP.SecTXTex = Labelled(fr::Top, " = ", COP.SecTXT);
+  SetLabelled(COP.SecTXTex, fr::Top, " = ", COP.SecTXT);
   COP.RezerwaSecTxt = Dur(COP.RezerwaSec);
-  COP.RezerwaSecTxtEx = Labelled(fr::Rezerwa, " = ", COP.RezerwaSecTxt);
-  COP.RezerwaSecTxtEx2 = Labelled(fr::Rezerwa, ": ", COP.RezerwaSecTxt);
+  SetLabelled(COP.RezerwaSecTxtEx, fr::Rezerwa, " = ", COP.RezerwaSecTxt);
+  SetLabelled(COP.RezerwaSecTxtEx2, fr::Rezerwa, ": ", COP.RezerwaSecTxt);
   COP.ProcentTXT = Percent2().Format(COP.Procent);
-  COP.legenda = std::move(leg);
 
   // 7: the legend of the availability losses
-  std::string dleg = Labelled(fr::Td, " = ", Ph(fr::Top));
-  dleg.reserve(160);
+  std::string& dleg = D.legenda;
+  SetPhrases(dleg, fr::Td, " = ", fr::Top);
   if (PN != 0) LegendItem(dleg, fr::Tpnp, sc.TimeStr(PN), "] ");
   if (AW != 0) LegendItem(dleg, fr::Taw, sc.TimeStr(AW), "] ");
   if (pm == 1) {
@@ -243,15 +260,14 @@ void TMesOEE::calcTexts() {
   } else if ((um == 2 || um == 3) && USpn != 0) {
     LegendItem(dleg, fr::Tuspn, Dur(USpn), "] ");
   }
-  D.legenda = std::move(dleg);
 
   // 8..11: available time, availability and total availability
   D.SecTXT = Dur(D.Sec);
-  D.SecTXTex = Labelled(fr::Td, " = ", D.SecTXT);
+  SetLabelled(D.SecTXTex, fr::Td, " = ", D.SecTXT);
   D.ProcentTXT = Percent2().Format(D.Procent);
   D.StrataTXT = Dur(D.Strata);
-  D.StrataTXTex = Labelled(fr::StrataTopTd, " = ", D.StrataTXT);
-  D.StrataTXTex2 = Labelled(fr::Strata, ": ", D.StrataTXT);
+  SetLabelled(D.StrataTXTex, fr::StrataTopTd, " = ", D.StrataTXT);
+  SetLabelled(D.StrataTXTex2, fr::Strata, ": ", D.StrataTXT);
   D.total_procent_txt = Percent2().Format(D.total_procent);
 
   // 12: cavity check
@@ -262,13 +278,13 @@ void TMesOEE::calcTexts() {
 
   // 13..17: used time and performance
   W.SecTXT = Dur(W.Sec);
-  W.SecTXTex = Labelled(fr::Tw, " = ", W.SecTXT);
+  SetLabelled(W.SecTXTex, fr::Tw, " = ", W.SecTXT);
   W.ProcentWithoutCvTXT = Percent2().Format(W.ProcentWithoutCv);
   W.ProcentTXT = Percent2().Format(W.Procent);
   W.StrataTXT = Dur(W.Strata);
-  W.StrataTXTex = Labelled(fr::StrataTdTw, " = ", W.StrataTXT);
-  W.StrataTXTex2 = Labelled(fr::Strata, ": ", W.StrataTXT);
-  W.legenda = Labelled(fr::Tw, " = ", Ph(fr::Tep));
+  SetLabelled(W.StrataTXTex, fr::StrataTdTw, " = ", W.StrataTXT);
+  SetLabelled(W.StrataTXTex2, fr::Strata, ": ", W.StrataTXT);
+  SetPhrases(W.legenda, fr::Tw, " = ", fr::Tep);
   W.legenda += " [";
   W.legenda += W.SecTXT;
   W.legenda += ']';
@@ -277,19 +293,19 @@ void TMesOEE::calcTexts() {
   // 18..20: quality
   J.ProcentTXT = Percent1().Format(J.Procent);
   J.produktAsStr = mystr.MyFormatFloat("## ### ##0.##", J.produkt);
-  J.produktAsStrEx = Labelled(fr::ProduktBrutto, " = ", J.produktAsStr);
+  SetLabelled(J.produktAsStrEx, fr::ProduktBrutto, " = ", J.produktAsStr);
   J.brakiAsStr = mystr.MyFormatFloat("# ### ##0.##", J.braki);  // the counter object's brakiStr
-  J.brakiAsStrEx = Labelled(fr::Braki, " = ", J.brakiAsStr);
-  std::string jleg = Labelled(fr::Braki, " = ", Ph(fr::ProduktBrutto));
+  SetLabelled(J.brakiAsStrEx, fr::Braki, " = ", J.brakiAsStr);
+  std::string& jleg = J.legenda;
+  SetPhrases(jleg, fr::Braki, " = ", fr::ProduktBrutto);
   jleg += " [";
   Whole().Append(jleg, J.produkt);
   jleg += ']';
   LegendItem(jleg, fr::Braki, Whole().Format(J.braki), "]");
-  J.legenda = std::move(jleg);
   J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
 
   // 21, 22: OEE and TEEP
-  const FixedPicture oeePicture(dwe.oee_format);
+  const FixedPicture& oeePicture = OeePicture(dwe.oee_format);
   OEE.AsString = oeePicture.Format(OEE.AsSingle);
   OEE.TotalAsString = oeePicture.Format(OEE.TotalAsSingle);
 
