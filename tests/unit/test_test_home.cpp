@@ -14,7 +14,9 @@ TEST(TestRun, HomeAndXdgFoldersAreATemporaryFolder) {
     const char* value = std::getenv(name);
     ASSERT_NE(value, nullptr) << name;
     EXPECT_EQ(std::string(value).rfind(temp, 0), 0u) << name << "=" << value;
-    if (pw) EXPECT_NE(std::string(value), std::string(pw->pw_dir)) << name;
+    if (pw) {
+      EXPECT_NE(std::string(value), std::string(pw->pw_dir)) << name;
+    }
     EXPECT_TRUE(std::filesystem::is_directory(value)) << name;
   }
 }
