@@ -51,10 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CsvReader whole(text);
   const Read once = ReadAll(whole, size);
 
-  // the same bytes in pieces of 1 to 7 bytes, as a pipe may give them
+  // the same bytes in pieces of 1 to 640 bytes, as a pipe may give them (a
+  // record is parsed again from its start after every piece, so pieces that
+  // are all tiny would make long inputs slow to fuzz)
+  static constexpr size_t kPieces[] = {1, 2, 3, 5, 7, 64, 640};
   size_t at = 0, step = 0;
   CsvReader pieces([&](char* buffer, size_t capacity) {
-    const size_t n = std::min({capacity, text.size() - at, 1 + step++ % 7});
+    const size_t n = std::min({capacity, text.size() - at, kPieces[step++ % std::size(kPieces)]});
     std::copy_n(text.data() + at, n, buffer);
     at += n;
     return n;
