@@ -15,8 +15,8 @@ ctest --test-dir build --output-on-failure -j2
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# -O1 and line tables only: the sanitizers' usual settings, and half the
-# compile time of -O2 -g.
+# -O1 and line tables only: the sanitizers' usual settings, and the fastest
+# to build.
 scripts/setup.sh build-san -DCMAKE_CXX_COMPILER=clang++ -DOEE_FUZZ=ON -DOEE_BUILD_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
 ctest --test-dir build-san --output-on-failure -j2
