@@ -81,10 +81,12 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
 bool Tcalc_model::AssignInput(CalcInput f, double v) {
   if (std::isnan(v)) return false;
   const CalcInputSpec& spec = InputSpec(f);
-  bool changed;
+  bool& typedEmpty = typedEmpty_[static_cast<size_t>(f)];
+  bool changed = typedEmpty;
+  typedEmpty = false;
   if (f == CalcInput::occ) {
     const double nv = TwoDecimals(std::clamp(v, spec.min, spec.max));
-    changed = nv != in.occ;
+    changed = changed || nv != in.occ;
     in.occ = nv;
   } else {
     int32_t nv;
@@ -95,13 +97,14 @@ bool Tcalc_model::AssignInput(CalcInput f, double v) {
       nv = static_cast<int32_t>(std::clamp(std::trunc(v), spec.min, spec.max));
     }
     int32_t* field = IntField(in, f);
-    changed = nv != *field;
+    changed = changed || nv != *field;
     *field = nv;
   }
   return changed;
 }
 
 void Tcalc_model::InputTyped(CalcInput f, double v, bool textEmpty) {
+  typedEmpty_[static_cast<size_t>(f)] = textEmpty;
   if (std::isnan(v)) v = 0;
   if (f == CalcInput::occ) {
     in.occ = v;

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -33,6 +34,8 @@
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -43,7 +46,7 @@ class CrashNote {
  public:
   CrashNote() {
 #if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(Write);
+    OnSanitizerDeath(Write);
     const int fatal[] = {SIGABRT};  // the sanitizer reports the others
 #else
     const int fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -59,7 +62,7 @@ class CrashNote {
   }
   ~CrashNote() {
 #if defined(__SANITIZE_ADDRESS__)
-    __sanitizer_set_death_callback(nullptr);
+    OnSanitizerDeath(nullptr);
 #endif
     for (auto& [s, old] : saved_) ::sigaction(s, &old, nullptr);
     text_[0] = 0;
@@ -74,6 +77,26 @@ class CrashNote {
   }
 
  private:
+#if defined(__SANITIZE_ADDRESS__)
+  // Each sanitizer runtime keeps a death callback of its own: the linked one,
+  // and those loaded as shared libraries (GCC's UBSan beside its ASan).
+  static void OnSanitizerDeath(void (*callback)()) {
+    __sanitizer_set_death_callback(callback);
+    ::dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+          const char* name = info->dlpi_name;
+          if (!name || !std::strstr(name, "san.so")) return 0;
+          if (void* lib = ::dlopen(name, RTLD_LAZY | RTLD_NOLOAD)) {
+            using Setter = void (*)(void (*)());
+            if (auto set = reinterpret_cast<Setter>(::dlsym(lib, "__sanitizer_set_death_callback")))
+              set(*static_cast<void (**)()>(data));
+            ::dlclose(lib);
+          }
+          return 0;
+        },
+        &callback);
+  }
+#endif
   // Once only: a sanitizer's death ends in an abort, which comes here again.
   static void Write() {
     if (!text_[0]) return;
@@ -161,12 +184,17 @@ class EventStorm {
 
   static QString Where(QPoint p) { return QString("(%1,%2)").arg(p.x()).arg(p.y()); }
 
-  // The name of the control under p: the nearest named widget.
+  // The name of the control under p: the nearest named widget, else the
+  // class of the one under p, with its text when it is a button.
   static std::string NameAt(QWidget* top, QPoint p) {
-    QWidget* w = top->childAt(p);
+    QWidget* under = top->childAt(p);
+    QWidget* w = under;
     while (w && w != top && (w->objectName().isEmpty() || w->objectName().startsWith("qt_"))) w = w->parentWidget();
-    if (!w) w = top;
-    return (w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName()).toStdString();
+    if (w && w != top) return w->objectName().toStdString();
+    if (!under) return top->objectName().isEmpty() ? top->metaObject()->className() : top->objectName().toStdString();
+    std::string name = under->metaObject()->className();
+    if (auto* b = qobject_cast<QAbstractButton*>(under)) name += " \"" + b->text().toStdString() + "\"";
+    return name;
   }
 
   // A third of the points fall anywhere on top, the rest inside one of its

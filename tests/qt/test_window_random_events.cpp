@@ -119,8 +119,14 @@ class FreshRecompute {
  public:
   FreshRecompute(TForm1& form, std::string setsFile) : form_(form), sets_(std::move(setsFile)) {
     // the stored set marked in the comparison is the one loaded last
-    QObject::connect(form.XiButton12, &QPushButton::clicked, [this] { actb_ = 0; });
-    QObject::connect(form.XiButton14, &QPushButton::clicked, [this] { actb_ = 1; });
+    QObject::connect(form.XiButton12, &QPushButton::clicked, [this] {
+      actb_ = 0;
+      loaded_ = true;
+    });
+    QObject::connect(form.XiButton14, &QPushButton::clicked, [this] {
+      actb_ = 1;
+      loaded_ = true;
+    });
   }
 
   // Empty when the window agrees, else what differs.
@@ -137,6 +143,15 @@ class FreshRecompute {
     fresh.UpdateResult();
 
     std::string diff;
+    // a loaded set shows in the fields: every one but the failure count,
+    // which no set holds, has a value then
+    for (int i = 0; loaded_ && i < kCalcInputCount; ++i) {
+      const auto f = static_cast<CalcInput>(i);
+      auto* field = qobject_cast<QAbstractSpinBox*>(form_.FieldOf(f));
+      if (field && f != CalcInput::law && field->text().isEmpty())
+        diff += std::string("after loading a set the field of ") + InputSpec(f).name + " is empty\n";
+    }
+    loaded_ = false;
     const QString summary = QString::fromStdString(fresh.summary);
     if (form_.HTMLabel1->HTMLText() != summary)
       diff += "summary:\n  shown    " + form_.HTMLabel1->HTMLText().toStdString() + "\n  expected " +
@@ -197,7 +212,8 @@ class FreshRecompute {
   TForm1& form_;
   std::string sets_;
   uint8_t actb_ = 0;
-  TCalcInputs shown_;  // the inputs of the result last checked
+  bool loaded_ = false;  // a set was loaded since the last check
+  TCalcInputs shown_;    // the inputs of the result last checked
   qint64 mainKey_ = 0;
   qint64 setsKey_ = 0;
   std::string stored_;
