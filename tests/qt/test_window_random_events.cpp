@@ -7,7 +7,6 @@
 // (OEE_EVENT_COUNT sets the number of events, OEE_EVENT_TRACE=1 prints each):
 //   OEE_EVENT_SEED=7 ctest --test-dir build -R WindowRandomEvents --output-on-failure
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QPushButton>
 #include <cstdio>
@@ -28,7 +27,7 @@ namespace {
 
 struct StormRun {
   uint32_t seed = 20260613;
-  int count = 2500;
+  int count = 3000;
 };
 
 // The seed and the number of events: the defaults, or OEE_EVENT_SEED and
