@@ -135,7 +135,10 @@ class FreshRecompute {
     TCalcInputs expected = FieldValues();
     for (CalcInput f : kKeptWhileEmpty) {
       const auto* field = static_cast<TSpinEdit*>(form_.FieldOf(f));
-      if (field->text().isEmpty() && !recomputed) Put(expected, f, shown_.Get(f));
+      if (field->text().isEmpty() && !recomputed && shown_.Get(f) != expected.Get(f)) {
+        Put(expected, f, shown_.Get(f));
+        ++keptWhileEmpty;
+      }
     }
     Tcalc_model fresh(sets_);
     fresh.in = expected;
@@ -188,6 +191,7 @@ class FreshRecompute {
 
   int recomputes = 0;
   int pictureChecks = 0;
+  int keptWhileEmpty = 0;  // empty fields counted with their last value
 
  private:
   static constexpr CalcInput kKeptWhileEmpty[] = {CalcInput::tz,    CalcInput::pp, CalcInput::pz,  CalcInput::pzv,
@@ -256,7 +260,7 @@ TEST_F(WindowRandomEvents, SummaryHintsAndPicturesFollowTheFields) {
             << s.keys << " keys, " << s.wheels << " wheel turns), " << s.dialogs << " dialogs and " << s.popups
             << " menus answered with " << s.inside << " events inside, " << s.fileNames << " file names, "
             << urls.opened << " links; " << oracle.recomputes << " recomputes, " << oracle.pictureChecks
-            << " pictures compared\n";
+            << " pictures compared, " << oracle.keptWhileEmpty << " emptied fields counted with their last value\n";
   // A long run that never recomputed or never met a dialog has a broken driver.
   if (run.count >= 1000) {
     EXPECT_GT(oracle.recomputes, run.count / 10);
