@@ -308,16 +308,11 @@ void TForm1::ShowSets() { Image2->Repaint(); }
 void TForm1::ShowError(const QString& message) { plx_core().D.OK_Stop(message.toStdString()); }
 
 void TForm1::EditDuration(CalcInput f) {
-  auto* field = static_cast<TSpinEdit*>(FieldOf(f));
-  const bool empty = field->text().isEmpty();
-  const int32_t v = field->Value();
+  // An empty field counts as its minimum; the answer goes into it (and is
+  // computed) even when it is that very number.
+  const int32_t v = static_cast<TSpinEdit*>(FieldOf(f))->Value();
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
-  // An empty field counts as its minimum: the result is shown and computed
-  // even when it is that very number.
-  if (!model->SetInput(f, std::nearbyint(s / 60.0)) && empty) {
-    ShowInput(f);
-    model->FieldChanged(f, false);
-  }
+  model->SetInput(f, std::nearbyint(s / 60.0));
 }
 
 void TForm1::XiButton10Click(TXiButton* sender) {

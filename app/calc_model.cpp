@@ -75,9 +75,16 @@ bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
   return changed;
 }
 
-bool Tcalc_model::AssignInput(CalcInput f, double v) { return LimitInput(in, f, v); }
+bool Tcalc_model::AssignInput(CalcInput f, double v) {
+  if (std::isnan(v)) return false;
+  bool& typedEmpty = typedEmpty_[static_cast<size_t>(f)];
+  const bool wasEmpty = typedEmpty;
+  typedEmpty = false;
+  return LimitInput(in, f, v) || wasEmpty;
+}
 
 void Tcalc_model::InputTyped(CalcInput f, double v, bool textEmpty) {
+  typedEmpty_[static_cast<size_t>(f)] = textEmpty;
   if (std::isnan(v)) v = 0;
   if (f == CalcInput::occ) {
     in.occ = v;

@@ -127,7 +127,9 @@ class Tcalc_model {
   // window is told and the field's change handling runs. Returns whether it changed.
   bool SetInput(CalcInput f, double v);
   // Stores a value limited to the field's range, without change handling;
-  // returns whether the value changed.
+  // returns whether the value changed. A value written into a field that was
+  // typed empty is a change even when the empty field read as that value:
+  // the field shows it only now.
   bool AssignInput(CalcInput f, double v);
   // A value typed into a field: stored as the field yields it (not limited;
   // an empty cycle-time field reads 0), then the field's change handling.
@@ -149,4 +151,8 @@ class Tcalc_model {
   // is not recomputed.
   void SaveSet(uint8_t n);
   void CalcSets();
+
+ private:
+  // The fields whose text was typed empty, until the program writes them.
+  std::array<bool, kCalcInputCount> typedEmpty_{};
 };

@@ -269,7 +269,7 @@ TEST_F(Window, AValueBeyondTheRangeIsLimitedAsTypedAndStoredSo) {
   EXPECT_EQ(form->model->in.tz, 9999999);
   EXPECT_EQ(form->model->ordered_sec, 9999999 * 60);
   Type(form->SpinEdit10, "0");  // below the cavity count's minimum of 1
-  EXPECT_EQ(form->SpinEdit10->text(), "1");
+  EXPECT_EQ(form->SpinEdit10->text().toStdString(), "1");
   EXPECT_EQ(form->model->in.kr, 1);
   QTest::mouseClick(form->XiButton10, Qt::LeftButton);  // "Zapamiętaj" A
   const std::string stored = ReadFile(sets);
@@ -282,7 +282,7 @@ TEST_F(Window, DurationDialogOnAnEmptyFieldShowsAndComputesTheResult) {
   const QString before = Summary();
   dialogs->timeAnswer = 0;  // confirmed with nothing entered
   QTest::mouseClick(form->XiButton3, Qt::LeftButton);
-  EXPECT_EQ(form->SpinEdit_pp->text(), "0");
+  EXPECT_EQ(form->SpinEdit_pp->text().toStdString(), "0");
   EXPECT_NE(Summary(), before);
   EXPECT_TRUE(Summary().startsWith("suma czasów: <b>03:40:00</b>"));
 
@@ -300,6 +300,20 @@ TEST_F(Window, DurationDialogOnAnEmptyFieldShowsAndComputesTheResult) {
   QTest::mouseClick(form->XiButton3, Qt::LeftButton);
   EXPECT_EQ(form->SpinEdit_pp->Value(), 30);
   EXPECT_EQ(form->model->in.pp, 30);
+}
+
+TEST_F(Window, AFieldLeftEmptyShowsWhatTheProgramWritesIntoIt) {
+  // the values the emptied fields read as: their minimums
+  Open("[b0]\npp=0\nkr=1\n");
+  Type(form->SpinEdit_pp, "");
+  Type(form->SpinEdit10, "");
+  QTest::mouseClick(form->XiButton12, Qt::LeftButton);  // "Załaduj" A
+  EXPECT_EQ(form->SpinEdit_pp->text().toStdString(), "0");
+  EXPECT_EQ(form->SpinEdit10->text().toStdString(), "1");
+  Type(form->SpinEdit_ecp, "0");
+  Type(form->SpinEdit_wykonane, "");
+  form->PopupMenu1->actions()[0]->trigger();  // work time to quantity: 0
+  EXPECT_EQ(form->SpinEdit_wykonane->text().toStdString(), "0");
 }
 
 TEST_F(Window, TheChosenFilterDecidesTheFormatOfANameWithoutEnding) {

@@ -204,7 +204,9 @@ void CheckBar(const QImage& img, const ExpBar& b, const char* what) {
     EXPECT_PX(img, b.x + b.len - 2, r, b.off);
     return;
   }
-  if (f >= 2) EXPECT_PX(img, b.x + f - 1, r, kBlack);  // right edge of the filled part
+  if (f >= 2) {
+    EXPECT_PX(img, b.x + f - 1, r, kBlack);  // right edge of the filled part
+  }
   if (f >= 3) {
     EXPECT_PX(img, b.x + 1, r, kGrey);
     EXPECT_PX(img, b.x + f - 2, r, kGrey);

@@ -172,6 +172,15 @@ TEST_F(CalcModel, SetInputLimitsAndReportsRealChangesOnly) {
   EXPECT_EQ(set, (std::vector<CalcInput>{CalcInput::tz, CalcInput::law, CalcInput::occ, CalcInput::pzm}));
 }
 
+TEST_F(CalcModel, AValueWrittenIntoAFieldTypedEmptyIsAChange) {
+  m.InputTyped(CalcInput::kr, 1, true);  // emptied: reads as its minimum, 1
+  EXPECT_EQ(results, 0);
+  EXPECT_TRUE(m.SetInput(CalcInput::kr, 1));  // the field shows the 1 only now
+  EXPECT_EQ(set, std::vector<CalcInput>{CalcInput::kr});
+  EXPECT_EQ(results, 1);
+  EXPECT_FALSE(m.SetInput(CalcInput::kr, 1));
+}
+
 TEST_F(CalcModel, ChangeHandlingPerField) {
   // "auto" unticked: every handled change recomputes
   m.FieldChanged(CalcInput::tz, true);
