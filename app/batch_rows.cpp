@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "lib/uPLXL.h"
-#include "lib/uPLXL_internal.h"
 
 namespace {
 
@@ -62,34 +61,6 @@ bool ParseWhole(std::string_view s, int64_t& out) {
   return true;
 }
 
-// The length of the valid UTF-8 character at s[i], 0 when it is not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t n;
-  uint32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    cp = c & 0x1Fu;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    cp = c & 0x0Fu;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    cp = c & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    const auto d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3Fu);
-  }
-  const uint32_t least = n == 3 ? 0x800 : n == 4 ? 0x10000 : 0x80;
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 // The text of a JSON string without its quotes, at most six bytes for each
 // byte of s; bytes that are not UTF-8 become U+FFFD.
 char* PutJsonText(char* p, std::string_view s) {
@@ -113,7 +84,7 @@ char* PutJsonText(char* p, std::string_view s) {
           p[4] = kHex[c & 15];
           p += 5;
       }
-    } else if (const size_t n = Utf8Length(s, i)) {
+    } else if (const size_t n = Utf8CharLength(s, i)) {
       std::memcpy(p, s.data() + i, n);
       p += n;
       i += n - 1;
@@ -138,7 +109,7 @@ bool BatchLayout::Init(const std::vector<std::string_view>& header, std::string&
     const std::string_view name = TrimBlanks(header[c]);
     int found = -1;
     for (int i = 0; i < kCalcInputCount && found < 0; ++i)
-      if (uplxl_internal::SameTextAscii(name, InputSpec(static_cast<CalcInput>(i)).name)) found = i;
+      if (SameTextAscii(name, InputSpec(static_cast<CalcInput>(i)).name)) found = i;
     if (found < 0) {
       carried_.push_back(c);
       carriedNames_.emplace_back(header[c]);

@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include "lib/PlxWholeFile.h"
+#include "lib/uPLXL_Strings.h"
 #include "lib/uPLXL_internal.h"
-
-using uplxl_internal::SameTextAscii;
 
 namespace {
 

@@ -63,6 +63,14 @@ class TmyStr {
 // of Polish); other characters and bytes stay as they are.
 std::string Utf8UpperCase(std::string_view s);
 
+// Equal without regard to the case of ASCII letters.
+bool SameTextAscii(std::string_view a, std::string_view b);
+
+// The length of the well-formed UTF-8 character at s[i] (1 for ASCII); 0 when
+// the bytes there are not one (overlong forms, surrogates and code points
+// above U+10FFFF are not).
+size_t Utf8CharLength(std::string_view s, size_t i);
+
 // Valid UTF-8 stays as it is; every invalid byte becomes U+FFFD, so that
 // damaged or foreign bytes cannot break a text built from them.
 std::string SanitizeUtf8(std::string_view s);

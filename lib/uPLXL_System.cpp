@@ -1,5 +1,6 @@
 #include "lib/uPLXL_System.h"
 
+#include "lib/uPLXL_Strings.h"
 #include "lib/uPLXL_internal.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <utility>
 
 using uplxl_internal::FoldCase;
-using uplxl_internal::SameTextAscii;
 
 // ---------------------------------------------------------------------------
 // Platform services

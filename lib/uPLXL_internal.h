@@ -11,9 +11,6 @@ namespace uplxl_internal {
 // ASCII letters to lower case; every other byte unchanged.
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Equal without regard to the case of ASCII letters (uPLXL_Strings.cpp).
-bool SameTextAscii(std::string_view a, std::string_view b);
-
 // Bytes of the UTF-8 character at s[i] (i < s.size()); a byte that begins
 // no complete, well-formed sequence counts as one character of its own
 // (uPLXL_Strings.cpp).
