@@ -241,7 +241,7 @@ class EventStorm {
       QTest::mouseDClick(w, Qt::LeftButton, mods, p);
   }
 
-  struct KeySpec {
+  struct KeyChoice {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     const char* name;
@@ -250,7 +250,7 @@ class EventStorm {
 
   void Key(QWidget* top) {
     ++stats_.keys;
-    static const KeySpec kKeys[] = {
+    static const KeyChoice kKeys[] = {
         {Qt::Key_0, {}, "digit", 40},
         {Qt::Key_Comma, {}, ",", 3},
         {Qt::Key_Period, {}, ".", 3},
@@ -283,17 +283,17 @@ class EventStorm {
         {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10", 1},
     };
     int total = 0;
-    for (const KeySpec& k : kKeys) total += k.weight;
+    for (const KeyChoice& k : kKeys) total += k.weight;
     int r = Pick(total);
-    const KeySpec* spec = kKeys;
-    while (r >= spec->weight) r -= (spec++)->weight;
-    Qt::Key key = spec->key;
-    std::string name = spec->name;
+    const KeyChoice* chosen = kKeys;
+    while (r >= chosen->weight) r -= (chosen++)->weight;
+    Qt::Key key = chosen->key;
+    std::string name = chosen->name;
     if (key == Qt::Key_0) {
       key = static_cast<Qt::Key>(Qt::Key_0 + Pick(10));
       name = std::string(1, static_cast<char>('0' + (key - Qt::Key_0)));
     }
-    if (key == Qt::Key_V && spec->mods == Qt::ControlModifier && Chance(50)) {
+    if (key == Qt::Key_V && chosen->mods == Qt::ControlModifier && Chance(50)) {
       // as if copied from another program
       static const char* const kClips[] = {"7",   "125", "2,5", "0.75", "-3",          "0",      "",
                                            " 9 ", "1e3", "abc", "480",  "99999999999", "12\n34", "3,14159"};
@@ -309,7 +309,7 @@ class EventStorm {
                                                : focus->metaObject()->className())
                  .toStdString();
     Noting();
-    QTest::keyClick(top->windowHandle(), key, spec->mods);
+    QTest::keyClick(top->windowHandle(), key, chosen->mods);
   }
 
   void Wheel() {
