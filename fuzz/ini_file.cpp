@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -30,14 +31,21 @@ std::string Lower(std::string s) {
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 
 // Every key of every section as Find reads it (names compared without case).
+// A name is looked up once: a repeated section or key would make this cubic
+// in the length of the text and slow the fuzzer down a hundredfold.
 Values AllValues(const TIniDocument& d) {
   Values out;
-  for (const std::string& s : d.Sections())
+  std::set<std::string> seen;
+  for (const std::string& s : d.Sections()) {
+    if (!seen.insert(Lower(s)).second) continue;  // Keys() already joins sections of one name
     for (const std::string& k : d.Keys(s)) {
+      const auto name = std::make_pair(Lower(s), Lower(k));
+      if (out.count(name)) continue;  // the first of a name is the one read
       std::string v;
       FUZZ_CHECK(d.Find(s, k, v));
-      out.emplace(std::make_pair(Lower(s), Lower(k)), v);  // the first of a name is the one read
+      out.emplace(name, v);
     }
+  }
   return out;
 }
 
