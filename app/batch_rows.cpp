@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "lib/uPLXL.h"
+#include "mes/uMES_OEE.h"
 
 namespace {
 
@@ -366,10 +367,8 @@ void BatchWriter::Header(TextOut& out) const {
 }
 
 char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
-  static const FixedPicture kPercent2("#00.00%");
-  static const FixedPicture kPercent1("0.00%");
-  const std::pair<const FixedPicture*, float> shares[] = {{&kPercent2, n.cop}, {&kPercent2, n.d}, {&kPercent2, n.w},
-                                                          {&kPercent1, n.j},   {&oee_, n.oee},    {&oee_, n.teep}};
+  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), n.cop}, {&Percent2(), n.d}, {&Percent2(), n.w},
+                                                          {&Percent1(), n.j},   {&oee_, n.oee},     {&oee_, n.teep}};
   for (const auto& [picture, value] : shares) {
     p = Begin(p, index++);
     char* start = p;

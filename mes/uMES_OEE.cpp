@@ -35,15 +35,6 @@ std::string ModeTime(int32_t minutes) {
   return minutes != 0 ? " [ " + std::to_string(minutes) + " min. ]" : std::string();
 }
 
-// The pictures of the percentages.
-const FixedPicture& Percent2() {
-  static const FixedPicture p("#00.00%");
-  return p;
-}
-const FixedPicture& Percent1() {
-  static const FixedPicture p("0.00%");
-  return p;
-}
 const FixedPicture& Whole() {
   static const FixedPicture p("0");
   return p;
@@ -87,6 +78,16 @@ void LegendItem(std::string& leg, int32_t n, std::string_view time, std::string_
 }
 
 }  // namespace
+
+const FixedPicture& Percent2() {
+  static const FixedPicture p("#00.00%");
+  return p;
+}
+
+const FixedPicture& Percent1() {
+  static const FixedPicture p("0.00%");
+  return p;
+}
 
 void TMesOEE::calc() {
   calcNumbers();

@@ -7,7 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/fixed_picture.h"
 #include "mes/uMES_Class_Tools.h"
+
+// The pictures the shares are printed with: "#00.00%" for COP, availability
+// and performance, "0.00%" for quality and the cavities.
+const FixedPicture& Percent2();
+const FixedPicture& Percent1();
 
 struct TMOEE_WE {
   TSVCountersClass* status_time = nullptr;
