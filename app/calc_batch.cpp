@@ -96,7 +96,8 @@ class Output {
       error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
       return false;
     }
-    if (::lstat(path_.c_str(), &st) == 0 && !PermitsWriting(path_)) {
+    const bool exists = ::lstat(path_.c_str(), &st) == 0;
+    if (exists && !PermitsWriting(path_)) {
       // a read-only file stays as it is
       error = "nie można zapisać pliku \"" + path_ + "\": " + std::strerror(EACCES);
       return false;
@@ -109,6 +110,11 @@ class Output {
         temp_.clear();
         return false;
       }
+    }
+    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {  // the replaced file keeps its permissions
+      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+      Abandon();
+      return false;
     }
     return true;
   }

@@ -332,9 +332,11 @@ TEST_F(Batch, OutputFiles) {
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(ReadFile(out), toStdout.out);
-  // the output may replace the input; no temporary file stays behind
+  // the output may replace the input, which keeps its permissions; no temporary file stays behind
+  fs::permissions(csv, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_EQ(Run("", {csv, "--out", csv}).status, 0);
   EXPECT_EQ(ReadFile(csv), toStdout.out);
+  EXPECT_EQ(fs::status(csv).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.dir()), fs::directory_iterator()), 2);
 
   // a link stays a link, and the file it points at gets the rows
