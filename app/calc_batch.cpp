@@ -76,9 +76,9 @@ class Input {
   std::string failed_;
 };
 
-// Where the rows go: the command's output stream, or a file that replaces
-// FILE only when everything is written (a temporary file beside it until
-// then); a device, a pipe or a link is written in place.
+// Where the rows go: the command's output stream, or a file that is replaced
+// only when everything is written (see TFileReplacement); a device or a pipe,
+// also behind a link, is written where it is.
 class Output {
  public:
   Output(const std::string& path, std::ostream& stream) : path_(path), stream_(stream) {}
@@ -89,45 +89,26 @@ class Output {
   bool Open(std::string& error) {
     if (path_ == "-") return true;
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      // a device, a pipe or a link is written where it is, never replaced
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      if (fd_ >= 0) return true;
-      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-      return false;
+    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      device_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+      if (device_ >= 0) return true;
+    } else if (file_.Open(path_)) {
+      return true;
     }
-    const bool exists = ::lstat(path_.c_str(), &st) == 0;
-    if (exists && !PermitsWriting(path_)) {
-      // a read-only file stays as it is
-      error = "nie można zapisać pliku \"" + path_ + "\": " + std::strerror(EACCES);
-      return false;
-    }
-    for (int k = 0; fd_ < 0; ++k) {
-      temp_ = path_ + ".oeecalc-" + std::to_string(::getpid()) + "-" + std::to_string(k) + "~";
-      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && (errno != EEXIST || k > 100)) {
-        error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-        temp_.clear();
-        return false;
-      }
-    }
-    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {  // the replaced file keeps its permissions
-      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-      Abandon();
-      return false;
-    }
-    return true;
+    error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+    return false;
   }
 
   bool Write(std::string_view data, std::string& error) {
-    if (fd_ < 0) {
+    const int fd = Fd();
+    if (fd < 0) {
       stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
       if (stream_) return true;
       error = "błąd zapisu standardowego wyjścia";
       return false;
     }
     while (!data.empty()) {
-      const ssize_t n = ::write(fd_, data.data(), data.size());
+      const ssize_t n = ::write(fd, data.data(), data.size());
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
@@ -139,36 +120,36 @@ class Output {
   }
 
   bool Finish(std::string& error) {
-    if (fd_ < 0) {
+    if (Fd() < 0) {
       stream_.flush();
       if (stream_) return true;
       error = "błąd zapisu standardowego wyjścia";
       return false;
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 || (!temp_.empty() && ::rename(temp_.c_str(), path_.c_str()) != 0)) {
-      error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-      if (!temp_.empty()) ::unlink(temp_.c_str());
-      temp_.clear();
-      return false;
+    bool ok = true;
+    if (device_ >= 0) {
+      ok = ::close(device_) == 0;
+      device_ = -1;
+    } else {
+      ok = file_.Commit();
     }
-    temp_.clear();
-    return true;
+    if (!ok) error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
+    return ok;
   }
 
   void Abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
+    if (device_ >= 0) ::close(device_);
+    device_ = -1;
+    file_.Abandon();
   }
 
  private:
+  int Fd() const { return device_ >= 0 ? device_ : file_.fd(); }
+
   std::string path_;
   std::ostream& stream_;
-  int fd_ = -1;
-  std::string temp_;
+  int device_ = -1;
+  TFileReplacement file_;
 };
 
 // Reads records into blocks: cells, inputs, figures, and what is wrong with a

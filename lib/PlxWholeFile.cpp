@@ -155,10 +155,16 @@ std::string LinkTarget(const std::string& path) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view text) {
+  TFileReplacement file;
+  return file.Open(path) && WriteAll(file.fd(), text) && file.Commit();
+}
+
+bool TFileReplacement::Open(const std::string& path) {
+  Abandon();
   if (path.empty()) return false;
   const std::string target = LinkTarget(path);
   struct stat old {};
-  bool exists = false;
+  exists_ = false;
   if (::lstat(target.c_str(), &old) == 0) {
     // a folder, a FIFO, a device or a link chain too long is never replaced,
     // nor a file without write permission
@@ -166,34 +172,53 @@ bool ReplaceWholeFile(const std::string& path, std::string_view text) {
       errno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EINVAL;
       return false;
     }
-    exists = true;
+    exists_ = true;
+    mode_ = old.st_mode & 07777;
+    uid_ = old.st_uid;
+    gid_ = old.st_gid;
   } else if (errno != ENOENT) {
     return false;
   }
   const auto [folder, name] = SplitPath(target);
   if (name.empty()) return false;
-  const std::string prefix = TemporaryPrefix(name);
-  std::string temporary = folder + prefix + "XXXXXX";
-  Fd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
+  std::string temporary = folder + TemporaryPrefix(name) + "XXXXXX";
+  fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd_ < 0) return false;
   // held until the rename: a later replace sees that this one is alive
-  ::flock(fd.get(), LOCK_EX);
-  bool ok = WriteAll(fd.get(), text);
-  if (ok) ok = ::fchmod(fd.get(), exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
+  ::flock(fd_, LOCK_EX);
+  folder_ = folder;
+  prefix_ = TemporaryPrefix(name);
+  target_ = target;
+  temporary_ = std::move(temporary);
+  return true;
+}
+
+bool TFileReplacement::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = ::fchmod(fd_, exists_ ? mode_ : NewFileMode()) == 0;
   // the owner stays where the process may give it (root, or the same user);
   // elsewhere the file becomes this user's, as any new file would
-  if (ok && exists && ::fchown(fd.get(), old.st_uid, old.st_gid) != 0) errno = 0;
-  if (ok) ok = ::fsync(fd.get()) == 0;
-  if (ok && g_replaceHook) g_replaceHook(temporary);
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (ok && exists_ && ::fchown(fd_, uid_, gid_) != 0) errno = 0;
+  if (ok) ok = ::fsync(fd_) == 0;
+  if (ok && g_replaceHook) g_replaceHook(temporary_);
+  if (ok) ok = ::rename(temporary_.c_str(), target_.c_str()) == 0;
   if (!ok) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
+    Abandon();
     return false;
   }
-  fd.Close();  // written and synced: closing releases the lock
-  SyncFolder(folder);
-  RemoveStaleTemporaries(folder, prefix);
+  ::close(fd_);  // written and synced: closing releases the lock
+  fd_ = -1;
+  temporary_.clear();
+  SyncFolder(folder_);
+  RemoveStaleTemporaries(folder_, prefix_);
   return true;
+}
+
+void TFileReplacement::Abandon() {
+  const int error = errno;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  errno = error;
 }

@@ -14,6 +14,8 @@
 // Standard library and POSIX only.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -39,6 +41,32 @@ std::string LinkTarget(const std::string& path);
 // existing one keeps its permissions and, where allowed, its owner. False when
 // the file was not replaced (errno tells why); it is then as it was.
 bool ReplaceWholeFile(const std::string& path, std::string_view text);
+
+// A replace as above, written piece by piece for output too large to hold:
+// Open makes the temporary file (false, errno set, when the file may not be
+// replaced), the caller writes to fd(), Commit puts it in place of the file.
+// Without a Commit that succeeded, the file stays as it was and the
+// temporary file is removed.
+class TFileReplacement {
+ public:
+  TFileReplacement() = default;
+  ~TFileReplacement() { Abandon(); }
+  TFileReplacement(const TFileReplacement&) = delete;
+  TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+  bool Open(const std::string& path);
+  int fd() const { return fd_; }  // -1 when not open
+  bool Commit();
+  void Abandon();  // keeps errno
+
+ private:
+  std::string folder_, prefix_, target_, temporary_;
+  int fd_ = -1;
+  bool exists_ = false;
+  mode_t mode_ = 0;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+};
 
 // Whether the permissions of the file or folder at path let this process
 // write it. Root may write anything, but what nobody may write (no write
