@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/calc_report.h"
+#include "app/calc_startup.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
@@ -318,7 +319,7 @@ void TForm1::EditDuration(CalcInput f) {
 void TForm1::XiButton10Click(TXiButton* sender) {
   try {
     model->SaveSet(static_cast<uint8_t>(sender->Tag & 0xFF));
-  } catch (const std::exception& e) {
+  } catch (const PlxError& e) {
     ShowError(QString::fromStdString(e.what()));
   }
 }
@@ -336,8 +337,11 @@ void TForm1::SavePicture(PictureKind kind) {
   const QString chosen = askSavePath ? askSavePath(kind, filter) : QString();
   if (chosen.isEmpty()) return;
   const QString path = WithPictureEnding(chosen, filter);
-  std::string error;
-  if (!ExportPicture(*model, kind, path.toStdString(), error)) ShowError(QString::fromStdString(error));
+  try {
+    ExportPicture(*model, kind, path.toStdString());
+  } catch (const PlxError& e) {
+    ShowError(QString::fromStdString(e.what()));
+  }
 }
 
 void TForm1::CopyPicture(PictureKind kind) {
@@ -352,30 +356,4 @@ void TForm1::CopyFigures() {
   const std::vector<TFigure> oee = OeeFigures(model->oee);
   figures.insert(figures.end(), oee.begin(), oee.end());
   QGuiApplication::clipboard()->setText(QString::fromStdString(FiguresTable(figures)));
-}
-
-CliPainters PictureCommands() {
-  CliPainters p;
-  p.render = [](const Tcalc_model& m, CliPicture what, const std::string& out, std::ostream& err) {
-    std::string error;
-    if (!ExportPicture(m, what == CliPicture::Main ? PictureKind::Main : PictureKind::Sets, out, error)) {
-      err << "oeecalc: " << error << "\n";
-      return 1;
-    }
-    return 0;
-  };
-  p.screenshot = [](const std::string& setsFile, int set, const std::string& out, std::ostream& err) {
-    TForm1 form(setsFile);
-    CreateCalcInfo();
-    if (set != 0) form.model->LoadSet(static_cast<uint8_t>(set));
-    form.show();
-    QApplication::processEvents();
-    const QImage shot = form.grab().toImage();
-    if (!SavePng(shot, out)) {
-      err << "oeecalc: nie można zapisać pliku \"" << out << "\"\n";
-      return 1;
-    }
-    return 0;
-  };
-  return p;
 }

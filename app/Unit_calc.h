@@ -13,7 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "app/calc_cli.h"
 #include "app/calc_export.h"
 #include "app/calc_model.h"
 #include "app/calc_picture_box.h"
@@ -145,8 +144,3 @@ QString MainCaption();
 // The program's icon: the installed one of the icon theme, else the same
 // picture built into the program.
 QIcon ProgramIcon();
-
-// The command-line commands that paint: "render" (a picture into PNG or SVG)
-// and "screenshot" (the whole window after start-up into PNG). Need the
-// application object.
-CliPainters PictureCommands();

@@ -101,7 +101,7 @@ char* PutJsonText(char* p, std::string_view s) {
 
 // ---------------------------------------------------------------------------
 
-bool BatchLayout::Init(const std::vector<std::string_view>& header, std::string& error) {
+void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source) {
   input_.assign(header.size(), -1);
   column_.fill(-1);
   carried_.clear();
@@ -116,14 +116,12 @@ bool BatchLayout::Init(const std::vector<std::string_view>& header, std::string&
       carriedNames_.emplace_back(header[c]);
       continue;
     }
-    if (column_[static_cast<size_t>(found)] >= 0) {
-      error = "kolumna " + std::string(InputSpec(static_cast<CalcInput>(found)).name) + " występuje dwa razy";
-      return false;
-    }
+    if (column_[static_cast<size_t>(found)] >= 0)
+      throw PlxError(source + ": kolumna " + std::string(InputSpec(static_cast<CalcInput>(found)).name) +
+                     " występuje dwa razy");
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
-  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/calc_model.h"
+#include "lib/PlxError.h"
 #include "lib/csv_reader.h"
 #include "lib/fixed_picture.h"
 
@@ -20,8 +21,9 @@ enum class BatchFormat { Csv, Jsonl };
 // blanks around ignored), every other column carried through.
 class BatchLayout {
  public:
-  // From the header's fields; false with a message when an input repeats.
-  bool Init(const std::vector<std::string_view>& header, std::string& error);
+  // From the header's fields; throws PlxError naming source (the input) when
+  // an input repeats.
+  void Init(const std::vector<std::string_view>& header, const std::string& source);
 
   size_t columns() const { return input_.size(); }
   // The input of a column of the input, -1 for a carried one.

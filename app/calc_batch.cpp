@@ -14,7 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/calc_cli.h"
 #include "app/calc_model.h"
+#include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
 
@@ -23,8 +25,6 @@ namespace {
 constexpr size_t kBlockRows = 8192;
 constexpr size_t kMaxNotes = 1000;                      // bad rows named on stderr
 constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
-
-std::string SystemError() { return std::strerror(errno); }
 
 // Where the rows come from: a file or the command's input stream.
 class Input {
@@ -36,30 +36,27 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  bool Open(std::string& error) {
-    if (path_ == "-") return true;
+  // Throws PlxError when the file cannot be opened.
+  void Open() {
+    if (path_ == "-") return;
     fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
-    if (fd_ < 0 || S_ISDIR(st.st_mode)) {
-      error = "nie można otworzyć pliku \"" + path_ + "\": " + SystemError();
-      return false;
-    }
+    if (fd_ < 0 || S_ISDIR(st.st_mode)) throw PlxError(FileFailure(FileAction::Open, path_, errno));
     if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
-    return true;
   }
 
   size_t Read(char* buffer, size_t capacity) {
     if (fd_ < 0) {
       stream_.read(buffer, static_cast<std::streamsize>(capacity));
-      if (stream_.bad()) failed_ = "błąd odczytu standardowego wejścia";
+      if (stream_.bad()) failed_ = "nie można odczytać standardowego wejścia";
       return static_cast<size_t>(stream_.gcount());
     }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
       if (n >= 0) return static_cast<size_t>(n);
       if (errno == EINTR) continue;
-      failed_ = "błąd odczytu pliku \"" + path_ + "\": " + SystemError();
+      failed_ = FileFailure(FileAction::Read, path_, errno);
       return 0;
     }
   }
@@ -86,45 +83,39 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
-  bool Open(std::string& error) {
-    if (path_ == "-") return true;
+  // Each throws PlxError when the output cannot be written.
+  void Open() {
+    if (path_ == "-") return;
     struct stat st {};
     if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       device_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (device_ >= 0) return true;
+      if (device_ >= 0) return;
     } else if (file_.Open(path_)) {
-      return true;
+      return;
     }
-    error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-    return false;
+    Failed();
   }
 
-  bool Write(std::string_view data, std::string& error) {
+  void Write(std::string_view data) {
     const int fd = Fd();
     if (fd < 0) {
       stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (stream_) return true;
-      error = "błąd zapisu standardowego wyjścia";
-      return false;
+      if (!stream_) throw PlxError(kStdoutFailed);
+      return;
     }
     while (!data.empty()) {
       const ssize_t n = ::write(fd, data.data(), data.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-        return false;
-      }
+      if (n <= 0) Failed();
       data.remove_prefix(static_cast<size_t>(n));
     }
-    return true;
   }
 
-  bool Finish(std::string& error) {
+  void Finish() {
     if (Fd() < 0) {
       stream_.flush();
-      if (stream_) return true;
-      error = "błąd zapisu standardowego wyjścia";
-      return false;
+      if (!stream_) throw PlxError(kStdoutFailed);
+      return;
     }
     bool ok = true;
     if (device_ >= 0) {
@@ -133,8 +124,7 @@ class Output {
     } else {
       ok = file_.Commit();
     }
-    if (!ok) error = "nie można zapisać pliku \"" + path_ + "\": " + SystemError();
-    return ok;
+    if (!ok) Failed();
   }
 
   void Abandon() {
@@ -145,6 +135,8 @@ class Output {
 
  private:
   int Fd() const { return device_ >= 0 ? device_ : file_.fd(); }
+  [[noreturn]] void Failed() const { throw PlxError(FileFailure(FileAction::Write, path_, errno)); }
+  static constexpr const char* kStdoutFailed = "nie można zapisać wyniku na standardowe wyjście";
 
   std::string path_;
   std::ostream& stream_;
@@ -277,100 +269,7 @@ class Progress {
   bool shown_ = false;
 };
 
-int Fail(std::ostream& err, const std::string& message) {
-  err << "oeecalc: batch: " << message << "\n";
-  return 1;
-}
-
 }  // namespace
-
-BatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
-  BatchOptions o;
-  bool haveInput = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.size() < 2 || a[0] != '-') {
-      if (haveInput) throw std::invalid_argument("nadmiarowy argument: " + a);
-      o.input = a;
-      haveInput = true;
-      continue;
-    }
-    std::string name = a.substr(a[1] == '-' ? 2 : 1);
-    std::string value;
-    const size_t eq = name.find('=');
-    const bool inlineValue = eq != std::string::npos;
-    if (inlineValue) {
-      value = name.substr(eq + 1);
-      name.resize(eq);
-    }
-    if (name == "total" || name == "help" || name == "h") {
-      if (inlineValue) throw std::invalid_argument("opcja --" + name + " nie przyjmuje wartości");
-      (name == "total" ? o.total : o.help) = true;
-      continue;
-    }
-    if (name != "out" && name != "format" && name != "set" && name != "picture" && name != "sets-file" &&
-        name != "threads")
-      throw std::invalid_argument("nieznana opcja: " + a.substr(0, inlineValue ? a.find('=') : a.size()));
-    if (!inlineValue) {
-      if (i + 1 == args.size()) throw std::invalid_argument("brak wartości opcji --" + name);
-      value = args[++i];
-    }
-    if (name == "format") {
-      if (value != "csv" && value != "jsonl")
-        throw std::invalid_argument("--format: oczekiwano csv lub jsonl, podano '" + value + "'");
-      o.format = value == "csv" ? BatchFormat::Csv : BatchFormat::Jsonl;
-    } else if (name == "set") {
-      if (value != "A" && value != "a" && value != "B" && value != "b")
-        throw std::invalid_argument("--set: oczekiwano A lub B, podano '" + value + "'");
-      o.set = value == "A" || value == "a" ? 0 : 1;
-    } else if (name == "threads") {
-      if (value != "1" && value != "2")
-        throw std::invalid_argument("--threads: oczekiwano 1 lub 2, podano '" + value + "'");
-      o.threads = value[0] - '0';
-    } else {
-      if (value.empty()) throw std::invalid_argument("--" + name + ": pusta ścieżka");
-      (name == "out" ? o.out : name == "picture" ? o.picture : o.setsFile) = value;
-    }
-  }
-  return o;
-}
-
-std::string BatchUsage() {
-  return "Użycie:\n"
-         "  oeecalc batch [PLIK.csv|-] [--out PLIK|-] [--format csv|jsonl] [--set A|B] [--total]\n"
-         "                [--picture PLIK.png|PLIK.svg] [--sets-file ŚCIEŻKA] [--threads 1|2]\n"
-         "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
-         "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka; przy \";\" i tabulatorze\n"
-         "  także przecinek dziesiętny); bez pliku lub \"-\": standardowe wejście.\n"
-         "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
-         "  bez znaczenia); pozostałe kolumny przechodzą do wyniku bez zmian. Puste pole: wartość startowa.\n"
-         "  --set A|B          wartości startowe z zapisanego zestawu zamiast wartości projektowych\n"
-         "  --out PLIK|-       wynik do pliku (domyślnie standardowe wyjście)\n"
-         "  --format csv|jsonl CSV z separatorem wejścia albo jeden obiekt JSON na wiersz\n"
-         "  --total            wiersz TOTAL: obliczenie na sumach czasów i ilości wszystkich dobrych wierszy\n"
-         "  --picture PLIK     obraz wyniku dla sumy (PNG lub SVG, jak render)\n"
-         "  --sets-file ŚCIEŻKA  plik zestawów zamiast domyślnego pliku sets.ini\n"
-         "  --threads 1|2      wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)\n"
-         "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
-         "Błędny wiersz trafia do wyniku z opisem błędu w kolumnie status; kod wyjścia 1.\n";
-}
-
-int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             const CliPainters& painters, const std::string& setsFile) {
-  BatchOptions o;
-  try {
-    o = ParseBatchOptions(args);
-  } catch (const std::invalid_argument& e) {
-    err << "oeecalc: batch: " << SanitizeUtf8(e.what()) << "\n(oeecalc batch --help: opis polecenia)\n";
-    return 2;
-  }
-  if (o.help) {
-    out << BatchUsage();
-    return out.flush() ? 0 : Fail(err, "błąd zapisu standardowego wyjścia");
-  }
-  if (o.setsFile.empty()) o.setsFile = setsFile;
-  return RunBatchWith(o, in, out, err, painters);
-}
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
                  const CliPainters& painters) {
@@ -380,21 +279,20 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
   const TCalcInputs start = model->in;
 
-  std::string error;
   Input input(o.input, in);
-  if (!input.Open(error)) return Fail(err, error);
+  input.Open();
   CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); });
   CsvRecord header;
   if (!reader.Next(header)) {
-    if (!input.failed().empty()) return Fail(err, input.failed());
-    return Fail(err, input.name() + ": brak wiersza nagłówka");
+    if (!input.failed().empty()) throw PlxError(input.failed());
+    throw PlxError(input.name() + ": brak wiersza nagłówka");
   }
-  if (header.bad) return Fail(err, input.name() + ": nagłówek: " + header.error.message);
+  if (header.bad) throw PlxError(input.name() + ": nagłówek: " + header.error.message);
   BatchLayout layout;
-  if (!layout.Init(header.fields, error)) return Fail(err, input.name() + ": " + error);
+  layout.Init(header.fields, input.name());
 
   Output output(o.out, out);
-  if (!output.Open(error)) return Fail(err, error);
+  output.Open();
   const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
   TextOut text;
   writer.Header(text);
@@ -405,26 +303,24 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) && input.size() >= kProgressFrom;
   Progress progress(err, input.size());
   uint64_t rows = 0, badRows = 0;
-  bool writeFailed = false;
 
-  // writes one block; false when the output fails
+  // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
     writer.Rows(text, b);
     for (const std::string& note : b.notes)
       if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << input.name() << ", " << note << "\n";
     rows += b.rows.size();
     if (terminal) progress.Update(rows, b.consumed);
-    if (text.size() < (size_t{1} << 20)) return true;
-    const bool ok = output.Write(text.view(), error);
+    if (text.size() < (size_t{1} << 20)) return;
+    output.Write(text.view());
     text.clear();
-    return ok;
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
   const int threads = o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1);
   if (threads == 1) {
     BatchBlock block;
-    while (!writeFailed && reading.Fill(block)) writeFailed = !put(block);
+    while (reading.Fill(block)) put(block);
   } else {
     // reading, parsing and computing in one thread, texts and writing in this one
     BlockQueue queue(3);
@@ -444,8 +340,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     });
     try {
       while (auto b = queue.TakeFull()) {
-        if (!writeFailed) writeFailed = !put(*b);
-        if (writeFailed) queue.Stop();
+        put(*b);
         queue.PutFree(std::move(b));
       }
     } catch (...) {
@@ -457,28 +352,67 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     if (failure) std::rethrow_exception(failure);
   }
   if (terminal) progress.Clear();
-  if (writeFailed) return Fail(err, error);
-  if (!input.failed().empty()) return Fail(err, input.failed());
+  if (!input.failed().empty()) throw PlxError(input.failed());
 
   if (wantTotal) {
     total.Compute(model->statusc, model->oee);
     if (o.total) writer.Total(text, total, model->oee);
   }
-  if (!output.Write(text.view(), error) || !output.Finish(error)) return Fail(err, error);
+  output.Write(text.view());
+  output.Finish();
   if (badRows > kMaxNotes)
     err << "oeecalc: batch: błędnych wierszy: " << badRows << " (pokazano pierwsze " << kMaxNotes << ")\n";
 
   if (!o.picture.empty()) {
-    if (!painters.render) return Fail(err, "--picture: niedostępne w tej wersji");
-    if (painters.render(*model, CliPicture::Main, o.picture, err) != 0) return 1;
+    if (!painters.render) throw PlxError("--picture: rysowanie niedostępne w tej wersji");
+    painters.render(*model, CliPicture::Main, o.picture);
   }
   return badRows > 0 ? 1 : 0;
 }
 
-bool BatchPaints(const std::vector<std::string>& args) {
-  try {
-    return !ParseBatchOptions(args).picture.empty();
-  } catch (const std::invalid_argument&) {
-    return false;
-  }
+namespace {
+
+int RunBatchCommand(const CliArgs& a, CliContext& c) {
+  BatchOptions o;
+  if (a.argument) o.input = a.argument->text;
+  if (const CliValue* v = a.Last("out")) o.out = v->text;
+  if (const CliValue* v = a.Last("format")) o.format = v->text == "csv" ? BatchFormat::Csv : BatchFormat::Jsonl;
+  o.set = a.Set().value_or(-1);
+  o.total = a.Has("total");
+  if (const CliValue* v = a.Last("picture")) o.picture = v->text;
+  if (const CliValue* v = a.Last("threads")) o.threads = static_cast<int>(v->text[0] - '0');
+  o.setsFile = c.setsFile;
+  return RunBatchWith(o, c.in, c.out, c.err, c.painters);
+}
+
+}  // namespace
+
+CliCommand BatchCommand(const std::string& png, const std::string& svg) {
+  CliCommand c;
+  c.name = "batch";
+  c.argument = CliOption{"wejście", OptionKind::Path, {}, "PLIK.csv|-"};
+  c.options = {
+      {"out", OptionKind::Path, {}, "PLIK|-", "wynik do pliku (domyślnie standardowe wyjście)"},
+      {"format",
+       OptionKind::Choice,
+       {"csv", "jsonl"},
+       {},
+       "CSV z separatorem wejścia albo jeden obiekt JSON na wiersz"},
+      {"set", OptionKind::SetName, {}, {}, "wartości startowe z zapisanego zestawu zamiast wartości projektowych"},
+      {"total", OptionKind::Flag, {}, {}, "wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy"},
+      {"picture", OptionKind::Path, {png, svg}, {}, "obraz wyniku dla sumy (PNG lub SVG, jak render)"},
+      {"threads", OptionKind::Choice, {"1", "2"}, {}, "wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)"},
+  };
+  c.summary = "oblicza każdy wiersz tabeli zmian (CSV)";
+  c.help =
+      "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
+      "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka; przy \";\" i tabulatorze\n"
+      "  także przecinek dziesiętny); bez pliku lub \"-\": standardowe wejście.\n"
+      "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
+      "  bez znaczenia); pozostałe kolumny przechodzą do wyniku bez zmian. Puste pole: wartość startowa.\n"
+      "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
+      "Błędny wiersz trafia do wyniku z opisem błędu w kolumnie status; kod wyjścia 1.\n";
+  c.paints = [](const CliArgs& a) { return a.Has("picture"); };
+  c.run = RunBatchCommand;
+  return c;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/batch_rows.h"
-#include "app/calc_cli.h"
+#include "app/cli_command.h"
 
 struct BatchOptions {
   std::string input = "-";  // "-": standard input
@@ -22,21 +22,12 @@ struct BatchOptions {
   bool help = false;
 };
 
-// The options of the command (the arguments after "batch"); throws
-// std::invalid_argument with a Polish message for a bad command line.
-BatchOptions ParseBatchOptions(const std::vector<std::string>& args);
-
 // Runs the command with its options. Exit status: 0 done; 1 bad rows (every
-// other row is written), or an input or output that cannot be read or written.
+// other row is written, each bad one named on err). An input or output that
+// cannot be read or written throws PlxError.
 int RunBatchWith(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                  const CliPainters& painters);
 
-// Parses and runs; 2 for a bad command line. setsFile: the default of --sets-file.
-int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-             const CliPainters& painters, const std::string& setsFile);
-
-std::string BatchUsage();
-
-// The command will paint a picture (--picture): the program entry then
-// creates the application object the painting needs.
-bool BatchPaints(const std::vector<std::string>& args);
+// The command's entry in the command table; pictureEndings: the endings of
+// --picture.
+CliCommand BatchCommand(const std::string& png, const std::string& svg);

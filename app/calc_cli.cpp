@@ -1,18 +1,14 @@
 #include "app/calc_cli.h"
 
-#include <QCommandLineParser>
-#include <QRegularExpression>
-#include <QStringList>
-#include <cmath>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
+#include <new>
 
 #include "app/calc_batch.h"
 #include "app/calc_model.h"
 #include "app/calc_report.h"
+#include "app/calc_startup.h"
+#include "app/calc_version.h"
 #include "app/cli_output.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
@@ -20,145 +16,224 @@
 
 namespace {
 
-struct Usage {
-  std::string message;
-};
+const char* const kPictureEndings[] = {".png", ".svg"};
 
-const std::set<std::string> kCommands = {"report", "sets", "store", "legend", "render", "screenshot"};
-
-bool IsInputOption(const std::string& name) {
-  CalcInput f;
-  return InputByName(name, f);
+CliOption SetOption(const std::string& help) { return {"set", OptionKind::SetName, {}, {}, help}; }
+CliOption ConvertOption() {
+  return {"convert",
+          OptionKind::Choice,
+          {"ecp", "count", "occ"},
+          {},
+          "przeliczenie po danych: czas pracy (ecp), ilość (count) albo czas cyklu (occ)"};
+}
+CliOption JsonOption() { return {"json", OptionKind::Flag, {}, {}, "wynik jako jeden obiekt JSON"}; }
+CliOption PictureOut(const std::string& name, std::vector<std::string> endings, const std::string& help) {
+  return {name, OptionKind::Path, std::move(endings), {}, help, /*required=*/name == "out"};
 }
 
-// Which options each command accepts.
-bool Allowed(const std::string& command, const std::string& option) {
-  if (option == "sets-file") return true;
-  if (command == "report") return IsInputOption(option) || option == "set" || option == "convert" || option == "json";
-  if (command == "sets") return option == "json";
-  if (command == "store" || command == "render")
-    return IsInputOption(option) || option == "set" || option == "convert" || (command == "render" && option == "out");
-  if (command == "screenshot") return option == "out" || option == "set";
-  return false;
-}
-
-// The arguments go through the parser one byte to one character (Latin-1)
-// and come back the same way, so that a path that is not valid UTF-8 still
-// names the same file, byte for byte.
-QString FromBytes(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
-
-// Polish wording of the parser's own messages.
-std::string ParserError(const QCommandLineParser& p) {
-  const QStringList unknown = p.unknownOptionNames();
-  if (!unknown.isEmpty()) {
-    const QString n = unknown.first();
-    return "nieznana opcja: " + std::string(n.size() == 1 ? "-" : "--") + Bytes(n);
-  }
-  static const QRegularExpression missing("Missing value after '([^']*)'");
-  const auto m = missing.match(p.errorText());
-  if (m.hasMatch()) return "brak wartości opcji " + Bytes(m.captured(1));
-  return Bytes(p.errorText());
-}
-
-double ParseNumber(const std::string& option, const std::string& text, bool whole) {
-  double v = 0;
-  const QString t = QString::fromStdString(text).trimmed();
-  bool ok = false;
-  v = t.toDouble(&ok);  // always "." as the decimal separator
-  if (!ok || !std::isfinite(v)) throw Usage{"--" + option + ": '" + text + "' nie jest liczbą"};
-  if (whole && v != std::floor(v)) throw Usage{"--" + option + ": '" + text + "' nie jest liczbą całkowitą"};
-  return v;
-}
-
-int ParseSet(const std::string& option, const std::string& v) {
-  if (v == "A" || v == "a") return 0;
-  if (v == "B" || v == "b") return 1;
-  throw Usage{option + ": oczekiwano A lub B, podano '" + v + "'"};
-}
-
-CliRequest Parse(const std::vector<std::string>& args) {
-  QCommandLineParser p;
-  p.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  for (int i = 0; i < kCalcInputCount; ++i)
-    p.addOption(QCommandLineOption(InputSpec(static_cast<CalcInput>(i)).name, "", "N"));
-  p.addOption(QCommandLineOption("set", "", "A|B"));
-  p.addOption(QCommandLineOption("convert", "", "ecp|count|occ"));
-  p.addOption(QCommandLineOption("json"));
-  p.addOption(QCommandLineOption("sets-file", "", "PATH"));
-  p.addOption(QCommandLineOption("out", "", "FILE"));
-  QStringList list{"oeecalc"};
-  for (const std::string& a : args) list << FromBytes(a);
-  if (!p.parse(list)) throw Usage{ParserError(p)};
-
-  CliRequest r;
-  const QStringList pos = p.positionalArguments();
-  if (pos.isEmpty()) throw Usage{"brak polecenia"};
-  r.command = Bytes(pos.first());
-  if (!kCommands.count(r.command)) throw Usage{"nieznane polecenie: " + r.command};
-  for (int i = 1; i < pos.size(); ++i) r.positional.push_back(Bytes(pos[i]));
-
-  std::map<std::string, int> seen;
-  for (const QString& qn : p.optionNames()) {
-    const std::string name = Bytes(qn);
-    if (!Allowed(r.command, name)) throw Usage{"opcja --" + name + " nie dotyczy polecenia " + r.command};
-    const QStringList values = p.values(qn);
-    const std::string value = Bytes(values.value(seen[name]++));
-    CalcInput f;
-    if (InputByName(name, f)) {
-      r.inputs.emplace_back(f, ParseNumber(name, value, f != CalcInput::occ));
-    } else if (name == "set") {
-      r.set = ParseSet("--set", value);
-    } else if (name == "convert") {
-      if (value != "ecp" && value != "count" && value != "occ")
-        throw Usage{"--convert: oczekiwano ecp, count lub occ, podano '" + value + "'"};
-      r.convert = value;
-    } else if (name == "json") {
-      r.json = true;
-    } else if (name == "sets-file") {
-      if (value.empty()) throw Usage{"--sets-file: pusta ścieżka"};
-      r.setsFile = value;
-    } else if (name == "out") {
-      if (value.empty()) throw Usage{"--out: pusta ścieżka"};
-      r.out = value;
-    }
-  }
-
-  const size_t wanted = (r.command == "store" || r.command == "render") ? 1 : 0;
-  if (r.positional.size() < wanted)
-    throw Usage{r.command == "store" ? "store: brak zestawu (A lub B)" : "render: brak obrazu (main lub sets)"};
-  if (r.positional.size() > wanted) throw Usage{"nadmiarowy argument: " + r.positional[wanted]};
-  if (r.command == "store") ParseSet("store", r.positional[0]);
-  if (r.command == "render" && r.positional[0] != "main" && r.positional[0] != "sets")
-    throw Usage{"render: oczekiwano main lub sets, podano '" + r.positional[0] + "'"};
-  if ((r.command == "render" || r.command == "screenshot") && r.out.empty())
-    throw Usage{r.command + ": brak opcji --out"};
-  return r;
-}
+const char* const kStartSetHelp = "wartości startowe z zapisanego zestawu zamiast wartości projektowych okna";
 
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
-void BuildCase(Tcalc_model& m, const CliRequest& r) {
+void BuildCase(Tcalc_model& m, const CliArgs& a) {
   PrepareCase(m);
-  if (r.set) m.LoadSet(static_cast<uint8_t>(*r.set));
-  for (const auto& [f, v] : r.inputs) m.AssignInput(f, v);
-  if (r.convert == "ecp") m.CalcEffectiveTime();
-  if (r.convert == "count") m.CalcCount();
-  if (r.convert == "occ") m.CalcCycleTime();
+  if (const auto set = a.Set()) m.LoadSet(static_cast<uint8_t>(*set));
+  for (const CliValue& v : a.values) {
+    CalcInput f;
+    if (InputByName(v.option->name, f)) m.AssignInput(f, v.number);
+  }
+  if (const CliValue* c = a.Last("convert")) {
+    if (c->text == "ecp") m.CalcEffectiveTime();
+    if (c->text == "count") m.CalcCount();
+    if (c->text == "occ") m.CalcCycleTime();
+  }
   m.UpdateResult();
+}
+
+int RunReport(const CliArgs& a, CliContext& c) {
+  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  BuildCase(*m, a);
+  c.out << (a.Has("json") ? DumpJson(CaseJson(*m)) : CaseText(*m));
+  return 0;
+}
+
+int RunSets(const CliArgs& a, CliContext& c) {
+  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  PrepareCase(*m);
+  m->CalcSets();
+  if (a.Has("json")) {
+    nlohmann::ordered_json j;
+    j["A"] = OeeRecordsJson(m->oeek1);
+    j["B"] = OeeRecordsJson(m->oeek2);
+    c.out << DumpJson(j);
+  } else {
+    c.out << "Dane - zestaw A\n" << OeeText(m->oeek1) << "\nDane - zestaw B\n" << OeeText(m->oeek2);
+  }
+  return 0;
+}
+
+int RunStore(const CliArgs& a, CliContext& c) {
+  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  BuildCase(*m, a);
+  const int set = static_cast<int>(a.argument->number);
+  if (c.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
+  m->SaveSet(static_cast<uint8_t>(set));
+  c.out << "Zapisano zestaw " << (set == 0 ? "A" : "B") << ": " << c.setsFile << "\n";
+  return 0;
+}
+
+int RunLegend(const CliArgs&, CliContext& c) {
+  c.out << TMesOEE::legenda(false) << "\n";
+  return 0;
+}
+
+int RunRender(const CliArgs& a, CliContext& c) {
+  if (!c.painters.render) throw PlxError("rysowanie niedostępne w tej wersji");
+  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  BuildCase(*m, a);
+  const bool sets = a.argument->text == "sets";
+  if (sets) m->CalcSets();
+  c.painters.render(*m, sets ? CliPicture::Sets : CliPicture::Main, a.Last("out")->text);
+  return 0;
+}
+
+// The comparison picture shows the stored sets: the inputs of a case and a
+// conversion would change nothing in it.
+void CheckRender(const CliArgs& a) {
+  if (a.argument->text != "sets") return;
+  for (const CliValue& v : a.values) {
+    CalcInput f;
+    if (InputByName(v.option->name, f) || v.option->name == "convert")
+      throw UsageError("opcja --" + v.option->name + " nie dotyczy obrazu sets");
+  }
+}
+
+int RunScreenshot(const CliArgs& a, CliContext& c) {
+  if (!c.painters.screenshot) throw PlxError("zrzut okna niedostępny w tej wersji");
+  c.painters.screenshot(c.setsFile, a.Set().value_or(0), a.Last("out")->text);
+  return 0;
+}
+
+bool Always(const CliArgs&) { return true; }
+
+std::vector<CliCommand> MakeCommands() {
+  std::vector<CliCommand> t;
+  {
+    CliCommand c;
+    c.name = "report";
+    c.inputsAt = 0;
+    c.options = {SetOption(kStartSetHelp), ConvertOption(), JsonOption()};
+    c.summary = "oblicza jeden przypadek i wypisuje wynik";
+    c.help =
+        "Oblicza jeden przypadek: od wartości projektowych okna (albo zapisanego zestawu z --set),\n"
+        "potem dane, przeliczenie (--convert) i wynik: tekst albo z --json jeden obiekt JSON z danymi,\n"
+        "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV.\n";
+    c.run = RunReport;
+    t.push_back(std::move(c));
+  }
+  {
+    CliCommand c;
+    c.name = "sets";
+    c.options = {JsonOption()};
+    c.summary = "wyniki obu zapisanych zestawów";
+    c.help = "Wyniki obu zapisanych zestawów A i B.\n";
+    c.run = RunSets;
+    t.push_back(std::move(c));
+  }
+  {
+    CliCommand c;
+    c.name = "store";
+    c.argument = CliOption{"zestaw", OptionKind::SetName};
+    c.argumentRequired = true;
+    c.inputsAt = 0;
+    c.options = {SetOption(kStartSetHelp), ConvertOption()};
+    c.summary = "zapisuje przypadek jako zestaw A lub B";
+    c.help = "Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n";
+    c.run = RunStore;
+    t.push_back(std::move(c));
+  }
+  {
+    CliCommand c;
+    c.name = "legend";
+    c.summary = "legenda symboli czasów";
+    c.help = "Legenda symboli czasów (HTML).\n";
+    c.run = RunLegend;
+    t.push_back(std::move(c));
+  }
+  {
+    CliCommand c;
+    c.name = "render";
+    c.argument = CliOption{"obraz", OptionKind::Choice, {"main", "sets"}};
+    c.argumentRequired = true;
+    c.options = {PictureOut("out", {kPictureEndings[0], kPictureEndings[1]}, "plik obrazu, PNG albo SVG"),
+                 SetOption("zestaw startowy (main) albo zestaw wyróżniony na porównaniu (sets)"), ConvertOption()};
+    c.inputsAt = 1;
+    c.summary = "rysuje obraz wyniku albo porównanie zestawów do pliku";
+    c.help =
+        "Rysuje bez ekranu obraz wyniku (main) albo porównanie zapisanych zestawów (sets) do pliku PNG\n"
+        "lub SVG, zależnie od końcówki nazwy. Obraz sets nie przyjmuje danych ani przeliczenia.\n";
+    c.check = CheckRender;
+    c.paints = Always;
+    c.run = RunRender;
+    t.push_back(std::move(c));
+  }
+  {
+    CliCommand c;
+    c.name = "screenshot";
+    c.options = {PictureOut("out", {kPictureEndings[0]}, "plik zrzutu, PNG"),
+                 SetOption("zestaw wczytany do okna przed zrzutem")};
+    c.summary = "zrzut okna kalkulatora do pliku PNG";
+    c.help = "Zrzut okna kalkulatora, zrobiony bez ekranu.\n";
+    c.paints = Always;
+    c.run = RunScreenshot;
+    t.push_back(std::move(c));
+  }
+  t.push_back(BatchCommand(kPictureEndings[0], kPictureEndings[1]));
+  return t;
+}
+
+void PrintRefusal(std::ostream& err, const std::string& command, const std::string& message) {
+  if (command.empty())
+    err << "oeecalc: " << message << "\n(oeecalc --help: opis poleceń)\n";
+  else
+    err << "oeecalc: " << command << ": " << message << "\n(oeecalc " << command << " --help: opis polecenia)\n";
 }
 
 }  // namespace
 
+const std::vector<CliCommand>& CliCommands() {
+  static const std::vector<CliCommand> table = MakeCommands();
+  return table;
+}
+
+const CliCommand* FindCommand(const std::string& name) {
+  for (const CliCommand& c : CliCommands())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
 CliParsed ParseCommandLine(const std::vector<std::string>& args) {
   CliParsed p;
-  try {
-    p.request = Parse(args);
-  } catch (const Usage& u) {
-    // the message may quote an argument, whose bytes need not be UTF-8
-    p.error = SanitizeUtf8(u.message);
+  // the message may quote an argument, whose bytes need not be UTF-8
+  if (args.empty()) {
+    p.error = "brak polecenia";
+  } else if (!(p.command = FindCommand(args[0]))) {
+    p.error = SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-' ? "najpierw polecenie, potem opcje: " + args[0]
+                                                                   : "nieznane polecenie: " + args[0]);
+  } else {
+    try {
+      p.args = ParseArguments(*p.command, {args.begin() + 1, args.end()}, CliCommands());
+    } catch (const UsageError& e) {
+      p.error = SanitizeUtf8(e.what());
+      p.command = nullptr;
+    }
   }
   return p;
+}
+
+bool CommandLinePaints(const std::vector<std::string>& args) {
+  const CliParsed p = ParseCommandLine(args);
+  return p.command && p.command->paints && p.command->paints(p.args);
 }
 
 void PrepareCase(Tcalc_model& m) {
@@ -166,158 +241,70 @@ void PrepareCase(Tcalc_model& m) {
   m.AssignInput(CalcInput::occ, 2.0);
 }
 
-namespace {
-
-constexpr const char* kInputsHelp =
-    "Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-    "      --count N --braki N --kr N --occ X\n"
-    "      (minuty, sztuki, tryb przezbrajania 0-2, czas cyklu w sekundach), stosowane w podanej\n"
-    "      kolejności, każda ograniczona do zakresu swojego pola.\n";
-constexpr const char* kSetsFileHelp = "--sets-file ŚCIEŻKA: plik zestawów zamiast domyślnego pliku sets.ini.\n";
-
-// The help of one command: usage, what it does, its options.
-std::string CommandUsage(const std::string& command) {
-  if (command == "report")
-    return std::string(
-               "Użycie: oeecalc report [dane] [--set A|B] [--convert ecp|count|occ] [--json]\n"
-               "Oblicza jeden przypadek: od wartości projektowych okna (albo zapisanego zestawu z --set),\n"
-               "potem dane, przeliczenie (--convert) i wynik: tekst albo z --json jeden obiekt JSON z danymi,\n"
-               "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV.\n") +
-           kInputsHelp + kSetsFileHelp;
-  if (command == "sets")
-    return std::string("Użycie: oeecalc sets [--json]\nWyniki obu zapisanych zestawów A i B.\n") + kSetsFileHelp;
-  if (command == "store")
-    return std::string(
-               "Użycie: oeecalc store A|B [dane] [--set A|B] [--convert ecp|count|occ]\n"
-               "Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n") +
-           kInputsHelp + kSetsFileHelp;
-  if (command == "legend") return "Użycie: oeecalc legend\nLegenda symboli czasów (HTML).\n";
-  if (command == "render")
-    return std::string(
-               "Użycie: oeecalc render main|sets --out PLIK.png|PLIK.svg [dane] [--set A|B] [--convert ...]\n"
-               "Rysuje bez ekranu obraz wyniku (main) albo porównanie zestawów (sets) do pliku PNG lub SVG.\n") +
-           kInputsHelp + kSetsFileHelp;
-  return std::string(
-             "Użycie: oeecalc screenshot --out PLIK.png [--set A|B]\n"
-             "Zrzut okna kalkulatora, zrobiony bez ekranu.\n") +
-         kSetsFileHelp;
+std::vector<std::string> CliSynopsis() {
+  std::vector<std::string> lines{"oeecalc"};
+  for (const CliCommand& c : CliCommands()) lines.push_back(Synopsis(c));
+  lines.push_back("oeecalc --version");
+  lines.push_back("oeecalc POLECENIE --help");
+  return lines;
 }
-
-bool HelpAsked(const std::vector<std::string>& args) {
-  for (size_t i = 1; i < args.size(); ++i)
-    if (args[i] == "--help" || args[i] == "-h" || args[i] == "-help") return true;
-  return false;
-}
-
-}  // namespace
 
 std::string CliUsage() {
-  return "Użycie:\n"
-         "  oeecalc                       kalkulator (okno)\n"
-         "  oeecalc report [dane] [--set A|B] [--convert ecp|count|occ] [--json]\n"
-         "  oeecalc sets [--json]\n"
-         "  oeecalc store A|B [dane] [--set A|B] [--convert ecp|count|occ]\n"
-         "  oeecalc legend\n"
-         "  oeecalc render main|sets --out PLIK.png|PLIK.svg [dane] [--set A|B] [--convert ...]\n"
-         "  oeecalc screenshot --out PLIK.png [--set A|B]\n"
-         "  oeecalc batch [PLIK.csv|-] [--out PLIK|-] [--format csv|jsonl] [--set A|B] [--total]\n"
-         "                [--picture PLIK.png|PLIK.svg]\n"
-         "  oeecalc --version             wersja programu\n"
-         "  oeecalc POLECENIE --help      opis polecenia\n"
-         "Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-         "      --count N --braki N --kr N --occ X\n"
-         "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n";
+  std::string s = "Użycie:\n";
+  for (const std::string& line : CliSynopsis()) s += "  " + line + "\n";
+  s += "\nPolecenia:\n  (bez polecenia)  kalkulator (okno)\n";
+  for (const CliCommand& c : CliCommands())
+    s += "  " + c.name + std::string(17 - c.name.size(), ' ') + c.summary + "\n";
+  s += "  --version        wersja programu\n"
+       "\nDane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+       "      --count N --braki N --kr N --occ X\n"
+       "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n"
+       "Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n";
+  return s;
 }
-
-namespace {
-
-int RunRequest(const CliRequest& r, std::ostream& out, std::ostream& err, const CliPainters& painters);
-
-}  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const CliPainters& painters) {
+  return RunCommandLine(args, std::cin, out, err, painters);
+}
+
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+                   const CliPainters& painters) {
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << CliUsage();
-    return FinishOutput(out, err, 0);
+    return FinishOutput("", out, err, 0);
   }
   if (!args.empty() && args[0] == "--version") {
-    out << "oeecalc " OEE_VERSION "\n";
-    return FinishOutput(out, err, 0);
+    out << "oeecalc " << ProgramVersion() << "\n";
+    return FinishOutput("", out, err, 0);
   }
-  if (!args.empty() && args[0] == "batch")
-    return RunBatch(std::vector<std::string>(args.begin() + 1, args.end()), std::cin, out, err, painters,
-                    DefaultSetsFile());
-  if (!args.empty() && kCommands.count(args[0]) && HelpAsked(args)) {
-    out << CommandUsage(args[0]);
-    return FinishOutput(out, err, 0);
-  }
-  CliParsed parsed = ParseCommandLine(args);
-  if (!parsed.request) {
-    err << "oeecalc: " << parsed.error << "\n(oeecalc --help: opis poleceń)\n";
+  const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
+  if (!command) {
+    PrintRefusal(err, "", ParseCommandLine(args).error);
     return 2;
   }
-  CliRequest& r = *parsed.request;
-  r.defaultSetsFile = r.setsFile.empty();
-  if (r.defaultSetsFile) r.setsFile = DefaultSetsFile();
-  StartFramework(CalcStart::CommandLine);
-  return FinishOutput(out, err, RunRequest(r, out, err, painters));
-}
-
-namespace {
-
-int RunRequest(const CliRequest& r, std::ostream& out, std::ostream& err, const CliPainters& painters) {
-  if (r.command == "legend") {
-    out << TMesOEE::legenda(false) << "\n";
-    return 0;
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (HelpAsked(rest)) {
+    out << CommandHelp(*command);
+    return FinishOutput(command->name, out, err, 0);
   }
-  if (r.command == "screenshot") {
-    if (!painters.screenshot) {
-      err << "oeecalc: screenshot: niedostępne w tej wersji\n";
-      return 1;
-    }
-    return painters.screenshot(r.setsFile, r.set.value_or(0), r.out, err);
-  }
-
-  auto m = std::make_unique<Tcalc_model>(r.setsFile);
-  if (r.command == "sets") {
-    PrepareCase(*m);
-    m->CalcSets();
-    if (r.json) {
-      nlohmann::ordered_json j;
-      j["A"] = OeeRecordsJson(m->oeek1);
-      j["B"] = OeeRecordsJson(m->oeek2);
-      out << DumpJson(j);
-    } else {
-      out << "Dane - zestaw A\n" << OeeText(m->oeek1) << "\nDane - zestaw B\n" << OeeText(m->oeek2);
-    }
-    return 0;
-  }
-
-  BuildCase(*m, r);
-  if (r.command == "report") {
-    out << (r.json ? DumpJson(CaseJson(*m)) : CaseText(*m));
-    return 0;
-  }
-  if (r.command == "store") {
-    const int set = ParseSet("store", r.positional[0]);
-    try {
-      if (r.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
-      m->SaveSet(static_cast<uint8_t>(set));
-    } catch (const std::exception& e) {
-      err << "oeecalc: " << e.what() << "\n";
-      return 1;
-    }
-    out << "Zapisano zestaw " << (set == 0 ? "A" : "B") << ": " << r.setsFile << "\n";
-    return 0;
-  }
-  // render
-  if (!painters.render) {
-    err << "oeecalc: render: niedostępne w tej wersji\n";
+  int status = 0;
+  try {
+    const CliArgs parsed = ParseArguments(*command, rest, CliCommands());
+    const CliValue* setsFile = parsed.Last(SetsFileOption().name);
+    CliContext context{in, out, err, painters, setsFile ? setsFile->text : DefaultSetsFile(), !setsFile};
+    StartFramework(CalcStart::CommandLine);
+    status = command->run(parsed, context);
+  } catch (const UsageError& e) {
+    PrintRefusal(err, command->name, SanitizeUtf8(e.what()));
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "oeecalc: " << command->name << ": za mało pamięci\n";
+    return 1;
+  } catch (const std::exception& e) {
+    // said once: a failed standard output is not said again after it
+    err << "oeecalc: " << command->name << ": " << SanitizeUtf8(e.what()) << "\n";
     return 1;
   }
-  if (r.positional[0] == "sets") m->CalcSets();
-  return painters.render(*m, r.positional[0] == "main" ? CliPicture::Main : CliPicture::Sets, r.out, err);
+  return FinishOutput(command->name, out, err, status);
 }
-
-}  // namespace

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "app/calc_pictures.h"
+#include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "platform/QtCanvas.h"
 #include "platform/SvgCanvas.h"
@@ -32,12 +32,6 @@ bool EndsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
-std::string CannotWrite(const std::string& path, const QString& reason) {
-  std::string s = "Nie można zapisać pliku \"" + path + "\"";
-  if (!reason.isEmpty()) s += ": " + reason.toStdString();
-  return s;
-}
-
 }  // namespace
 
 QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio) {
@@ -56,13 +50,12 @@ QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio
 
 namespace {
 
-// Replaces path (bytes as given) with the data atomically; false with a
-// message naming the file.
-bool WriteBytes(const std::string& path, const QByteArray& data, std::string& error) {
+// Replaces path (bytes as given) with the data atomically; throws PlxError
+// naming the file.
+void WriteBytes(const std::string& path, const QByteArray& data) {
   errno = 0;
-  if (ReplaceWholeFile(path, std::string_view(data.constData(), static_cast<size_t>(data.size())))) return true;
-  error = CannotWrite(path, errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QString());
-  return false;
+  if (!ReplaceWholeFile(path, std::string_view(data.constData(), static_cast<size_t>(data.size()))))
+    throw PlxError(FileFailure(FileAction::Write, path, errno));
 }
 
 bool WriteSvg(QIODevice* out, const Tcalc_model& m, PictureKind k) {
@@ -81,16 +74,15 @@ QByteArray RenderSvg(const Tcalc_model& m, PictureKind k) {
   return buffer.data();
 }
 
-bool SavePng(const QImage& image, const std::string& path) {
+void SavePng(const QImage& image, const std::string& path) {
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  std::string error;
-  return image.save(&buffer, "PNG") && WriteBytes(path, data, error);
+  if (!image.save(&buffer, "PNG")) throw PlxError(FileFailure(FileAction::Write, path, 0));
+  WriteBytes(path, data);
 }
 
-bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error) {
-  error.clear();
+void ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path) {
   // painted into memory, then written in one replace: the path is used byte
   // for byte, and a file is replaced only by a complete picture
   QByteArray data;
@@ -102,9 +94,6 @@ bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path,
   } else {
     ok = RenderPicture(m, k).save(&buffer, "PNG");
   }
-  if (!ok) {
-    error = CannotWrite(path, QString());
-    return false;
-  }
-  return WriteBytes(path, data, error);
+  if (!ok) throw PlxError(FileFailure(FileAction::Write, path, 0));
+  WriteBytes(path, data);
 }

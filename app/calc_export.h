@@ -22,8 +22,8 @@ QByteArray RenderSvg(const Tcalc_model& m, PictureKind k);
 // Saves the picture to path: SVG when the path ends in ".svg" (any letter
 // case), else PNG. The path is used byte for byte; the file is replaced in
 // one atomic step (lib/PlxWholeFile.h), only by a complete picture.
-// On failure returns false and puts a message naming the file into error.
-bool ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path, std::string& error);
+// Throws PlxError naming the file and the reason when it is not written.
+void ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path);
 
-// An image saved as PNG by the same rules; false when the file was not written.
-bool SavePng(const QImage& image, const std::string& path);
+// An image saved as PNG by the same rules.
+void SavePng(const QImage& image, const std::string& path);

@@ -1,9 +1,9 @@
 #include "app/cli_output.h"
 
-int FinishOutput(std::ostream& out, std::ostream& err, int status) {
+int FinishOutput(const std::string& command, std::ostream& out, std::ostream& err, int status) {
   out.flush();
   if (out) return status;
-  err << "oeecalc: nie można zapisać wyniku na standardowe wyjście\n";
+  err << "oeecalc: " << (command.empty() ? "" : command + ": ") << "nie można zapisać wyniku na standardowe wyjście\n";
   err.flush();
   return 1;
 }

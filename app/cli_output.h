@@ -4,7 +4,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
-// Flushes out. When a write to it failed, says so on err and returns 1;
-// otherwise returns status.
-int FinishOutput(std::ostream& out, std::ostream& err, int status);
+// Flushes out. When a write to it failed, says so on err (naming the command
+// when there is one) and returns 1; otherwise returns status.
+int FinishOutput(const std::string& command, std::ostream& out, std::ostream& err, int status);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Unit_calc.h"
-#include "app/calc_batch.h"
 #include "app/calc_cli.h"
+#include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
 #include "platform/QtTranslation.h"
 
@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (!args.empty()) {
-      const bool paints = args[0] == "render" || args[0] == "screenshot" ||
-                          (args[0] == "batch" && BatchPaints({args.begin() + 1, args.end()}));
-      if (!paints) return RunCommandLine(args, std::cout, std::cerr);
+      if (!CommandLinePaints(args)) return RunCommandLine(args, std::cout, std::cerr);
       // pictures are painted without a display
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
       QApplication app(argc, argv);

@@ -3,9 +3,11 @@
 #include "core/uPLX_LangFiles.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 
+#include "lib/PlxError.h"
 #include "lib/PlxIniFile.h"
 #include "lib/uPLXL.h"
 
@@ -66,10 +68,15 @@ void TPLX_LANG::SetupTranslation() {
 void TPLX_LANG::LoadHelpTexts() {
   if (Txts_fileName.empty()) return;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(Txts_fileName, ec)) {
+  const auto status = std::filesystem::status(Txts_fileName, ec);
+  if (!std::filesystem::is_regular_file(status)) {
     // the translation names a help-text file that is not there: the start
     // reports it (TPMES_PLX::plx_init) instead of running half translated
-    start_error = "Nie można otworzyć pliku tekstów pomocy tłumaczenia: \"" + Txts_fileName + "\"";
+    const int why = ec                                                       ? ec.value()
+                    : status.type() == std::filesystem::file_type::not_found ? ENOENT
+                    : std::filesystem::is_directory(status)                  ? EISDIR
+                                                                             : ENXIO;
+    start_error = "nie można otworzyć pliku tekstów pomocy tłumaczenia \"" + Txts_fileName + "\": " + SystemReason(why);
     return;
   }
   std::string raw;

@@ -1,13 +1,11 @@
-// The command line of "report" (and of the other commands: one parser reads
-// them all). The input is the arguments, one a line.
-#include <charconv>
+// The command line of every command: one parser reads them all from the
+// command table. The input is the arguments, one a line.
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/calc_cli.h"
-#include "app/calc_model.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -26,31 +24,27 @@ std::vector<std::string> Lines(std::string_view text) {
   return out;
 }
 
-std::string Number(double v) {
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+// The arguments that say what was read: the command, each option with its
+// value after "=", then the command's argument after "--".
+std::vector<std::string> Arguments(const CliCommand& c, const CliArgs& a) {
+  std::vector<std::string> out{c.name};
+  for (const CliValue& v : a.values)
+    out.push_back("--" + v.option->name + (v.option->kind == OptionKind::Flag ? "" : "=" + v.text));
+  out.push_back("--");
+  if (a.argument) out.push_back(a.argument->text);
+  return out;
 }
 
-// The arguments that say what r says, options first.
-std::vector<std::string> Arguments(const CliRequest& r) {
-  std::vector<std::string> a;
-  for (const auto& [input, value] : r.inputs)
-    a.push_back("--" + std::string(InputSpec(input).name) + "=" + Number(value));
-  if (r.set) a.push_back(*r.set == 0 ? "--set=A" : "--set=B");
-  if (!r.convert.empty()) a.push_back("--convert=" + r.convert);
-  if (r.json) a.push_back("--json");
-  if (!r.setsFile.empty()) a.push_back("--sets-file=" + r.setsFile);
-  if (!r.out.empty()) a.push_back("--out=" + r.out);
-  a.push_back("--");
-  a.push_back(r.command);
-  a.insert(a.end(), r.positional.begin(), r.positional.end());
-  return a;
+bool Same(const CliValue& a, const CliValue& b) {
+  return a.option == b.option && a.text == b.text && a.number == b.number;
 }
 
-bool Same(const CliRequest& a, const CliRequest& b) {
-  return a.command == b.command && a.positional == b.positional && a.inputs == b.inputs && a.set == b.set &&
-         a.convert == b.convert && a.json == b.json && a.setsFile == b.setsFile && a.out == b.out;
+bool Same(const CliArgs& a, const CliArgs& b) {
+  if (a.argument.has_value() != b.argument.has_value() || (a.argument && !Same(*a.argument, *b.argument))) return false;
+  if (a.values.size() != b.values.size()) return false;
+  for (size_t i = 0; i < a.values.size(); ++i)
+    if (!Same(a.values[i], b.values[i])) return false;
+  return true;
 }
 
 }  // namespace
@@ -58,25 +52,27 @@ bool Same(const CliRequest& a, const CliRequest& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::string> args = Lines(std::string_view(reinterpret_cast<const char*>(data), size));
   const CliParsed parsed = ParseCommandLine(args);
-  if (!parsed.request) {
+  if (!parsed.command) {
     FUZZ_CHECK(!parsed.error.empty() && IsUtf8(parsed.error));
     return 0;
   }
   FUZZ_CHECK(parsed.error.empty());
-  const CliRequest& r = *parsed.request;
-  FUZZ_CHECK(r.command == "report" || r.command == "sets" || r.command == "store" || r.command == "legend" ||
-             r.command == "render" || r.command == "screenshot");
-  FUZZ_CHECK(r.positional.size() == (r.command == "store" || r.command == "render" ? 1u : 0u));
-  FUZZ_CHECK(!r.set || *r.set == 0 || *r.set == 1);
-  FUZZ_CHECK(r.convert.empty() || r.convert == "ecp" || r.convert == "count" || r.convert == "occ");
-  for (const auto& [input, value] : r.inputs) {
-    FUZZ_CHECK(std::isfinite(value));
-    FUZZ_CHECK(input == CalcInput::occ || value == std::floor(value));
+  const CliCommand& c = *parsed.command;
+  FUZZ_CHECK(FindCommand(c.name) == &c);
+  FUZZ_CHECK(!c.argumentRequired || parsed.args.argument);
+  for (const CliValue& v : parsed.args.values) {
+    const OptionKind k = v.option->kind;
+    FUZZ_CHECK(std::isfinite(v.number));
+    if (k == OptionKind::WholeNumber) FUZZ_CHECK(v.number == std::floor(v.number));
+    if (k == OptionKind::SetName) FUZZ_CHECK(v.number == 0 || v.number == 1);
+    if (k == OptionKind::Path) FUZZ_CHECK(!v.text.empty());
+    if (k == OptionKind::Flag) FUZZ_CHECK(v.text.empty());
   }
-  if (r.command == "report") FUZZ_CHECK(r.out.empty());
+  for (const CliOption& o : c.options)
+    if (o.required) FUZZ_CHECK(parsed.args.Has(o.name));
 
-  // the request written back as arguments reads as the same request
-  const CliParsed again = ParseCommandLine(Arguments(r));
-  FUZZ_CHECK(again.request && Same(*again.request, r));
+  // what was read, written back as arguments, reads as the same
+  const CliParsed again = ParseCommandLine(Arguments(c, parsed.args));
+  FUZZ_CHECK(again.command == &c && Same(again.args, parsed.args));
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "lib/PlxIniFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
+#include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
 #include "lib/uPLXL_internal.h"
@@ -268,7 +270,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view text) {
-  if (!ReplaceWholeFile(path, text)) throw EIniFileException("Unable to write to " + path);
+  if (!ReplaceWholeFile(path, text)) throw EIniFileException(WithReason("Unable to write to " + path, errno));
 }
 
 namespace {
@@ -278,7 +280,7 @@ namespace {
 void LoadForUpdate(const std::string& path, TIniDocument& doc) {
   std::string text;
   if (ReadWholeFileChecked(path, text, kMaxIniBytes) == TWholeFileRead::Unreadable)
-    throw EIniFileException("Unable to write to " + path);
+    throw EIniFileException(WithReason("Unable to write to " + path, errno));
   doc.Parse(text);
 }
 }  // namespace
@@ -366,12 +368,13 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
   complete_ = ReadWholeFileChecked(fileName_, text, kMaxIniBytes) != TWholeFileRead::Unreadable;
+  if (!complete_) readError_ = errno;
   doc_.Parse(text);
 }
 
 void TMemIniFile::UpdateFile() const {
   // the document lacks what the file held: replacing the file would lose it
-  if (!complete_) throw EIniFileException("Unable to write to " + fileName_);
+  if (!complete_) throw EIniFileException(WithReason("Unable to write to " + fileName_, readError_));
   WriteFileAtomically(fileName_, doc_.Text());
 }
 

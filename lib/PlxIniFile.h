@@ -11,10 +11,13 @@
 #include <string_view>
 #include <vector>
 
-// Raised when a file cannot be written: "Unable to write to <path>".
-class EIniFileException : public std::runtime_error {
+#include "lib/PlxError.h"
+
+// Raised when a file cannot be written: "Unable to write to <path>", then
+// the reason in Polish words ("Unable to write to <path>: brak uprawnień").
+class EIniFileException : public PlxError {
  public:
-  using std::runtime_error::runtime_error;
+  using PlxError::PlxError;
 };
 
 // Number parsing and printing shared by the INI classes.
@@ -118,6 +121,7 @@ class TMemIniFile : public TCustomIniFile {
  private:
   TIniDocument doc_;
   bool complete_ = true;  // the file was read completely, or was not there
+  int readError_ = 0;     // errno of a read that was not complete
 };
 
 // Reads a whole file of at most 16 MB; false when it is missing or cannot be

@@ -86,6 +86,18 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
   ::closedir(dir);
 }
 
+// An unreadable file with errno saying why: a folder, or something else that
+// is not a regular file (a FIFO, a device, a socket).
+TWholeFileRead NotRegular(const struct stat& st) {
+  errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+  return TWholeFileRead::Unreadable;
+}
+
+TWholeFileRead TooLarge() {
+  errno = EFBIG;
+  return TWholeFileRead::Unreadable;
+}
+
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
   ::umask(mask);
@@ -109,11 +121,13 @@ TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, s
   if (::stat(path.c_str(), &st) != 0)
     return errno == ENOENT || errno == ENOTDIR ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
   // a FIFO or a device is never opened: opening one can block for ever
-  if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) return TWholeFileRead::Unreadable;
+  if (!S_ISREG(st.st_mode)) return NotRegular(st);
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return TooLarge();
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) return errno == ENOENT ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
   // it may have been swapped for something else since
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TWholeFileRead::Unreadable;
+  if (::fstat(fd.get(), &st) != 0) return TWholeFileRead::Unreadable;
+  if (!S_ISREG(st.st_mode)) return NotRegular(st);
   // read to the end rather than trust the size: it may change meanwhile
   out.resize(std::min(static_cast<size_t>(st.st_size), maxBytes) + 1);
   size_t got = 0;
@@ -133,7 +147,7 @@ TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, s
   }
   if (got > maxBytes) {
     out.clear();
-    return TWholeFileRead::Unreadable;
+    return TooLarge();
   }
   out.resize(got);
   return TWholeFileRead::Read;
@@ -169,7 +183,7 @@ bool TFileReplacement::Open(const std::string& path) {
     // a folder, a FIFO, a device or a link chain too long is never replaced,
     // nor a file without write permission
     if (!S_ISREG(old.st_mode) || !PermitsWriting(target)) {
-      errno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : EINVAL;
+      errno = S_ISDIR(old.st_mode) ? EISDIR : S_ISREG(old.st_mode) ? EACCES : ENXIO;
       return false;
     }
     exists_ = true;

@@ -28,7 +28,9 @@ enum class TWholeFileRead {
 
 // Reads the whole file at path into out. Unreadable: no permission, not a
 // regular file (never opened), more than maxBytes, or an I/O error; out is
-// then empty, as it is for Missing.
+// then empty, as it is for Missing. errno tells why a file is Unreadable:
+// EISDIR for a folder, ENXIO for anything else that is not a regular file,
+// EFBIG for a file over maxBytes, or what the system reported.
 TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes);
 
 // The file a write of path changes: path itself, or for a symbolic link (or a

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/PlxError.h"
+
 // EAN-13 and EAN-8 check digits (GS1).
 class TCode_Ean {
  public:
@@ -24,9 +26,9 @@ class TCode_Ean {
 };
 
 // Base64 of RFC 4648 (standard alphabet, "=" padding).
-class EBase64Error : public std::runtime_error {
+class EBase64Error : public PlxError {
  public:
-  using std::runtime_error::runtime_error;
+  using PlxError::PlxError;
 };
 std::string Base64Encode(std::string_view data);
 // EBase64Error "Base64: Incorrect string format" for a length that is not a

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lib/PlxError.h"
+
 // ---------------------------------------------------------------------------
 // Hooks to the rest of the framework
 
@@ -34,9 +36,9 @@ struct TDateTimeRange {
 };
 
 // Raised for numbers that do not form a valid date or time.
-class EConvertError : public std::runtime_error {
+class EConvertError : public PlxError {
  public:
-  using std::runtime_error::runtime_error;
+  using PlxError::PlxError;
 };
 
 // Source of the current local time; nullptr restores the system clock.

@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "lib/PlxError.h"
+
 class TPLX_LANG;
 class TPLXCore;
 
 // The start-up cannot go on (for example a translation names a help-text
 // file that does not exist). what() names the cause and the file; the
 // program entry shows it and ends.
-class EPLXStartError : public std::runtime_error {
+class EPLXStartError : public PlxError {
  public:
-  using std::runtime_error::runtime_error;
+  using PlxError::PlxError;
 };
 
 // Kind of MES program, chosen once per process before plx_init:

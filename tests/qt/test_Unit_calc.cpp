@@ -179,7 +179,7 @@ TEST_F(Window, UnwritableSetsFileShowsTheErrorAndGoesOn) {
   Open();
   QTest::mouseClick(form->XiButton10, Qt::LeftButton);
   ASSERT_EQ(dialogs->boxes.size(), 1u);
-  EXPECT_EQ(dialogs->boxes[0].tbody, "Unable to write to " + sets);
+  EXPECT_EQ(dialogs->boxes[0].tbody, "Unable to write to " + sets + ": nie ma takiego pliku ani folderu");
   EXPECT_EQ(dialogs->boxes[0].styl, 4);
   Type(form->SpinEdit_pp, "1");  // the window still works
   EXPECT_EQ(form->model->in.pp, 1);

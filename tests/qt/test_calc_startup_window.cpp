@@ -32,7 +32,8 @@ TEST(CalcStartupWindow, StoringIntoAFileThatMustNotBeReplacedShowsTheStopBox) {
     plx_core().D.SetUI(dialogs);
     QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // "Zapamitaj" B
     ASSERT_EQ(dialogs->boxes.size(), 1u) << sets;
-    EXPECT_EQ(dialogs->boxes[0].tbody, "Unable to write to " + sets);
+    EXPECT_EQ(dialogs->boxes[0].tbody,
+              "Unable to write to " + sets + (sets == fifo ? ": to nie jest zwykły plik" : ": brak uprawnień"));
     EXPECT_EQ(dialogs->boxes[0].styl, 4);
     form.reset();
     plx_core().D.SetUI(nullptr);

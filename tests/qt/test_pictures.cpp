@@ -522,9 +522,7 @@ TEST_F(ModelPictureTest, ExportPngIsTheRenderedPicture) {
   m.CalcSets();
   for (PictureKind k : {PictureKind::Main, PictureKind::Sets}) {
     const std::string path = (std::filesystem::path(dir_.path().toStdString()) / "p.png").string();
-    std::string err = "old";
-    ASSERT_TRUE(ExportPicture(m, k, path, err)) << err;
-    EXPECT_EQ(err, "");
+    ASSERT_NO_THROW(ExportPicture(m, k, path));
     QImage saved(QString::fromStdString(path));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), RenderPicture(m, k));
@@ -535,8 +533,7 @@ TEST_F(ModelPictureTest, ExportSvgIsAVectorPictureOfTheSameBars) {
   Tcalc_model& m = *m_;
   m.UpdateResult();
   const std::string path = (std::filesystem::path(dir_.path().toStdString()) / "p.SVG").string();
-  std::string err;
-  ASSERT_TRUE(ExportPicture(m, PictureKind::Main, path, err)) << err;
+  ASSERT_NO_THROW(ExportPicture(m, PictureKind::Main, path));
   QFile f(QString::fromStdString(path));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray svg = f.readAll();
@@ -555,18 +552,24 @@ TEST_F(ModelPictureTest, ExportSvgIsAVectorPictureOfTheSameBars) {
   EXPECT_PX(img, 500, 57, kCaption);  // a caption box
 }
 
+// The message names the file and gives the reason in Polish words.
+std::string ExportFailure(const Tcalc_model& m, PictureKind k, const std::string& path) {
+  try {
+    ExportPicture(m, k, path);
+  } catch (const PlxError& e) {
+    return e.what();
+  }
+  return "written";
+}
+
 TEST_F(ModelPictureTest, ExportToAnUnwritablePathFailsNamingTheFile) {
   Tcalc_model& m = *m_;
   m.UpdateResult();
-  for (const char* name : {"/nonexistent-folder-of-oee/x.png", "/nonexistent-folder-of-oee/x.svg"}) {
-    std::string err;
-    EXPECT_FALSE(ExportPicture(m, PictureKind::Main, name, err));
-    EXPECT_NE(err.find(name), std::string::npos) << err;
-  }
-  // A folder in place of the file.
-  std::string err;
-  EXPECT_FALSE(ExportPicture(m, PictureKind::Sets, dir_.path().toStdString(), err));
-  EXPECT_NE(err.find(dir_.path().toStdString()), std::string::npos) << err;
+  for (const std::string name : {"/nonexistent-folder-of-oee/x.png", "/nonexistent-folder-of-oee/x.svg"})
+    EXPECT_EQ(ExportFailure(m, PictureKind::Main, name),
+              "nie można zapisać pliku \"" + name + "\": nie ma takiego pliku ani folderu");
+  const std::string folder = dir_.path().toStdString();
+  EXPECT_EQ(ExportFailure(m, PictureKind::Sets, folder), "nie można zapisać pliku \"" + folder + "\": to jest folder");
 }
 
 }  // namespace

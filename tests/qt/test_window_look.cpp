@@ -217,8 +217,7 @@ TEST_F(WindowLook, PicturesArePaintedAtTheScreensPixelRatio) {
   }
   // the exported file keeps its size
   const std::string png = (dir / "oee.png").string();
-  std::string error;
-  ASSERT_TRUE(ExportPicture(*form->model, PictureKind::Main, png, error)) << error;
+  ASSERT_NO_THROW(ExportPicture(*form->model, PictureKind::Main, png));
   EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1229, 337));
 }
 

@@ -55,7 +55,8 @@ class Batch : public ::testing::Test {
   BatchRun Run(const std::string& input, std::vector<std::string> args = {}) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = RunBatch(args, in, out, err, {}, sets);
+    args.insert(args.begin(), {"batch", "--sets-file", sets});
+    const int status = RunCommandLine(args, in, out, err);
     return {status, out.str(), err.str()};
   }
 
@@ -208,7 +209,7 @@ TEST_F(Batch, TablesThatCannotBeRead) {
   const std::string missing = tmp / "missing.csv";
   const BatchRun r = Run("", {missing});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("nie można otworzyć pliku \"" + missing + "\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "oeecalc: batch: nie można otworzyć pliku \"" + missing + "\": nie ma takiego pliku ani folderu\n");
 }
 
 // Random rows, every cell possibly empty or out of its field's range: each
@@ -348,14 +349,14 @@ TEST_F(Batch, OutputFiles) {
   const std::string bad = tmp / "missing/out.csv";
   const BatchRun r = Run("tz\n1\n", {"--out", bad});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("nie można zapisać pliku \"" + bad + "\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "oeecalc: batch: nie można zapisać pliku \"" + bad + "\": nie ma takiego pliku ani folderu\n");
 
   // a read-only file is not replaced, not even by root
   const std::string kept = tmp.Write("kept.csv", "old\n");
   fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const BatchRun readOnly = Run("tz\n1\n", {"--out", kept});
   EXPECT_EQ(readOnly.status, 1);
-  EXPECT_NE(readOnly.err.find("nie można zapisać pliku \"" + kept + "\""), std::string::npos) << readOnly.err;
+  EXPECT_EQ(readOnly.err, "oeecalc: batch: nie można zapisać pliku \"" + kept + "\": brak uprawnień\n");
   EXPECT_EQ(ReadFile(kept), "old\n");
 }
 
@@ -371,10 +372,10 @@ TEST_F(Batch, FailedWriteOfTheOutputStream) {
   std::ostream out(&buffer);
   std::istringstream in("tz\n1\n");
   std::ostringstream err;
-  EXPECT_EQ(RunBatch({}, in, out, err, {}, sets), 1);
-  EXPECT_NE(err.str().find("błąd zapisu standardowego wyjścia"), std::string::npos) << err.str();
+  EXPECT_EQ(RunCommandLine({"batch", "--sets-file", sets}, in, out, err), 1);
+  EXPECT_EQ(err.str(), "oeecalc: batch: nie można zapisać wyniku na standardowe wyjście\n");
   std::istringstream help;
-  EXPECT_EQ(RunBatch({"--help"}, help, out, err, {}, sets), 1);
+  EXPECT_EQ(RunCommandLine({"batch", "--help"}, help, out, err), 1);
 }
 
 TEST_F(Batch, CommandLine) {
@@ -383,9 +384,17 @@ TEST_F(Batch, CommandLine) {
     const char* mentions;
   };
   const Case bad[] = {
-      {{"--format", "xml"}, "--format"}, {{"--bogus"}, "--bogus"},      {{"--out"}, "--out"},
-      {{"a.csv", "b.csv"}, "b.csv"},     {{"--total=1"}, "--total"},    {{"--threads", "3"}, "--threads"},
-      {{"--set", "C"}, "--set"},         {{"--picture="}, "--picture"}, {{"--sets-file", ""}, "--sets-file"},
+      {{"--format", "xml"}, "--format"},
+      {{"--bogus"}, "--bogus"},
+      {{"--out"}, "--out"},
+      {{"a.csv", "b.csv"}, "b.csv"},
+      {{"--total=1"}, "--total"},
+      {{"--threads", "3"}, "--threads"},
+      {{"--set", "C"}, "--set"},
+      {{"--picture="}, "--picture"},
+      {{"--sets-file", ""}, "--sets-file"},
+      {{"--picture", "t.jpg"}, "--picture"},
+      {{"--json"}, "--json"},
   };
   for (const Case& c : bad) {
     const BatchRun r = Run("tz\n1\n", c.args);
@@ -397,14 +406,17 @@ TEST_F(Batch, CommandLine) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Użycie:\n  oeecalc batch", 0), 0u) << help.out;
 
-  const BatchOptions o = ParseBatchOptions({"-", "--out=x.csv", "-format", "jsonl", "--set", "b", "--total"});
-  EXPECT_EQ(o.input, "-");
-  EXPECT_EQ(o.out, "x.csv");
-  EXPECT_EQ(o.format, BatchFormat::Jsonl);
-  EXPECT_EQ(o.set, 1);
-  EXPECT_TRUE(o.total);
-  EXPECT_TRUE(BatchPaints({"x.csv", "--picture", "t.png"}));
-  EXPECT_FALSE(BatchPaints({"x.csv", "--total"}));
+  const CliParsed p = ParseCommandLine({"batch", "-", "--out=x.csv", "-format", "jsonl", "--set", "b", "--total"});
+  ASSERT_TRUE(p.command) << p.error;
+  EXPECT_EQ(p.args.argument->text, "-");
+  EXPECT_EQ(p.args.Last("out")->text, "x.csv");
+  EXPECT_EQ(p.args.Last("format")->text, "jsonl");
+  EXPECT_EQ(p.args.Set(), 1);
+  EXPECT_TRUE(p.args.Has("total"));
+  EXPECT_TRUE(CommandLinePaints({"batch", "x.csv", "--picture", "t.png"}));
+  EXPECT_TRUE(CommandLinePaints({"batch", "x.csv", "--picture", "T.SVG"}));
+  EXPECT_FALSE(CommandLinePaints({"batch", "x.csv", "--total"}));
+  EXPECT_FALSE(CommandLinePaints({"batch", "x.csv", "--picture", "t.jpg"}));
 }
 
 TEST(BatchTexts, RowsAndCycleTimes) {

@@ -141,33 +141,81 @@ TEST_F(Cli, ParsingReadsTheRequestAndRunsNothing) {
   const std::string inFolder = (dir / "none" / "sets.ini").string();
   const CliParsed p = ParseCommandLine(
       {"report", "--tz", "500", "--set", "b", "--convert", "occ", "--json", "--sets-file", inFolder, "-tz=600"});
-  ASSERT_TRUE(p.request) << p.error;
-  const CliRequest& r = *p.request;
-  EXPECT_EQ(r.command, "report");
-  const std::vector<std::pair<CalcInput, double>> inputs = {{CalcInput::tz, 500}, {CalcInput::tz, 600}};
-  EXPECT_EQ(r.inputs, inputs);
-  EXPECT_EQ(r.set, 1);
-  EXPECT_EQ(r.convert, "occ");
-  EXPECT_TRUE(r.json);
-  EXPECT_EQ(r.setsFile, inFolder);
+  ASSERT_TRUE(p.command) << p.error;
+  EXPECT_EQ(p.command->name, "report");
+  std::vector<std::pair<std::string, double>> tz;
+  for (const CliValue& v : p.args.values)
+    if (v.option->name == "tz") tz.emplace_back(v.text, v.number);
+  EXPECT_EQ(tz, (std::vector<std::pair<std::string, double>>{{"500", 500}, {"600", 600}}));
+  EXPECT_EQ(p.args.Set(), 1);
+  EXPECT_EQ(p.args.Last("convert")->text, "occ");
+  EXPECT_TRUE(p.args.Has("json"));
+  EXPECT_EQ(p.args.Last("sets-file")->text, inFolder);
   EXPECT_FALSE(fs::exists(dir / "none"));
 
-  EXPECT_EQ(ParseCommandLine({"sets"}).request->setsFile, "");  // the run takes the default file
+  EXPECT_FALSE(ParseCommandLine({"sets"}).args.Has("sets-file"));  // the run takes the default file
   const CliParsed bad = ParseCommandLine({"report", "--tz", "abc"});
-  EXPECT_FALSE(bad.request);
-  EXPECT_NE(bad.error.find("--tz"), std::string::npos) << bad.error;
+  EXPECT_FALSE(bad.command);
+  EXPECT_EQ(bad.error, "--tz: 'abc' nie jest liczbą");
 
   // a message quotes bytes that are not UTF-8 as U+FFFD; a path keeps its bytes
   EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD");
   EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt");
-  EXPECT_EQ(ParseCommandLine({"sets", "--sets-file", "z\xF3\xB3w"}).request->setsFile, "z\xF3\xB3w");
+  EXPECT_EQ(ParseCommandLine({"sets", "--sets-file", "z\xF3\xB3w"}).args.Last("sets-file")->text, "z\xF3\xB3w");
+}
+
+// Every refusal is exit status 2 with one message that names the command and
+// the option or argument, and nothing is written.
+TEST_F(Cli, RefusedCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string png = (dir / "x.png").string();
+  const Case cases[] = {
+      {{"report", "--tz", "1.5"}, "report: --tz: '1.5' nie jest liczbą całkowitą"},
+      {{"report", "--json=1"}, "report: opcja --json nie przyjmuje wartości"},
+      {{"report", "--convert", "x"}, "report: --convert: oczekiwano ecp, count lub occ, podano 'x'"},
+      {{"report", "--tz"}, "report: brak wartości opcji --tz"},
+      {{"report", "extra"}, "report: nadmiarowy argument: extra"},
+      {{"sets", "--tz", "5"}, "sets: opcja --tz nie dotyczy polecenia sets"},
+      {{"legend", "--json"}, "legend: opcja --json nie dotyczy polecenia legend"},
+      {{"store"}, "store: brak argumentu A|B"},
+      {{"store", "C"}, "store: zestaw: oczekiwano A lub B, podano 'C'"},
+      {{"render", "main"}, "render: brak opcji --out"},
+      {{"render", "top", "--out", png}, "render: obraz: oczekiwano main lub sets, podano 'top'"},
+      // a picture's file name ends as the picture is made
+      {{"render", "main", "--out", "x.jpg"}, "render: --out: oczekiwano pliku .png lub .svg, podano 'x.jpg'"},
+      {{"render", "main", "--out", "x"}, "render: --out: oczekiwano pliku .png lub .svg, podano 'x'"},
+      {{"screenshot", "--out", "s.svg"}, "screenshot: --out: oczekiwano pliku .png, podano 's.svg'"},
+      {{"batch", "--picture", "t.gif"}, "batch: --picture: oczekiwano pliku .png lub .svg, podano 't.gif'"},
+      // inputs that a command would not use are refused, not ignored
+      {{"render", "sets", "--out", png, "--tz", "5"}, "render: opcja --tz nie dotyczy obrazu sets"},
+      {{"render", "sets", "--out", png, "--convert", "ecp"}, "render: opcja --convert nie dotyczy obrazu sets"},
+      {{"screenshot", "--out", png, "--tz", "5"}, "screenshot: opcja --tz nie dotyczy polecenia screenshot"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin() + 1, {"--sets-file", sets});
+    const CliRun r = Call(args);
+    EXPECT_EQ(r.status, 2) << c.message;
+    const std::string command = c.args[0];
+    EXPECT_EQ(r.err, "oeecalc: " + c.message + "\n(oeecalc " + command + " --help: opis polecenia)\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+  const CliRun unknown = Call({"raport"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "oeecalc: nieznane polecenie: raport\n(oeecalc --help: opis poleceń)\n");
+  // any letter case of an ending is the same ending
+  EXPECT_TRUE(ParseCommandLine({"render", "main", "--out", "A.SVG"}).command);
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
   const std::string bad = (dir / "missing-folder" / "sets.ini").string();
   CliRun r = Call({"store", "A", "--sets-file", bad});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Unable to write to " + bad), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "oeecalc: store: Unable to write to " + bad + ": nie ma takiego pliku ani folderu\n");
   EXPECT_TRUE(r.out.empty());
 }
 
@@ -188,6 +236,36 @@ TEST_F(Cli, EveryCommandAnswersHelpAndTheVersion) {
   EXPECT_EQ(v.status, 0);
   EXPECT_TRUE(std::regex_match(v.out, std::regex("oeecalc [0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << v.out;
   EXPECT_NE(Call({"--help"}).out.find("oeecalc batch"), std::string::npos);
+}
+
+// The README's synopsis is the one "oeecalc --help" prints from the command
+// table, line for line, and the help lists every command of the table.
+TEST_F(Cli, TheReadmeSynopsisIsTheHelpsOwn) {
+  std::ifstream f(std::string(OEE_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(f) << "README.md";
+  std::vector<std::string> readme;
+  std::string line;
+  bool marked = false, inside = false;
+  while (std::getline(f, line)) {
+    if (line.find("<!-- synopsis:") == 0)
+      marked = true;
+    else if (marked && !inside && line == "```sh")
+      inside = true;
+    else if (inside && line == "```")
+      break;
+    else if (inside)
+      readme.push_back(line);
+  }
+  EXPECT_EQ(readme, CliSynopsis());
+
+  const std::string help = Call({"--help"}).out;
+  std::string shown;
+  for (const std::string& s : CliSynopsis()) shown += "  " + s + "\n";
+  EXPECT_EQ(help.rfind("Użycie:\n" + shown + "\n", 0), 0u) << help;
+  for (const CliCommand& c : CliCommands()) {
+    EXPECT_NE(help.find("\n  " + c.name + " "), std::string::npos) << c.name;
+    EXPECT_EQ(Call({c.name, "--help"}).out.rfind("Użycie:\n  " + Synopsis(c) + "\n", 0), 0u) << c.name;
+  }
 }
 
 }  // namespace

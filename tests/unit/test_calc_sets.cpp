@@ -181,7 +181,8 @@ TEST_F(CalcSets, UnwritableFileRaisesAndLosesNothing) {
       m.SaveSet(0);
       FAIL() << "no error";
     } catch (const EIniFileException& e) {
-      EXPECT_EQ(std::string(e.what()), "Unable to write to " + (blocker / "x.ini").string());
+      EXPECT_EQ(std::string(e.what()),
+                "Unable to write to " + (blocker / "x.ini").string() + ": część ścieżki nie jest folderem");
     }
     EXPECT_EQ(ReadText(blocker), "[b0]\ntz=123\n");
     return;
@@ -195,7 +196,7 @@ TEST_F(CalcSets, UnwritableFileRaisesAndLosesNothing) {
     m.SaveSet(0);
     FAIL() << "no error";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string());
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": brak uprawnień");
   }
   EXPECT_EQ(sets, 0);  // the comparison is not recomputed
   ::chmod(dir.c_str(), 0755);
@@ -255,7 +256,7 @@ TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
     m.SaveSet(1);
     FAIL() << "no error";
   } catch (const EIniFileException& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string());
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": plik jest za duży");
   }
   EXPECT_EQ(sets, 0);
   EXPECT_TRUE(ReadText(path) == text);

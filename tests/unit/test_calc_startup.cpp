@@ -36,7 +36,7 @@ TEST(CalcStartup, AFailedWriteOfStandardOutputFailsTheCommand) {
   std::ostream broken(nullptr);  // every write to it fails
   std::ostringstream err;
   EXPECT_EQ(RunCommandLine({"legend"}, broken, err), 1);
-  EXPECT_EQ(err.str(), "oeecalc: nie można zapisać wyniku na standardowe wyjście\n");
+  EXPECT_EQ(err.str(), "oeecalc: legend: nie można zapisać wyniku na standardowe wyjście\n");
   std::ostringstream out, err2;
   EXPECT_EQ(RunCommandLine({"legend"}, out, err2), 0);
   EXPECT_EQ(err2.str(), "");

@@ -150,7 +150,12 @@ TEST_F(Installed, HostileSetsFilesAreNeverReplacedNorBlock) {
     ASSERT_EQ(::lstat(path.c_str(), &before), 0) << f.what;
     const ProgramRun st = Run({"store", "B", "--tz", "1", "--sets-file", path});
     EXPECT_EQ(st.status, 1) << f.what;
-    EXPECT_EQ(st.err, "oeecalc: Unable to write to " + path + "\n") << f.what;
+    const std::string what = f.what;
+    const char* reason = what == "17 MB"       ? "plik jest za duży"
+                         : what == "a folder"  ? "to jest folder"
+                         : what == "mode 0444" ? "brak uprawnień"
+                                               : "to nie jest zwykły plik";
+    EXPECT_EQ(st.err, "oeecalc: store: Unable to write to " + path + ": " + reason + "\n") << f.what;
     EXPECT_EQ(st.out, "") << f.what;
     // the command that only reads still answers
     EXPECT_EQ(Run({"report", "--set", "A", "--sets-file", path}).status, 0) << f.what;

@@ -113,7 +113,13 @@ TEST_F(StoredFiles, WhatCannotBeReadCompletelyIsNeverReplaced) {
       ini.WriteInteger("b1", "tz", 700);
       ADD_FAILURE() << f.what << ": written";
     } catch (const EIniFileException& e) {
-      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path) << f.what;
+      // the text every stored file's failure shows, then the reason in Polish words
+      const std::string what = f.what;
+      const char* reason = what == "over 16 MB"         ? "plik jest za duży"
+                           : what == "a folder"         ? "to jest folder"
+                           : what == "read-only (0444)" ? "brak uprawnień"
+                                                        : "to nie jest zwykły plik";
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": " + reason) << f.what;
     }
     TMemIniFile mem(path);
     mem.WriteInteger("b1", "tz", 700);

@@ -313,7 +313,8 @@ TEST_F(TempDir, IniWriteFailureRaisesAndKeepsTheFile) {
     myfile.IniWriteString(dir_ + "no/such/folder.ini", "s", "k", "v");
     FAIL() << "no error";
   } catch (const EIniWriteError& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir_ + "no/such/folder.ini");
+    EXPECT_EQ(std::string(e.what()),
+              "Unable to write to " + dir_ + "no/such/folder.ini: nie ma takiego pliku ani folderu");
   }
   Write("ro.ini", "[s]\nk=old\n");
   if (::geteuid() != 0) {  // root writes anywhere

@@ -1,0 +1,3 @@
+#include "app/calc_version.h"
+
+const char* ProgramVersion() { return OEE_VERSION; }

@@ -1,0 +1,259 @@
+#include "app/cli_command.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+
+#include "app/calc_model.h"
+
+namespace {
+
+std::string ToLowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// "a, b lub c"
+std::string Alternatives(const std::vector<std::string>& values) {
+  std::string s;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) s += i + 1 == values.size() ? " lub " : ", ";
+    s += values[i];
+  }
+  return s;
+}
+
+std::string Join(const std::vector<std::string>& values, const std::string& between) {
+  std::string s;
+  for (size_t i = 0; i < values.size(); ++i) s += (i ? between : "") + values[i];
+  return s;
+}
+
+// "--tz" for an option, the argument's name for the command's argument.
+std::string Label(const CliOption& o, bool isArgument) { return isArgument ? o.name : "--" + o.name; }
+
+double ReadNumber(const std::string& label, const std::string& text, bool whole) {
+  // "." is the decimal separator whatever the locale
+  bool ok = false;
+  const double v = QString::fromStdString(text).trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(v)) throw UsageError(label + ": '" + text + "' nie jest liczbą");
+  if (whole && v != std::floor(v)) throw UsageError(label + ": '" + text + "' nie jest liczbą całkowitą");
+  return v;
+}
+
+bool HasEnding(const std::string& path, const std::string& ending) {
+  return path.size() >= ending.size() && ToLowerAscii(path.substr(path.size() - ending.size())) == ending;
+}
+
+// The value of an option (or of the command's argument) read by its kind.
+CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument) {
+  const std::string label = Label(o, isArgument);
+  CliValue v{&o, text, 0};
+  switch (o.kind) {
+    case OptionKind::Flag: break;
+    case OptionKind::Number:
+    case OptionKind::WholeNumber: v.number = ReadNumber(label, text, o.kind == OptionKind::WholeNumber); break;
+    case OptionKind::SetName:
+      if (text != "A" && text != "a" && text != "B" && text != "b")
+        throw UsageError(label + ": oczekiwano A lub B, podano '" + text + "'");
+      v.number = text == "A" || text == "a" ? 0 : 1;
+      break;
+    case OptionKind::Path: {
+      if (text.empty()) throw UsageError(label + ": pusta ścieżka");
+      if (o.values.empty()) break;
+      bool known = false;
+      for (const std::string& e : o.values) known = known || HasEnding(text, e);
+      if (!known) throw UsageError(label + ": oczekiwano pliku " + Alternatives(o.values) + ", podano '" + text + "'");
+      break;
+    }
+    case OptionKind::Choice: {
+      bool known = false;
+      for (const std::string& c : o.values) known = known || c == text;
+      if (!known) throw UsageError(label + ": oczekiwano " + Alternatives(o.values) + ", podano '" + text + "'");
+      break;
+    }
+  }
+  return v;
+}
+
+const CliOption* Find(const std::vector<CliOption>& options, const std::string& name) {
+  for (const CliOption& o : options)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
+const CliOption* OptionOf(const CliCommand& c, const std::string& name) {
+  if (const CliOption* o = Find(c.options, name)) return o;
+  if (c.inputsAt >= 0)
+    if (const CliOption* o = Find(InputOptions(), name)) return o;
+  if (name == SetsFileOption().name) return &SetsFileOption();
+  return nullptr;
+}
+
+// The value's name in the synopsis: "N", "A|B", "ecp|count|occ", "PLIK.png|PLIK.svg".
+std::string ValueName(const CliOption& o) {
+  if (!o.valueName.empty()) return o.valueName;
+  switch (o.kind) {
+    case OptionKind::Flag: return {};
+    case OptionKind::Number: return "X";
+    case OptionKind::WholeNumber: return "N";
+    case OptionKind::SetName: return "A|B";
+    case OptionKind::Path: {
+      if (o.values.empty()) return "PLIK";
+      std::vector<std::string> names;
+      for (const std::string& e : o.values) names.push_back("PLIK" + e);
+      return Join(names, "|");
+    }
+    case OptionKind::Choice: return Join(o.values, "|");
+  }
+  return {};
+}
+
+std::string OptionSynopsis(const CliOption& o) {
+  const std::string value = ValueName(o);
+  const std::string s = "--" + o.name + (value.empty() ? "" : " " + value);
+  return o.required ? s : "[" + s + "]";
+}
+
+}  // namespace
+
+const CliValue* CliArgs::Last(std::string_view name) const {
+  for (auto it = values.rbegin(); it != values.rend(); ++it)
+    if (it->option->name == name) return &*it;
+  return nullptr;
+}
+
+std::optional<int> CliArgs::Set() const {
+  const CliValue* v = Last("set");
+  if (!v) return std::nullopt;
+  return static_cast<int>(v->number);
+}
+
+const CliOption& SetsFileOption() {
+  static const CliOption o{
+      "sets-file", OptionKind::Path, {}, "ŚCIEŻKA", "plik zestawów zamiast domyślnego pliku sets.ini"};
+  return o;
+}
+
+const std::vector<CliOption>& InputOptions() {
+  static const std::vector<CliOption> inputs = [] {
+    std::vector<CliOption> v;
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const auto f = static_cast<CalcInput>(i);
+      v.push_back({InputSpec(f).name, f == CalcInput::occ ? OptionKind::Number : OptionKind::WholeNumber});
+    }
+    return v;
+  }();
+  return inputs;
+}
+
+bool HelpAsked(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--") return false;
+    if (a == "--help" || a == "-h" || a == "-help") return true;
+  }
+  return false;
+}
+
+CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>& args,
+                       const std::vector<CliCommand>& table) {
+  CliArgs r;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      positional.push_back(a);
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // "--name", "-name", with the value after "=" or in the next argument
+    std::string name = a.substr(a[1] == '-' ? 2 : 1);
+    std::optional<std::string> value;
+    if (const size_t eq = name.find('='); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    const CliOption* o = OptionOf(command, name);
+    if (!o) {
+      for (const CliCommand& other : table)
+        if (OptionOf(other, name)) throw UsageError("opcja --" + name + " nie dotyczy polecenia " + command.name);
+      throw UsageError("nieznana opcja: --" + name);
+    }
+    if (o->kind == OptionKind::Flag) {
+      if (value) throw UsageError("opcja --" + name + " nie przyjmuje wartości");
+      r.values.push_back({o, {}, 0});
+      continue;
+    }
+    if (!value) {
+      if (i + 1 == args.size()) throw UsageError("brak wartości opcji --" + name);
+      value = args[++i];
+    }
+    r.values.push_back(ReadValue(*o, *value, false));
+  }
+
+  const size_t taken = command.argument ? 1 : 0;
+  if (positional.size() > taken) throw UsageError("nadmiarowy argument: " + positional[taken]);
+  if (command.argument) {
+    if (!positional.empty())
+      r.argument = ReadValue(*command.argument, positional[0], true);
+    else if (command.argumentRequired)
+      throw UsageError("brak argumentu " + ValueName(*command.argument));
+  }
+  for (const CliOption& o : command.options)
+    if (o.required && !r.Has(o.name)) throw UsageError("brak opcji --" + o.name);
+  if (command.check) command.check(r);
+  return r;
+}
+
+std::string Synopsis(const CliCommand& c) {
+  std::string s = "oeecalc " + c.name;
+  if (c.argument) {
+    const std::string a = ValueName(*c.argument);
+    s += " " + (c.argumentRequired ? a : "[" + a + "]");
+  }
+  for (size_t i = 0; i <= c.options.size(); ++i) {
+    if (c.inputsAt == static_cast<int>(i)) s += " [dane]";
+    if (i < c.options.size()) s += " " + OptionSynopsis(c.options[i]);
+  }
+  return s;
+}
+
+std::string CommandHelp(const CliCommand& c) {
+  std::string s = "Użycie:\n  " + Synopsis(c) + "\n" + c.help;
+  std::vector<const CliOption*> listed;
+  for (const CliOption& o : c.options) listed.push_back(&o);
+  listed.push_back(&SetsFileOption());
+  std::vector<std::string> heads;
+  size_t width = 0;
+  for (const CliOption* o : listed) {
+    const std::string value = ValueName(*o);
+    heads.push_back("--" + o->name + (value.empty() ? "" : " " + value));
+    width = std::max(width, static_cast<size_t>(QString::fromStdString(heads.back()).size()));
+  }
+  s += "Opcje:\n";
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const size_t shown = static_cast<size_t>(QString::fromStdString(heads[i]).size());
+    s += "  " + heads[i] + std::string(width - shown + 2, ' ') + listed[i]->help + "\n";
+  }
+  if (c.inputsAt >= 0) {
+    s += "Dane:";
+    std::string line;
+    for (const CliOption& o : InputOptions()) {
+      const std::string item = " --" + o.name + " " + ValueName(o);
+      if (line.size() + item.size() > 76) {
+        s += line + "\n     ";
+        line.clear();
+      }
+      line += item;
+    }
+    s += line +
+         "\n  minuty, sztuki, tryb przezbrajania 0-2 i czas cyklu w sekundach, stosowane w podanej\n"
+         "  kolejności, każda ograniczona do zakresu swojego pola.\n";
+  }
+  return s;
+}

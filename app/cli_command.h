@@ -1,0 +1,119 @@
+// The commands of the command line as one table: each command is an entry
+// with its name, its argument, the options it takes and their kinds, its
+// one-line summary, its help and the function that runs it. One parser reads
+// the arguments of every command from its entry, and the help texts and the
+// synopsis of "oeecalc --help" are made from the same entries.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/PlxError.h"
+
+class Tcalc_model;
+
+// A command line that is refused: nothing is computed or written, exit
+// status 2. what() names the option or argument and says what is wrong.
+class UsageError : public PlxError {
+ public:
+  using PlxError::PlxError;
+};
+
+enum class OptionKind {
+  Flag,         // takes no value
+  Number,       // a number, "." as the decimal separator
+  WholeNumber,  // a whole number
+  SetName,      // A or B, in either letter case
+  Path,         // a path, not empty, used byte for byte
+  Choice,       // one of a list
+};
+
+struct CliOption {
+  std::string name{};  // without the dashes
+  OptionKind kind = OptionKind::Flag;
+  // Choice: the values taken. Path: the endings a file name must have (any
+  // letter case); none: any name.
+  std::vector<std::string> values{};
+  std::string valueName{};  // the value in the synopsis; empty: made from kind and values
+  std::string help{};       // one line of the command's help
+  bool required = false;
+};
+
+// One option as given, with its value read by its kind.
+struct CliValue {
+  const CliOption* option = nullptr;
+  std::string text;   // as given
+  double number = 0;  // Number and WholeNumber; SetName: 0 for A, 1 for B
+};
+
+// The arguments of one command as read.
+struct CliArgs {
+  std::optional<CliValue> argument;  // the command's argument, when it takes one
+  std::vector<CliValue> values;      // the options in the order given
+
+  // The last value of an option; null when it was not given.
+  const CliValue* Last(std::string_view name) const;
+  bool Has(std::string_view name) const { return Last(name) != nullptr; }
+  // --set as 0 (A) or 1 (B), when given.
+  std::optional<int> Set() const;
+};
+
+enum class CliPicture { Main, Sets };
+
+// The commands that paint; installed by the program entry, which owns the GUI
+// application object. Each throws PlxError when the file is not written.
+struct CliPainters {
+  std::function<void(const Tcalc_model&, CliPicture, const std::string& out)> render;
+  std::function<void(const std::string& setsFile, int set, const std::string& out)> screenshot;
+};
+
+// What a command runs with.
+struct CliContext {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  const CliPainters& painters;
+  std::string setsFile;          // --sets-file, or the start-up's default file
+  bool defaultSetsFile = false;  // no --sets-file was given
+};
+
+struct CliCommand {
+  std::string name;
+  std::optional<CliOption> argument;  // its kind and values; the name is what the synopsis shows
+  bool argumentRequired = false;
+  // The inputs of a case (--tz … --occ) are taken, shown as "[dane]" in the
+  // synopsis before the option of this index (-1: not taken).
+  int inputsAt = -1;
+  std::vector<CliOption> options;
+  std::string summary;  // one line of "oeecalc --help"
+  std::string help;     // what it does, after its synopsis in "oeecalc COMMAND --help"
+  // Refusals that depend on more than one option (UsageError); may be empty.
+  std::function<void(const CliArgs&)> check;
+  // The command paints a picture: the program entry then makes the
+  // application object painting needs. May be empty (never paints).
+  std::function<bool(const CliArgs&)> paints;
+  // Runs the command: the exit status (0 done, 1 failed), or a PlxError.
+  std::function<int(const CliArgs&, CliContext&)> run;
+};
+
+// The option every command takes.
+const CliOption& SetsFileOption();
+// The inputs of a case as options, in the model's order.
+const std::vector<CliOption>& InputOptions();
+
+// Reads the arguments after the command's name; throws UsageError. table:
+// every command, to say when an option belongs to another one.
+CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>& args,
+                       const std::vector<CliCommand>& table);
+
+// "-h", "--help" or "-help" among the arguments (before a "--").
+bool HelpAsked(const std::vector<std::string>& args);
+
+// "oeecalc report [dane] [--set A|B] …": the command's synopsis.
+std::string Synopsis(const CliCommand& command);
+// The help of one command: synopsis, what it does, its options.
+std::string CommandHelp(const CliCommand& command);

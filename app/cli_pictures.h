@@ -1,0 +1,8 @@
+// The commands of the command line that paint: "render" (a picture into PNG
+// or SVG) and "screenshot" (the whole window after start-up into PNG). They
+// need the application object, which the program entry makes for them.
+#pragma once
+
+#include "app/cli_command.h"
+
+CliPainters PictureCommands();
