@@ -192,7 +192,7 @@ TEST_F(Window, DurationButtonsWorkInMinutes) {
   ASSERT_EQ(dialogs->asked.size(), 1u);
   EXPECT_EQ(dialogs->asked[0], 600);
   EXPECT_EQ(form->SpinEdit_pz_v->Value(), 125);
-  EXPECT_EQ(form->model->statusc.STData.times[11], 125 * 60);
+  EXPECT_EQ(form->model->statusc.STData.times[slotPZpn], 125 * 60);
   dialogs->timeAnswer.reset();  // cancelled: the field stays
   QTest::mouseClick(form->XiButton1, Qt::LeftButton);
   EXPECT_EQ(dialogs->asked.back(), 480 * 60);
