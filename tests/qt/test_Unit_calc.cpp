@@ -287,8 +287,7 @@ TEST_F(Window, DurationDialogOnAnEmptyFieldShowsAndComputesTheResult) {
   EXPECT_TRUE(Summary().startsWith("suma czasów: <b>03:40:00</b>"));
 
   // the real dialog with its hours field emptied counts it as 0
-  plx_core().D.SetUI(nullptr);
-  InstallQtDialogUI();
+  UseQtDialogs();
   Type(form->SpinEdit_pp, "90");  // 1 h 30 min
   ModalDriver<TPLX_D_TimeSec> drive([](TPLX_D_TimeSec* f) {
     f->SpinEdit2->setFocus();

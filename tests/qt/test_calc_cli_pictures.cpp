@@ -9,6 +9,7 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_export.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,7 @@ class PictureCommandsTest : public ::testing::Test {
     err.str("");
     return RunCommandLine(args, out, err, PictureCommands());
   }
+  WindowServicesGuard services;  // a screenshot makes the main window
   TempFolder tmp;
   const fs::path dir = tmp.dir();
   const std::string sets = (dir / "sets.ini").string();

@@ -13,6 +13,7 @@
 #include "core/uPLX_Lang.h"
 #include "lib/PlxWholeFile.h"
 #include "mes/uMES_PLX.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -212,9 +213,10 @@ TEST_F(CalcSets, AStoreReplacesTheFileOnceWithTheWholeSet) {
   WriteText(path, old);
   Tcalc_model m(path.string());
   g_replaces = 0;
-  const TReplaceHook before = SetReplaceHook(CountReplace);
-  m.SaveSet(1);
-  SetReplaceHook(before);
+  {
+    ReplaceHookGuard counting(CountReplace);
+    m.SaveSet(1);
+  }
   EXPECT_EQ(g_replaces, 1);
   EXPECT_EQ(ReadText(path),
             "\xEF\xBB\xBF; notes\r\n[b0]\r\ntz=100\r\n[b1]\r\ntz=480\r\npp=35\r\npnp=10\r\naw=45\r\necp=300\r\n"

@@ -9,6 +9,7 @@
 #include "mes/uMES_OEE.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/recording_dialogs.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(OeeTest, ClassificationTexts) {
 
 TEST_F(OeeTest, Legend) {
   auto ui = std::make_shared<RecordingDialogs>();
-  plx_core().D.SetUI(ui);
+  DialogServiceGuard dialogs(ui);
   const std::string text = TMesOEE::legenda(false);
   EXPECT_TRUE(ui->boxes.empty());
   const std::string expectedStart =
@@ -263,7 +264,6 @@ TEST_F(OeeTest, Legend) {
   EXPECT_EQ(ui->boxes[0].styl, 7);
   EXPECT_EQ(ui->boxes[0].tbody, "<br><br>" + text + "<br><br>");
   EXPECT_EQ(plx_core().D.return_anchor, "OK");
-  plx_core().D.SetUI(nullptr);
 }
 
 }  // namespace

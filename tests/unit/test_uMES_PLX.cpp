@@ -8,6 +8,7 @@
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_PLX.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {

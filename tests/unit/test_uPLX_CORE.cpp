@@ -4,11 +4,13 @@
 
 #include <clocale>
 #include <locale>
+#include <memory>
 #include <regex>
 
 #include "core/uPLX_CORE.h"
 #include "lib/PlxIniFile.h"
 #include "lib/uPLXL.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -241,7 +243,7 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   EXPECT_EQ(host->calls[1], "title Zephan OEE MES");
   host->calls.clear();
   RecordingSystem system(host->calls);
-  TPlxSystemServices* previous = SetSystemServices(&system);
+  auto installed = std::make_unique<SystemServicesGuard>(&system);
 
   f.core.SetSimplyTrayIcon();
   EXPECT_TRUE(f.core.PLX_TrayIcon.visible);
@@ -262,7 +264,7 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   f.core.executeHelp(7);
   const std::vector<std::string> expected = {"tray", "restore", "open " + f.core.CFG.A.path_user_folder,
                                              "open " + f.exe + "pomoc.pdf", "topic 4"};
-  SetSystemServices(previous);
+  installed.reset();
   EXPECT_EQ(host->calls, expected);
   EXPECT_EQ(called, 6);
 }
