@@ -321,6 +321,10 @@ TEST_F(TempDir, IniWriteFailureRaisesAndKeepsTheFile) {
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(Read("ro.ini"), "[s]\nk=old\n");
   }
+  // a file nobody may write is refused to root as well
+  fs::permissions(dir_ + "ro.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_THROW(myfile.IniWriteString(dir_ + "ro.ini", "s", "k", "new"), EIniWriteError);
+  EXPECT_EQ(Read("ro.ini"), "[s]\nk=old\n");
   EXPECT_THROW(myfile.IniWriteString("", "s", "k", "v"), EIniWriteError);
 }
 

@@ -66,8 +66,9 @@ class RecordingSystem : public TPlxSystemServices {
 }  // namespace
 
 TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
-  const char* pl = std::setlocale(LC_ALL, "pl_PL.UTF-8");
-  if (!pl) GTEST_SKIP() << "locale pl_PL.UTF-8 is not generated (scripts/setup.sh makes it)";
+  CLocaleGuard locale;
+  ASSERT_NE(locale.Set("pl_PL.UTF-8"), nullptr)
+      << "the locale pl_PL.UTF-8 is missing; scripts/setup.sh generates it (package locales, localedef)";
   const std::string before = std::setlocale(LC_ALL, nullptr);
   EnvGuard lcAll("LC_ALL", std::string("pl_PL.UTF-8"));
   StartFixture f;
@@ -89,7 +90,6 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
   // the global locales are left as the program set them
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
   EXPECT_EQ(*std::localeconv()->decimal_point, ',');
-  std::setlocale(LC_ALL, "C");
 }
 
 TEST(CoreStart, ThousandSeparatorFallsBackToComma) {
