@@ -23,11 +23,23 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-# The start-up tests run under a locale whose decimal separator is a comma.
-if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+# The start-up tests run under a locale whose decimal separator is a comma:
+# pl_PL.UTF-8. It is enabled in /etc/locale.gen, so that a later locale-gen
+# (an upgrade of the locales package runs one) keeps it, and generated.
+has_polish_locale() { locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; }
+if ! has_polish_locale; then
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO localedef -i pl_PL -f UTF-8 pl_PL.UTF-8 || echo "warning: pl_PL.UTF-8 could not be generated"
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    grep -q '^pl_PL\.UTF-8 UTF-8' /etc/locale.gen || echo 'pl_PL.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen
+  else
+    $SUDO localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
+  fi
+  if ! has_polish_locale; then
+    echo "error: the locale pl_PL.UTF-8 could not be generated (package locales, localedef); the tests need it" >&2
+    exit 1
+  fi
 fi
 
 BUILD_DIR="${1:-build}"

@@ -8,12 +8,15 @@
 #include <QWidget>
 
 #include "platform/PlxAppHost.h"
+#include "tests/support/qt_service_guards.h"
+#include "tests/support/service_guards.h"
 
 TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   QTemporaryDir exe;
   ASSERT_TRUE(exe.isValid());
   const QString displayName = QGuiApplication::applicationDisplayName();
-  const QPalette tips = QToolTip::palette();
+  HintPaletteGuard hints;       // the start colours the hints
+  FormatSettingsGuard formats;  // and sets the number formats
   QWidget mainForm;
   QWidget other;
   other.showMinimized();
@@ -52,6 +55,4 @@ TEST(PlxAppHost, StartSetsTitleAndHintsAndRestoreShowsTheMainForm) {
   EXPECT_EQ(host->last_topic, 12);
   EXPECT_NO_FATAL_FAILURE(core.SetSimplyTrayIcon());  // no tray offscreen: nothing shown
   EXPECT_TRUE(core.PLX_TrayIcon.visible);
-  // the other tests see the hints as they were
-  QToolTip::setPalette(tips);
 }

@@ -14,15 +14,14 @@
 #include "lib/uPLXL.h"
 #include "platform/PlxImageQt.h"
 #include "platform/PlxSystemQt.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
 class QtServices : public ::testing::Test {
  protected:
-  void SetUp() override { old_ = SetSystemServices(&qt_); }
-  void TearDown() override { SetSystemServices(old_); }
   TPlxSystemQt qt_;
-  TPlxSystemServices* old_ = nullptr;
+  SystemServicesGuard installed_{&qt_};
 };
 
 TEST_F(QtServices, MonitorsComeFromTheScreens) {

@@ -192,7 +192,7 @@ TEST_F(Window, DurationButtonsWorkInMinutes) {
   ASSERT_EQ(dialogs->asked.size(), 1u);
   EXPECT_EQ(dialogs->asked[0], 600);
   EXPECT_EQ(form->SpinEdit_pz_v->Value(), 125);
-  EXPECT_EQ(form->model->statusc.STData.times[11], 125 * 60);
+  EXPECT_EQ(form->model->statusc.STData.times[slotPZpn], 125 * 60);
   dialogs->timeAnswer.reset();  // cancelled: the field stays
   QTest::mouseClick(form->XiButton1, Qt::LeftButton);
   EXPECT_EQ(dialogs->asked.back(), 480 * 60);
@@ -287,8 +287,7 @@ TEST_F(Window, DurationDialogOnAnEmptyFieldShowsAndComputesTheResult) {
   EXPECT_TRUE(Summary().startsWith("suma czasów: <b>03:40:00</b>"));
 
   // the real dialog with its hours field emptied counts it as 0
-  plx_core().D.SetUI(nullptr);
-  InstallQtDialogUI();
+  UseQtDialogs();
   Type(form->SpinEdit_pp, "90");  // 1 h 30 min
   ModalDriver<TPLX_D_TimeSec> drive([](TPLX_D_TimeSec* f) {
     f->SpinEdit2->setFocus();

@@ -1,0 +1,101 @@
+// The painting commands of the command line: render and screenshot.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/calc_cli.h"
+#include "app/calc_export.h"
+#include "app/cli_pictures.h"
+#include "tests/support/service_guards.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PictureCommandsTest : public ::testing::Test {
+ protected:
+  int Call(std::vector<std::string> args) {
+    args.push_back("--sets-file");
+    args.push_back(sets);
+    std::ostringstream out;
+    err.str("");
+    return RunCommandLine(args, out, err, PictureCommands());
+  }
+  WindowServicesGuard services;  // a screenshot makes the main window
+  TempFolder tmp;
+  const fs::path dir = tmp.dir();
+  const std::string sets = (dir / "sets.ini").string();
+  std::ostringstream err;
+};
+
+TEST_F(PictureCommandsTest, RenderPaintsTheCaseOfTheReport) {
+  const std::string png = (dir / "main.png").string();
+  ASSERT_EQ(Call({"render", "main", "--out", png, "--tz", "600"}), 0) << err.str();
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.size(), QSize(1229, 337));
+  // the same case painted in-process gives the same pixels
+  Tcalc_model m(sets);
+  PrepareCase(m);
+  m.AssignInput(CalcInput::tz, 600);
+  m.UpdateResult();
+  EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), RenderPicture(m, PictureKind::Main));
+
+  const std::string svg = (dir / "sets.svg").string();
+  ASSERT_EQ(Call({"render", "sets", "--out", svg}), 0) << err.str();
+  std::ifstream f(svg);
+  std::string head((std::istreambuf_iterator<char>(f)), {});
+  EXPECT_NE(head.find("<svg"), std::string::npos);
+}
+
+TEST_F(PictureCommandsTest, UnwritableOutputFails) {
+  const std::string bad = (dir / "missing" / "x.png").string();
+  const std::string reason = "\": nie ma takiego pliku ani folderu\n";
+  EXPECT_EQ(Call({"render", "main", "--out", bad}), 1);
+  EXPECT_EQ(err.str(), "oeecalc: render: nie można zapisać pliku \"" + bad + reason);
+  EXPECT_EQ(Call({"screenshot", "--out", bad}), 1);
+  EXPECT_EQ(err.str(), "oeecalc: screenshot: nie można zapisać pliku \"" + bad + reason);
+  // a folder in place of the file
+  const std::string folder = (dir / "f.svg").string();
+  fs::create_directory(folder);
+  EXPECT_EQ(Call({"render", "sets", "--out", folder}), 1);
+  EXPECT_EQ(err.str(), "oeecalc: render: nie można zapisać pliku \"" + folder + "\": to jest folder\n");
+}
+
+TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
+  std::ofstream(sets) << "[b1]\ntz=700\n";
+  const std::string png = (dir / "shot.png").string();
+  ASSERT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 0) << err.str();
+  QImage img(QString::fromStdString(png));
+  EXPECT_EQ(img.size(), QSize(1236, 682));
+  // the marker of set B: black at the left edge of the lower cascade
+  EXPECT_EQ(img.pixelColor(8 + 3, 8 + 150), QColor(Qt::black));
+  EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
+}
+
+// The picture of a batch's roll-up is the main picture of one report on the
+// summed inputs when the rows share the changeover mode.
+TEST_F(PictureCommandsTest, BatchPaintsItsTotal) {
+  const std::string csv =
+      tmp.Write("shifts.csv", "tz,pp,pnp,ecp,law,count\n480,30,20,300,1,9000\n460,10,50,350,2,8000\n");
+  const std::string png = (dir / "total.png").string();
+  const std::string out = (dir / "rows.csv").string();
+  ASSERT_EQ(Call({"batch", csv, "--out", out, "--picture", png}), 0) << err.str();
+  const std::string rendered = (dir / "report.png").string();
+  ASSERT_EQ(
+      Call({"render", "main", "--out",   rendered, "--tz", "940", "--pp",  "40", "--pnp", "70", "--ecp",   "650",
+            "--law",  "3",    "--count", "17000",  "--pz", "60",  "--pzv", "30", "--aw",  "90", "--braki", "400"}),
+      0)
+      << err.str();
+  const QImage a(QString::fromStdString(png)), b(QString::fromStdString(rendered));
+  ASSERT_FALSE(a.isNull());
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(ReadFile(out).find("TOTAL"), std::string::npos);  // the roll-up row only with --total
+  EXPECT_EQ(Call({"batch", csv, "--out", out, "--picture", (dir / "missing" / "x.png").string()}), 1);
+}
+
+}  // namespace

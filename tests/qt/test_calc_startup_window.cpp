@@ -11,11 +11,13 @@
 #include "core/uPLX_CORE.h"
 #include "platform/XiButton.h"
 #include "tests/support/recording_dialogs.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 TEST(CalcStartupWindow, TheWindowUsesTheDefaultSetsFileOfTheCommandLine) {
+  WindowServicesGuard services;
   TForm1 form;
   EXPECT_EQ(form.model->ini.FileName(), DefaultSetsFile());
 }
@@ -27,16 +29,16 @@ TEST(CalcStartupWindow, StoringIntoAFileThatMustNotBeReplacedShowsTheStopBox) {
   const std::string readOnly = tmp.Write("ro.ini", "[b0]\ntz=600\n");
   ::chmod(readOnly.c_str(), 0444);
   for (const std::string& sets : {fifo, readOnly}) {
+    WindowServicesGuard services;
     auto form = std::make_unique<TForm1>(sets);  // loading a FIFO does not block
     auto dialogs = std::make_shared<RecordingDialogs>();
-    plx_core().D.SetUI(dialogs);
+    services.dialogs.Install(dialogs);
     QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // "Zapamitaj" B
     ASSERT_EQ(dialogs->boxes.size(), 1u) << sets;
     EXPECT_EQ(dialogs->boxes[0].tbody,
               "Unable to write to " + sets + (sets == fifo ? ": to nie jest zwykły plik" : ": brak uprawnień"));
     EXPECT_EQ(dialogs->boxes[0].styl, 4);
     form.reset();
-    plx_core().D.SetUI(nullptr);
   }
   EXPECT_EQ(ReadFile(readOnly), "[b0]\ntz=600\n");
   struct stat st {};

@@ -17,6 +17,7 @@
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
 #include "tests/qt/modal_driver.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ QPoint Centred(const QSize& s) {
 class Boxes : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallQtDialogUI();
     D().dialog_touch = false;
     D().use_Layer = 0;
   }
   static TPLX_Dialog& D() { return plx_core().D; }
+  DialogServiceGuard dialogs{std::make_shared<TPLX_DialogQtUI>(plx_core().D)};
 };
 
 using BoxAction = std::function<void(TPLX_D_DBOX*)>;

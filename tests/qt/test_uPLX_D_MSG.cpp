@@ -11,19 +11,17 @@
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/XiButton.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
 class MessageWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallQtDialogUI();
-    plx_core().D.master_form = nullptr;
-  }
+  void SetUp() override { plx_core().D.master_form = nullptr; }
   void TearDown() override {
     if (auto* w = PLX_D_MSG_Existing()) w->XiButton_closeClick();
-    plx_core().D.master_form = nullptr;
   }
+  DialogServiceGuard dialogs{std::make_shared<TPLX_DialogQtUI>(plx_core().D)};
   // Ticks until the window hides; the number of ticks it took.
   static int TicksUntilHidden(TPLX_D_MSG* w, int limit = 100) {
     int n = 0;

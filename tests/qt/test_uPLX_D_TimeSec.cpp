@@ -14,6 +14,7 @@
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
 #include "tests/qt/modal_driver.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ Fields Shown(TPLX_D_TimeSec* f) { return {f->SpinEdit1->Value(), f->SpinEdit2->V
 
 class DurationDialog : public ::testing::Test {
  protected:
-  void SetUp() override { InstallQtDialogUI(); }
+  DialogServiceGuard dialogs{std::make_shared<TPLX_DialogQtUI>(plx_core().D)};
   // Opens the dialog on startSec, records the fields it shows and closes it with action.
   int32_t Run(int32_t startSec, std::function<void(TPLX_D_TimeSec*)> action, Fields* shown = nullptr,
               const std::string& caption = "") {

@@ -24,6 +24,7 @@
 #include "platform/SpinEdit.h"
 #include "platform/XiButton.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/qt_service_guards.h"
 
 namespace {
 
@@ -104,12 +105,14 @@ const Built kWindows[] = {
 
 TEST_F(WindowLook, EveryWindowLooksTheSameUnderADarkScheme) {
   Open();  // the framework and its hints
-  const QPalette desktop = QApplication::palette();
   for (const Built& w : kWindows) {
     const QImage light = w.make(sets)->grab().toImage();
-    QApplication::setPalette(DarkScheme());
-    const QImage dark = w.make(sets)->grab().toImage();
-    QApplication::setPalette(desktop);
+    QImage dark;
+    {
+      PaletteGuard desktop;
+      QApplication::setPalette(DarkScheme());
+      dark = w.make(sets)->grab().toImage();
+    }
     EXPECT_EQ(DifferingPixels(light, dark), 0) << w.name;
     if (getenv("SAVE_GRABS")) {
       light.save(QString("/tmp/winx/light_%1.png").arg(w.name));
@@ -117,9 +120,11 @@ TEST_F(WindowLook, EveryWindowLooksTheSameUnderADarkScheme) {
     }
   }
   // hints: lime with black text under any scheme
-  QApplication::setPalette(DarkScheme());
-  Open();
-  QApplication::setPalette(desktop);
+  {
+    PaletteGuard desktop;
+    QApplication::setPalette(DarkScheme());
+    Open();
+  }
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 255, 0));
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(Qt::black));
 }
@@ -180,6 +185,7 @@ TEST(QtTexts, PolishWithTheTranslationEnglishWithout) {
     for (QAction* a : menu->actions()) texts << a->text().section('\t', 0, 0);  // without the shortcut
     return texts;
   };
+  QtPolishGuard polish;
   ASSERT_TRUE(InstallQtPolish());
   EXPECT_TRUE(copyText().contains("S&kopiuj")) << copyText().join('|').toStdString();
   EXPECT_TRUE(copyText().contains("Zaznacz wszystko"));

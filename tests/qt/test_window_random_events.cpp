@@ -232,8 +232,7 @@ TEST_F(WindowRandomEvents, SummaryHintsAndPicturesFollowTheFields) {
   UrlRecorder urls;
   Open();
   // the real dialogs, answered by the storm
-  plx_core().D.SetUI(nullptr);
-  InstallQtDialogUI();
+  UseQtDialogs();
   form->show();
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

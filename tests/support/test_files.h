@@ -103,11 +103,3 @@ class EnvGuard {
  private:
   std::map<std::string, std::optional<std::string>> saved_;
 };
-
-// The start changes the process-wide format settings (the thousands
-// separator comes from the user's locale); the tests after it see them as
-// they were.
-struct FormatSettingsGuard {
-  TFormatSettings saved = FormatSettings();
-  ~FormatSettingsGuard() { FormatSettings() = saved; }
-};

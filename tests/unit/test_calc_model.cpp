@@ -35,15 +35,15 @@ TEST_F(CalcModel, DesignValuesGiveTheWorkedSummary) {
   EXPECT_EQ(results, 1);
   // slots as the engine sees them
   const auto& t = m.statusc.STData.times;
-  EXPECT_EQ(t[0], 2100);
-  EXPECT_EQ(t[2], 1800);
-  EXPECT_EQ(t[11], 900);
-  EXPECT_EQ(t[4], 600);
-  EXPECT_EQ(t[5], 2700);
-  EXPECT_EQ(t[6], 18000);
-  EXPECT_EQ(t[8], 3600);
+  EXPECT_EQ(t[slotPP], 2100);
+  EXPECT_EQ(t[slotPZ], 1800);
+  EXPECT_EQ(t[slotPZpn], 900);
+  EXPECT_EQ(t[slotPN], 600);
+  EXPECT_EQ(t[slotAW], 2700);
+  EXPECT_EQ(t[slotEp], 18000);
+  EXPECT_EQ(t[slotNz], 3600);
   EXPECT_EQ(m.oee.COP.czas_zamowiony, 28800);
-  EXPECT_EQ(m.statusc.STData.counts[5], 2);
+  EXPECT_EQ(m.statusc.STData.counts[slotAW], 2);
   EXPECT_EQ(m.oee.dwe.przezbrajanie_tryb, 2);
 }
 
@@ -70,7 +70,7 @@ TEST_F(CalcModel, SummaryPiecesAndTheirFigures) {
     EXPECT_EQ(m.summary, c.summary) << c.tz;
     EXPECT_EQ(FiguresTable(SummaryFigures(m)), c.figures) << c.tz;
   }
-  EXPECT_EQ(m.statusc.STData.times[8], 3600);
+  EXPECT_EQ(m.statusc.STData.times[slotNz], 3600);
 }
 
 TEST_F(CalcModel, HintOfLargeDurations) {

@@ -13,6 +13,7 @@
 #include "core/uPLX_Lang.h"
 #include "lib/PlxWholeFile.h"
 #include "mes/uMES_PLX.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -63,11 +64,11 @@ TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {
   // the comparison: 750 minutes of durations against 480 ordered, no good products
   for (const TMesOEE* o : {&m.oeek1, &m.oeek2}) {
     EXPECT_EQ(o->COP.czas_zamowiony, 480 * 60);
-    EXPECT_EQ(o->dwe.status_time->STData.times[0], 480 * 60);
-    EXPECT_EQ(o->dwe.status_time->STData.times[4], 60 * 60);
-    EXPECT_EQ(o->dwe.status_time->STData.times[8], (480 - 750) * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[slotPP], 480 * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[slotPN], 60 * 60);
+    EXPECT_EQ(o->dwe.status_time->STData.times[slotNz], (480 - 750) * 60);
     EXPECT_EQ(o->J.Procent, 0.0f);
-    EXPECT_EQ(o->dwe.status_time->STData.counts[5], 0);
+    EXPECT_EQ(o->dwe.status_time->STData.counts[slotAW], 0);
   }
 }
 
@@ -136,9 +137,9 @@ TEST_F(CalcSets, ValuesOutsideTheFieldsAndUnreadableValues) {
   EXPECT_EQ(m.in.count, 100);   // not a number: the default
   EXPECT_EQ(m.in.braki, 1);     // too large for an integer: the default
   // the comparison uses the values as read
-  EXPECT_EQ(m.sk1.STData.times[0], int64_t{20000000} * 60);
+  EXPECT_EQ(m.sk1.STData.times[slotPP], int64_t{20000000} * 60);
   EXPECT_EQ(m.oeek1.dwe.przezbrajanie_tryb, 5);
-  EXPECT_EQ(m.sk2.STData.times[0], 600);
+  EXPECT_EQ(m.sk2.STData.times[slotPP], 600);
 }
 
 TEST_F(CalcSets, WriteKeepsOtherLinesAndComments) {
@@ -213,9 +214,10 @@ TEST_F(CalcSets, AStoreReplacesTheFileOnceWithTheWholeSet) {
   WriteText(path, old);
   Tcalc_model m(path.string());
   g_replaces = 0;
-  const TReplaceHook before = SetReplaceHook(CountReplace);
-  m.SaveSet(1);
-  SetReplaceHook(before);
+  {
+    ReplaceHookGuard counting(CountReplace);
+    m.SaveSet(1);
+  }
   EXPECT_EQ(g_replaces, 1);
   EXPECT_EQ(ReadText(path),
             "\xEF\xBB\xBF; notes\r\n[b0]\r\ntz=100\r\n[b1]\r\ntz=480\r\npp=35\r\npnp=10\r\naw=45\r\necp=300\r\n"

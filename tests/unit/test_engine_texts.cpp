@@ -142,7 +142,7 @@ TEST_F(EngineTexts, TextsBuiltLaterEqualOneCalc) {
 TEST_F(EngineTexts, ResetKeepsTheTextsOfTheLastNumbers) {
   std::mt19937 rng(5);
   FillBoth(rng, false);
-  scA.STData.counts[5] = scB.STData.counts[5] = 3;
+  scA.STData.counts[slotAW] = scB.STData.counts[slotAW] = 3;
   scA.Recalc(false);
   scB.RecalcNumbers(false);
   scA.Reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/uPLXL.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(NumberPicture, RawPictures) {
 }
 
 TEST(NumberPicture, GroupingUsesTheThousandSeparator) {
-  TFormatSettings saved = FormatSettings();
+  FormatSettingsGuard formats;
   FormatSettings().ThousandSeparator = ",";
   EXPECT_EQ(FormatFloat("#,##0.00", 1000.0169), "1,000.02");
   EXPECT_EQ(FormatFloat("#,##0.00", 999.999), "1,000.00");
@@ -73,7 +74,6 @@ TEST(NumberPicture, GroupingUsesTheThousandSeparator) {
   EXPECT_EQ(FormatFloat("#,##0.00", 12345.5),
             "12\xC2\xA0"
             "345.50");
-  FormatSettings() = saved;
 }
 
 TEST(NumberPicture, SinglesPrintAsTheirDecimalValue) {
@@ -88,6 +88,7 @@ struct DurationCase {
 };
 
 TEST(DurationTexts, ExamplesTable) {
+  FormatSettingsGuard formats;
   FormatSettings().ThousandSeparator = ",";
   const DurationCase cases[] = {
       {0, "00:00:00", "00:00:00", "0", "00:00", "0s", "0.00"},

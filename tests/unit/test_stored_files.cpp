@@ -14,6 +14,7 @@
 
 #include "lib/PlxIniFile.h"
 #include "lib/PlxWholeFile.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -176,9 +177,10 @@ TEST_F(StoredFiles, AReplaceKeepsThePermissions) {
   ::chmod(path.c_str(), 0640);
   TIniFile(path).WriteInteger("b1", "tz", 700);
   EXPECT_EQ(Take(path).mode, 0640u);
-  const mode_t mask = ::umask(022);
-  TIniFile(dir + "new.ini").WriteInteger("b1", "tz", 700);
-  ::umask(mask);
+  {
+    UmaskGuard mask(022);
+    TIniFile(dir + "new.ini").WriteInteger("b1", "tz", 700);
+  }
   EXPECT_EQ(Take(dir + "new.ini").mode, 0644u);
 }
 

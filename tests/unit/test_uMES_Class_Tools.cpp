@@ -19,15 +19,15 @@ class Counters : public ::testing::Test {
 };
 
 TEST_F(Counters, AllSlotsZeroKeepsThePreviousShares) {
-  sc.STData.times[0] = 3600;
-  sc.STData.times[6] = 3600;
+  sc.STData.times[slotPP] = 3600;
+  sc.STData.times[slotEp] = 3600;
   sc.Recalc(false);
-  EXPECT_EQ(sc.ST.procent[0], 50.0f);
+  EXPECT_EQ(sc.ST.procent[slotPP], 50.0f);
   sc.STData.times = {};
   sc.Recalc(false);
   EXPECT_EQ(sc.ST.suma, 0);
   // steps that need a total keep what the previous run computed
-  EXPECT_EQ(sc.ST.procent[0], 50.0f);
+  EXPECT_EQ(sc.ST.procent[slotPP], 50.0f);
   EXPECT_EQ(sc.ST.suma_total, 3600);
   for (int i = 0; i <= 12; ++i) {
     EXPECT_EQ(sc.ST.time_str[i], "00:00:00");
@@ -35,23 +35,23 @@ TEST_F(Counters, AllSlotsZeroKeepsThePreviousShares) {
   }
   sc.CFG.time_str_zero = true;
   sc.Recalc(false);
-  EXPECT_EQ(sc.ST.time_str[3], "0");
+  EXPECT_EQ(sc.ST.time_str[slotUS], "0");
 
   TSVCountersClass fresh;
   fresh.Recalc(false);
-  EXPECT_EQ(fresh.ST.procent[0], 0.0f);
+  EXPECT_EQ(fresh.ST.procent[slotPP], 0.0f);
   EXPECT_EQ(fresh.ST.MTTR, 0);
 }
 
 TEST_F(Counters, SharesAndSums) {
-  sc.STData.times[0] = 3600;
-  sc.STData.times[6] = 3600;
-  sc.STData.times[11] = 500;  // beyond-norm parts are not added
+  sc.STData.times[slotPP] = 3600;
+  sc.STData.times[slotEp] = 3600;
+  sc.STData.times[slotPZpn] = 500;  // beyond-norm parts are not added
   sc.Recalc(false);
   EXPECT_EQ(sc.ST.suma, 7200);
-  EXPECT_EQ(sc.ST.procent[0], 50.0f);
-  EXPECT_EQ(sc.ST.procent[6], 50.0f);
-  EXPECT_EQ(sc.ST.procent_str[0], "50.00%");
+  EXPECT_EQ(sc.ST.procent[slotPP], 50.0f);
+  EXPECT_EQ(sc.ST.procent[slotEp], 50.0f);
+  EXPECT_EQ(sc.ST.procent_str[slotPP], "50.00%");
   EXPECT_EQ(sc.ST.suma_total, 3600);
   EXPECT_EQ(sc.ST.suma_work, 3600);
   EXPECT_EQ(sc.ST.suma_bpp, 3600);
@@ -59,7 +59,7 @@ TEST_F(Counters, SharesAndSums) {
   EXPECT_EQ(sc.ST.pz_pn_time_str, "00:08:20");
   EXPECT_EQ(sc.ST.pz_pn_time_str_nz, "00:08:20");
   EXPECT_EQ(sc.ST.pu_pn_time_str_nz, "");
-  EXPECT_EQ(sc.ST.time_h_str[0], "1.00");
+  EXPECT_EQ(sc.ST.time_h_str[slotPP], "1.00");
   EXPECT_EQ(sc.ST.time_h_str_nz[1], "");
 }
 
@@ -76,9 +76,9 @@ TEST_F(Counters, FailureFigures) {
   };
   for (const Case& c : cases) {
     TSVCountersClass s;
-    s.STData.times[5] = c.aw;
-    s.STData.times[6] = c.total - c.aw;
-    s.STData.counts[5] = c.n;
+    s.STData.times[slotAW] = c.aw;
+    s.STData.times[slotEp] = c.total - c.aw;
+    s.STData.counts[slotAW] = c.n;
     s.Recalc(false);
     EXPECT_EQ(s.ST.MTTR, c.mttr) << c.n;
     EXPECT_EQ(s.ST.MTBF, c.mtbf) << c.n;
@@ -87,16 +87,16 @@ TEST_F(Counters, FailureFigures) {
       EXPECT_EQ(s.ST.MTBFStr, "00:00:00");
     }
   }
-  sc.STData.times[5] = 100;
-  sc.STData.times[6] = 900;
-  sc.STData.counts[5] = 3;
+  sc.STData.times[slotAW] = 100;
+  sc.STData.times[slotEp] = 900;
+  sc.STData.counts[slotAW] = 3;
   sc.Recalc(false);
   EXPECT_EQ(sc.ST.AwariiStr, "awarii: 3");
   EXPECT_EQ(sc.ST.MTBFStr, "00:05:33");
 }
 
 TEST_F(Counters, ProductsScrapMaterialAndCycles) {
-  sc.STData.times[6] = 3600;
+  sc.STData.times[slotEp] = 3600;
   sc.CData.dt_d[0] = 1000;
   sc.CData.dt_s[0] = 5;
   sc.CData.dt_d[3] = 2500000;
@@ -125,7 +125,7 @@ TEST_F(Counters, ProductsScrapMaterialAndCycles) {
 }
 
 TEST_F(Counters, SimpleRunSkipsProductionTexts) {
-  sc.STData.times[6] = 60;
+  sc.STData.times[slotEp] = 60;
   sc.CData.dt_d[0] = 12;
   sc.Recalc(true);
   EXPECT_EQ(sc.ST.suma, 60);
@@ -135,32 +135,32 @@ TEST_F(Counters, SimpleRunSkipsProductionTexts) {
 }
 
 TEST_F(Counters, LoadDataIgnoresMachinesOutsideTheRange) {
-  sc.STData.times[6] = 60;
+  sc.STData.times[slotEp] = 60;
   sc.Recalc(false);
   for (int nrsv : {0, 513}) {
     sc.LoadData(nrsv, 0);
-    EXPECT_EQ(sc.STData.times[6], 60) << nrsv;
+    EXPECT_EQ(sc.STData.times[slotEp], 60) << nrsv;
     EXPECT_EQ(sc.ST.suma, 60);
   }
 }
 
 TEST_F(Counters, LoadFromTCWidensWithSign) {
   TSVCounters tc;
-  tc.status_times[4] = -60;
-  tc.status_counts[5] = 65535;
+  tc.status_times[slotPN] = -60;
+  tc.status_counts[slotAW] = 65535;
   tc.dt_d[0] = 42;
   sc.LoadFromTC(tc);
-  EXPECT_EQ(sc.STData.times[4], -60);
-  EXPECT_EQ(sc.STData.counts[5], 65535);
+  EXPECT_EQ(sc.STData.times[slotPN], -60);
+  EXPECT_EQ(sc.STData.counts[slotAW], 65535);
   EXPECT_EQ(sc.CData.dt_d[0], 42.0);
 }
 
 TEST_F(Counters, NegativeDurationsEnterSumsAndShowAsZero) {
-  sc.STData.times[8] = -600;
-  sc.STData.times[6] = 1200;
+  sc.STData.times[slotNz] = -600;
+  sc.STData.times[slotEp] = 1200;
   sc.Recalc(false);
   EXPECT_EQ(sc.ST.suma, 600);
-  EXPECT_EQ(sc.ST.time_str[8], "00:00:00");
+  EXPECT_EQ(sc.ST.time_str[slotNz], "00:00:00");
 }
 
 TEST_F(Counters, SlotCatalogue) {

@@ -9,6 +9,7 @@
 #include "mes/uMES_OEE.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/recording_dialogs.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ class OeeTest : public ::testing::Test {
   void Example(uint8_t mode, int64_t pzpn = 0) {
     auto& t = sc.STData.times;
     t = {};
-    t[0] = 1800;
-    t[2] = 1200;
-    t[4] = 1800;
-    t[5] = 600;
-    t[6] = 18000;
-    t[8] = 5400;
-    t[11] = pzpn;
+    t[slotPP] = 1800;
+    t[slotPZ] = 1200;
+    t[slotPN] = 1800;
+    t[slotAW] = 600;
+    t[slotEp] = 18000;
+    t[slotNz] = 5400;
+    t[slotPZpn] = pzpn;
     sc.CData.dt_d[0] = 1000;
     sc.CData.dt_s[0] = 50;
     oee.dwe.przezbrajanie_tryb = mode;
@@ -127,15 +128,15 @@ TEST_F(OeeTest, ClampsAndGuards) {
   EXPECT_EQ(oee.J.Procent, 100.0f);
   // effective work longer than the available time
   Example(1);
-  sc.STData.times[6] = 30000;
-  sc.STData.times[8] = 5400 - 12000;  // durations beyond the ordered time
+  sc.STData.times[slotEp] = 30000;
+  sc.STData.times[slotNz] = 5400 - 12000;  // durations beyond the ordered time
   oee.calc();
   EXPECT_EQ(oee.W.Procent, 100.0f);
   EXPECT_TRUE(oee.W.error);
   // losses larger than the operating time
   Example(1);
-  sc.STData.times[4] = 40000;
-  sc.STData.times[8] = 5400 - 38200;
+  sc.STData.times[slotPN] = 40000;
+  sc.STData.times[slotNz] = 5400 - 38200;
   oee.calc();
   EXPECT_EQ(oee.D.Procent, 0.0f);
   EXPECT_TRUE(oee.D.error);
@@ -147,8 +148,8 @@ TEST_F(OeeTest, ClampsAndGuards) {
 
 TEST_F(OeeTest, AvailabilityTextHasTwoIntegerDigits) {
   auto& t = sc.STData.times;
-  t[6] = 53;
-  t[4] = 947;
+  t[slotEp] = 53;
+  t[slotPN] = 947;
   oee.calc();
   EXPECT_NEAR(oee.D.Procent, 5.3, 1e-4);
   EXPECT_EQ(oee.D.ProcentTXT, "05.30%");
@@ -156,8 +157,8 @@ TEST_F(OeeTest, AvailabilityTextHasTwoIntegerDigits) {
 
 TEST_F(OeeTest, CavityCorrection) {
   Example(1);
-  sc.STData.times[6] = 21060;  // W = 90 % of Td 23400
-  sc.STData.times[8] = 2340;
+  sc.STData.times[slotEp] = 21060;  // W = 90 % of Td 23400
+  sc.STData.times[slotNz] = 2340;
   sc.CData.dt_d[0] = 800;
   sc.CData.dt_s[0] = 0;
   sc.CData.dt_d[4] = 1000;  // reference count: cav = 80 %
@@ -178,9 +179,9 @@ TEST_F(OeeTest, CavityCorrection) {
 
 TEST_F(OeeTest, FailuresAndBaseTime) {
   auto& t = sc.STData.times;
-  t[5] = 100;
-  t[6] = 900;
-  sc.STData.counts[5] = 3;
+  t[slotAW] = 100;
+  t[slotEp] = 900;
+  sc.STData.counts[slotAW] = 3;
   oee.dwe.CzasBazowy = 1600;
   oee.calc();
   EXPECT_EQ(oee.UR.MTTR, 33);
@@ -240,7 +241,7 @@ TEST_F(OeeTest, ClassificationTexts) {
 
 TEST_F(OeeTest, Legend) {
   auto ui = std::make_shared<RecordingDialogs>();
-  plx_core().D.SetUI(ui);
+  DialogServiceGuard dialogs(ui);
   const std::string text = TMesOEE::legenda(false);
   EXPECT_TRUE(ui->boxes.empty());
   const std::string expectedStart =
@@ -263,7 +264,6 @@ TEST_F(OeeTest, Legend) {
   EXPECT_EQ(ui->boxes[0].styl, 7);
   EXPECT_EQ(ui->boxes[0].tbody, "<br><br>" + text + "<br><br>");
   EXPECT_EQ(plx_core().D.return_anchor, "OK");
-  plx_core().D.SetUI(nullptr);
 }
 
 }  // namespace

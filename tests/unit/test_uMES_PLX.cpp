@@ -8,6 +8,7 @@
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_PLX.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -107,8 +108,8 @@ TEST(MesInit, TheSharedToolReadsTheFilledStore) {
   InitFixture f;
   pmes_plx().plx_init(0, plx_lang(), plx_core(), f.exe, "calc");
   ASSERT_NE(mes_tool, nullptr);
-  EXPECT_EQ(mes_tool->Status->names[13], "PRACA");
-  EXPECT_EQ(mes_tool->Status->prefix[5], "AW");
+  EXPECT_EQ(mes_tool->Status->names[slotPRACA], "PRACA");
+  EXPECT_EQ(mes_tool->Status->prefix[slotAW], "AW");
   EXPECT_EQ(mes_tool->fraza(253), "Jakość");
   EXPECT_EQ(plx_core().LANG.frazaFCH(251), "D");
 }

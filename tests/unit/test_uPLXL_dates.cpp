@@ -9,6 +9,7 @@
 
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
+#include "tests/support/service_guards.h"
 
 namespace {
 
@@ -34,20 +35,10 @@ const TDateTime kMonday = EncodeDate(2022, 9, 5) + EncodeTime(14, 3, 7, 0);
 
 class DateTexts : public ::testing::Test {
  protected:
-  void SetUp() override {
-    oldPhrases_ = SetPhraseHook(TestPhrases);
-    oldClock_ = SetClockHook(FixedNow);
-    g_now = kMonday;
-    oldSettings_ = FormatSettings();
-  }
-  void TearDown() override {
-    SetPhraseHook(oldPhrases_);
-    SetClockHook(oldClock_);
-    FormatSettings() = oldSettings_;
-  }
-  TPhraseHook oldPhrases_ = nullptr;
-  TClockHook oldClock_ = nullptr;
-  TFormatSettings oldSettings_;
+  void SetUp() override { g_now = kMonday; }
+  PhraseHookGuard phrases_{TestPhrases};
+  ClockHookGuard clock_{FixedNow};
+  FormatSettingsGuard formats_;
 };
 
 TEST(DateArithmetic, SerialNumbersOfKnownDates) {
@@ -104,14 +95,13 @@ TEST(DateArithmetic, DecodingFractionsAndOddValues) {
 }
 
 TEST(DateArithmetic, SystemClockIsLocalTime) {
-  const TClockHook old = SetClockHook(nullptr);
+  ClockHookGuard systemClock(nullptr);
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
   const TDateTime expected = EncodeDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
                              EncodeTime(tm.tm_hour, tm.tm_min, std::min(tm.tm_sec, 59), 0);
   const TDateTime now = Now();
-  SetClockHook(old);
   EXPECT_LT(std::fabs(now - expected) * 86400.0, 3.0);
 }
 
@@ -199,7 +189,7 @@ TEST_F(DateTexts, PlatformDateTextFollowsTheFormatSettings) {
 }
 
 TEST_F(DateTexts, NamesComeFromTheirPhraseNumbers) {
-  SetPhraseHook(NumberPhrases);
+  phrases_.Set(NumberPhrases);
   EXPECT_EQ(mytime.MiesiacAsString(1), "P30");
   EXPECT_EQ(mytime.MiesiacAsString(12), "P41");
   EXPECT_EQ(mytime.MonthAsStr(9), "P38");
@@ -225,14 +215,14 @@ TEST_F(DateTexts, NamesComeFromTheirPhraseNumbers) {
 }
 
 TEST_F(DateTexts, FixedShortDayNamesNeedNoPhrases) {
-  SetPhraseHook(nullptr);
+  phrases_.Set(nullptr);
   const char* expected[] = {"", "Nd", "Pn", "Wt", "Śr", "Cz", "Pt", "So", ""};
   for (int d = 0; d <= 8; ++d) EXPECT_EQ(mytime.DzienTshort(d), expected[d]) << d;
   EXPECT_EQ(mytime.MiesiacAsString(1), "");  // no store installed: empty
 }
 
 TEST_F(DateTexts, PhraseStoreHoldsTheNames) {
-  SetPhraseHook([](int32_t nr) { return plx_lang().fraza(nr); });
+  phrases_.Set([](int32_t nr) { return plx_lang().fraza(nr); });
   EXPECT_EQ(mytime.CzasToStr(kMonday, 6), "Wrzesień  2022");
   EXPECT_EQ(mytime.CzasToStr(kMonday, 5), "09-05 [Poniedziałek] 14:03");
   EXPECT_EQ(mytime.DayAsStr(7), "Niedziela");

@@ -16,6 +16,7 @@
 
 #include "lib/PlxIniFile.h"
 #include "lib/uPLXL.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -237,11 +238,12 @@ TEST_F(TempDir, KasujzKataloguDeletesFilesAndEmptyFolders) {
   fs::create_directories(dir_ + "emptysub");
   fs::create_directories(dir_ + ".emptyhidden");
   CountingServices services;
-  TPlxSystemServices* old = SetSystemServices(&services);
-  myfile.KasujzKatalogu(dir_);
-  myfile.KasujzKatalogu(dir_ + "missing");
-  myfile.KasujzKatalogu("");
-  SetSystemServices(old);
+  {
+    SystemServicesGuard installed(&services);
+    myfile.KasujzKatalogu(dir_);
+    myfile.KasujzKatalogu(dir_ + "missing");
+    myfile.KasujzKatalogu("");
+  }
   std::set<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_)) left.insert(e.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{".keep", "full", ".hiddensub", ".emptyhidden"}));
@@ -250,23 +252,19 @@ TEST_F(TempDir, KasujzKataloguDeletesFilesAndEmptyFolders) {
 }
 
 TEST_F(TempDir, SetFileDateInLocalTime) {
-  EnvGuard env;
-  env.Set("TZ", "UTC");
-  tzset();
+  TimeZoneGuard zone;
+  zone.Set("UTC");
   Write("f", "x");
   EXPECT_TRUE(myfile.SetFileDate(dir_ + "f", EncodeDate(2020, 1, 2) + EncodeTime(3, 4, 5, 0)));
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + "f").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1577934245);
-  env.Set("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");  // no tzdata needed
-  tzset();
+  zone.Set("CET-1CEST,M3.5.0,M10.5.0/3");  // no tzdata needed
   EXPECT_TRUE(myfile.SetFileDate(dir_ + "f", EncodeDate(2020, 7, 1) + EncodeTime(12, 0, 0, 0)));
   ASSERT_EQ(::stat((dir_ + "f").c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1593597600);  // 10:00 UTC, summer time
   EXPECT_FALSE(myfile.SetFileDate(dir_ + "missing", EncodeDate(2020, 1, 2)));
   EXPECT_FALSE(myfile.SetFileDate(dir_ + "f", std::nan("")));
-  env.Set("TZ", nullptr);
-  tzset();
 }
 
 TEST_F(TempDir, OneValueIniAccess) {
@@ -324,6 +322,10 @@ TEST_F(TempDir, IniWriteFailureRaisesAndKeepsTheFile) {
     fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(Read("ro.ini"), "[s]\nk=old\n");
   }
+  // a file nobody may write is refused to root as well
+  fs::permissions(dir_ + "ro.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_THROW(myfile.IniWriteString(dir_ + "ro.ini", "s", "k", "new"), EIniWriteError);
+  EXPECT_EQ(Read("ro.ini"), "[s]\nk=old\n");
   EXPECT_THROW(myfile.IniWriteString("", "s", "k", "v"), EIniWriteError);
 }
 
@@ -462,10 +464,8 @@ struct FakeServices : TPlxSystemServices {
 
 class SystemHelpers : public ::testing::Test {
  protected:
-  void SetUp() override { old_ = SetSystemServices(&fake_); }
-  void TearDown() override { SetSystemServices(old_); }
   FakeServices fake_;
-  TPlxSystemServices* old_ = nullptr;
+  SystemServicesGuard installed_{&fake_};
   int form_ = 0, panel_ = 0, menu_ = 0;  // their addresses are the handles
 };
 
@@ -538,14 +538,13 @@ TEST_F(SystemHelpers, TaskBarHeight) {
 }
 
 TEST(SystemHeadless, NothingOpensWithoutAWindowingSystem) {
-  TPlxSystemServices* old = SetSystemServices(nullptr);
+  SystemServicesGuard headless(nullptr);
   EXPECT_FALSE(mysystem.execute("/x"));
   EXPECT_FALSE(mysystem.execute_www("www.x.pl"));
   EXPECT_EQ(mysystem.GetTaskBarHeight(), 0);
   int form = 0;
   mysystem.FormCenter(&form, 0);
   mysystem.WaitWithProcess(0, true);
-  SetSystemServices(old);
 }
 
 // ---------------------------------------------------------------------------

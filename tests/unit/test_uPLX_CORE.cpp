@@ -4,11 +4,13 @@
 
 #include <clocale>
 #include <locale>
+#include <memory>
 #include <regex>
 
 #include "core/uPLX_CORE.h"
 #include "lib/PlxIniFile.h"
 #include "lib/uPLXL.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -64,8 +66,9 @@ class RecordingSystem : public TPlxSystemServices {
 }  // namespace
 
 TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
-  const char* pl = std::setlocale(LC_ALL, "pl_PL.UTF-8");
-  if (!pl) GTEST_SKIP() << "locale pl_PL.UTF-8 is not generated (scripts/setup.sh makes it)";
+  CLocaleGuard locale;
+  ASSERT_NE(locale.Set("pl_PL.UTF-8"), nullptr)
+      << "the locale pl_PL.UTF-8 is missing; scripts/setup.sh generates it (package locales, localedef)";
   const std::string before = std::setlocale(LC_ALL, nullptr);
   EnvGuard lcAll("LC_ALL", std::string("pl_PL.UTF-8"));
   StartFixture f;
@@ -87,7 +90,6 @@ TEST(CoreStart, FormatsAreOurOwnUnderACommaLocale) {
   // the global locales are left as the program set them
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), before);
   EXPECT_EQ(*std::localeconv()->decimal_point, ',');
-  std::setlocale(LC_ALL, "C");
 }
 
 TEST(CoreStart, ThousandSeparatorFallsBackToComma) {
@@ -241,7 +243,7 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   EXPECT_EQ(host->calls[1], "title Zephan OEE MES");
   host->calls.clear();
   RecordingSystem system(host->calls);
-  TPlxSystemServices* previous = SetSystemServices(&system);
+  auto installed = std::make_unique<SystemServicesGuard>(&system);
 
   f.core.SetSimplyTrayIcon();
   EXPECT_TRUE(f.core.PLX_TrayIcon.visible);
@@ -262,7 +264,7 @@ TEST(CoreServices, HostCallsAndHelpModes) {
   f.core.executeHelp(7);
   const std::vector<std::string> expected = {"tray", "restore", "open " + f.core.CFG.A.path_user_folder,
                                              "open " + f.exe + "pomoc.pdf", "topic 4"};
-  SetSystemServices(previous);
+  installed.reset();
   EXPECT_EQ(host->calls, expected);
   EXPECT_EQ(called, 6);
 }

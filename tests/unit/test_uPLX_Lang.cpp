@@ -9,6 +9,7 @@
 #include "core/uPLX_LangFiles.h"
 #include "lib/PlxIniFile.h"
 #include "mes/uMES_PLX.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace {
