@@ -37,7 +37,7 @@ char* FixedPicture::Put(char* p, float v) const {
     return p + std::min(text.size(), max_length());
   };
   if (!fast_ || !(std::fabs(v) < 1e9f)) return general();
-  // exact: 24 bits of a Single times at most 14 bits
+  // exact: the 24 bits of a float times at most 14 bits
   const double scaled = std::fabs(static_cast<double>(v) * kScale[decimals_]);
   auto units = static_cast<uint64_t>(scaled);
   if (scaled - static_cast<double>(units) >= 0.5) ++units;

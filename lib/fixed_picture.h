@@ -11,7 +11,7 @@ class FixedPicture {
  public:
   explicit FixedPicture(std::string_view picture);
 
-  // Appends FormatFloat(picture, v). A Single has so few significant digits
+  // Appends FormatFloat(picture, v). A float has so few significant digits
   // that FormatFloat's rounding to 15 digits never moves it across a half of
   // the last printed digit, so the text is the exact value rounded half away
   // from zero. Values that print as zero, values of 10^9 and more, NaN and
