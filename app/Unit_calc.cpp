@@ -17,13 +17,13 @@
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxAppHost.h"
 #include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 namespace {
 
@@ -81,16 +81,16 @@ void TForm1::CreateControls() {
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
   };
-  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h, TXiButton::ColorScheme scheme,
-                       int tag = 0) {
-    auto* b = new TXiButton(text, this);
+  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h,
+                       GradientButton::ColorScheme scheme, int tag = 0) {
+    auto* b = new GradientButton(text, this);
     b->setObjectName(name);
     b->setGeometry(x, y, w, h);
     b->setColorScheme(scheme);
     b->Tag = tag;
     return b;
   };
-  using CS = TXiButton::ColorScheme;
+  using CS = GradientButton::ColorScheme;
 
   // input rows: the fields, their labels and "..." buttons
   CreateInputs();
@@ -114,7 +114,7 @@ void TForm1::CreateControls() {
   PopupMenu1->addAction("Czas pracy na czas cyklu przy aktualnej ilości i krotności");
 
   // production group
-  Shape2 = new TShape(this);
+  Shape2 = new RectangleShape(this);
   Shape2->setObjectName("Shape2");
   Shape2->setGeometry(717, 138, 511, 97);
   Shape2->setBrushColor(Qt::white);
@@ -129,7 +129,7 @@ void TForm1::CreateControls() {
   Shape2->lower();
 
   // sets, pictures and commands
-  Image2 = new TPictureBox(this);
+  Image2 = new PictureBox(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(8, 8, 248, 220);
   Image2->setAccessibleName("Porównanie zestawów A i B");
@@ -145,7 +145,7 @@ void TForm1::CreateControls() {
   Bevel2->lower();
   XiButton17 = button("XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
   XiButton17->setFont(Arial(15));
-  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(556, 244);
   HTMLabel1->setFont(Arial(12));
@@ -155,7 +155,7 @@ void TForm1::CreateControls() {
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 296, 1221, 2);
-  Image1 = new TPictureBox(this);
+  Image1 = new PictureBox(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 304, 1229, 337);
   Image1->setAccessibleName("Wykres OEE");
@@ -173,7 +173,7 @@ void TForm1::CreateControls() {
   const int widths[4] = {700, 55, 123, 50};
   int x = 0;
   for (int i = 0; i < 4; ++i) {
-    auto* panel = new THTMLabel(AdvOfficeStatusBar1);
+    auto* panel = new HtmlLabel(AdvOfficeStatusBar1);
     panel->setObjectName(QString("StatusPanel%1").arg(i + 1));
     panel->setAutoSizing(false);
     panel->setGeometry(x + 4, 3, widths[i] - 6, 16);
@@ -181,13 +181,13 @@ void TForm1::CreateControls() {
     StatusPanels[static_cast<size_t>(i)] = panel;
     x += widths[i];
   }
-  static_cast<THTMLabel*>(StatusPanels[0])
-      ->setHTMLText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
-  static_cast<THTMLabel*>(StatusPanels[1])->setHTMLText("ver. 2.6");
-  static_cast<THTMLabel*>(StatusPanels[2])->setHTMLText("<b></b>");
-  auto* link = static_cast<THTMLabel*>(StatusPanels[3]);
-  link->setLinkAction(THTMLabel::LinkAction::OpenUrl);
-  link->setHTMLText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
+  static_cast<HtmlLabel*>(StatusPanels[0])
+      ->setHtmlText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
+  static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText("ver. 2.6");
+  static_cast<HtmlLabel*>(StatusPanels[2])->setHtmlText("<b></b>");
+  auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
+  link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
+  link->setHtmlText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
 
   for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
   SetTabOrder();
@@ -204,9 +204,9 @@ void TForm1::ShowInput(CalcInput f) {
   }
   QWidget* w = FieldOf(f);
   const QSignalBlocker block(w);
-  if (auto* s = qobject_cast<TSpinEdit*>(w))
+  if (auto* s = qobject_cast<SpinEdit*>(w))
     s->setValue(static_cast<int>(v));
-  else if (auto* a = qobject_cast<TAdvSpinEdit*>(w))
+  else if (auto* a = qobject_cast<DecimalSpinEdit*>(w))
     a->setFloatValue(v);
 }
 
@@ -228,11 +228,11 @@ void TForm1::Wire() {
   connect(PopupMenu1->actions()[0], &QAction::triggered, this, [this] { model->CalcCount(); });
   connect(PopupMenu1->actions()[1], &QAction::triggered, this, [this] { model->CalcCycleTime(); });
 
-  for (TXiButton* b : {XiButton9, XiButton15, XiButton16})
+  for (GradientButton* b : {XiButton9, XiButton15, XiButton16})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton9Click(b); });
-  for (TXiButton* b : {XiButton10, XiButton13})
+  for (GradientButton* b : {XiButton10, XiButton13})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton10Click(b); });
-  for (TXiButton* b : {XiButton12, XiButton14})
+  for (GradientButton* b : {XiButton12, XiButton14})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton12Click(b); });
   connect(XiButton17, &QPushButton::clicked, this, [this] { XiButton17Click(); });
   connect(XiButton18, &QPushButton::clicked, this, [this] { XiButton18Click(); });
@@ -242,8 +242,8 @@ void TForm1::Wire() {
   Image1->describe = [this] { return QString::fromStdString(FiguresSentence(OeeFigures(model->oee))); };
   Image2->describe = [this] { return QString::fromStdString(FiguresSentence(SetsFigures(*model))); };
   for (const auto& [picture, kind] : {std::pair{Image1, PictureKind::Main}, std::pair{Image2, PictureKind::Sets}}) {
-    connect(picture, &TPictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
-    connect(picture, &TPictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
+    connect(picture, &PictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
+    connect(picture, &PictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
   }
   askSavePath = [this](PictureKind k, QString& filter) {
     QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
@@ -299,23 +299,23 @@ void TForm1::FormCreate() {
 void TForm1::ShowResult() {
   for (size_t i = 0; i < kHintInputs.size(); ++i)
     FieldOf(kHintInputs[i])->setToolTip(QString::fromStdString(model->hints[i]));
-  HTMLabel1->setHTMLText(QString::fromStdString(model->summary));
-  Image1->Repaint();
+  HTMLabel1->setHtmlText(QString::fromStdString(model->summary));
+  Image1->RenderPicture();
 }
 
-void TForm1::ShowSets() { Image2->Repaint(); }
+void TForm1::ShowSets() { Image2->RenderPicture(); }
 
 void TForm1::ShowError(const QString& message) { plx_core().D.OK_Stop(message.toStdString()); }
 
 void TForm1::EditDuration(CalcInput f) {
   // An empty field counts as its minimum; the answer goes into it (and is
   // computed) even when it is that very number.
-  const int32_t v = static_cast<TSpinEdit*>(FieldOf(f))->Value();
+  const int32_t v = static_cast<SpinEdit*>(FieldOf(f))->Value();
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
   model->SetInput(f, std::nearbyint(s / 60.0));
 }
 
-void TForm1::XiButton10Click(TXiButton* sender) {
+void TForm1::XiButton10Click(GradientButton* sender) {
   try {
     model->SaveSet(static_cast<uint8_t>(sender->Tag & 0xFF));
   } catch (const std::exception& e) {
@@ -323,13 +323,13 @@ void TForm1::XiButton10Click(TXiButton* sender) {
   }
 }
 
-void TForm1::XiButton12Click(TXiButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
+void TForm1::XiButton12Click(GradientButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
 
-void TForm1::XiButton17Click() { calc_info().exec(); }
+void TForm1::XiButton17Click() { CalcInfo().exec(); }
 
 void TForm1::XiButton18Click() { TMesOEE::legenda(true); }
 
-void TForm1::XiButton9Click(TXiButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
+void TForm1::XiButton9Click(GradientButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
 
 void TForm1::SavePicture(PictureKind kind) {
   QString filter;

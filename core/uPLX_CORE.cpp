@@ -119,7 +119,7 @@ void TPLXCore::Start(bool full) { Start(full, AppFolder(), ExeFileNameNoExt()); 
 void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string& exeNameNoExt) {
   TPLX_ConfigSet& S = CFG.S;
   TPLX_ConfigAfter& A = CFG.A;
-  app_folder_ = myfile.ForceBackslash(exeFolder);
+  appFolder_ = myfile.ForceBackslash(exeFolder);
 
   // Process-wide formats of our own, whatever the regional settings.
   TFormatSettings& fs = FormatSettings();
@@ -153,13 +153,13 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   if (!S.set_serwer_path.empty()) {
     A.path_SerwerDataBase = S.set_serwer_path;
   } else {
-    A.SerwerIni = std::make_unique<TIniFile>(app_folder_ + S.serwer_ini_name);
+    A.SerwerIni = std::make_unique<TIniFile>(appFolder_ + S.serwer_ini_name);
     A.path_SerwerDataBase = A.SerwerIni->ReadString("sql", "baza", "");
-    A.SerwerIniFileName = app_folder_ + S.serwer_ini_name;
+    A.SerwerIniFileName = appFolder_ + S.serwer_ini_name;
   }
 
   // The executable's folder, its bin/ folder and the executable's name.
-  A.path_exe = app_folder_;
+  A.path_exe = appFolder_;
   A.path_bin = A.path_exe + "bin/";
   A.FileNameNoExt = exeNameNoExt;
 
@@ -193,7 +193,7 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
 
   // Record the folders chosen so far.
   config_info.emplace_back();
-  config_info.push_back("serwerini: " + app_folder_ + S.serwer_ini_name);
+  config_info.push_back("serwerini: " + appFolder_ + S.serwer_ini_name);
   config_info.push_back("serwer: " + A.path_SerwerDataBase);
   config_info.push_back("path_user: " + A.path_user_folder);
   config_info.push_back("local_database_path: " + A.local_database_path);
@@ -211,7 +211,7 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   config_info.push_back("set_ini: " + A.SetIniFile);
 
   // Debugging switches.
-  const std::string plxIni = app_folder_ + "_plx.ini";
+  const std::string plxIni = appFolder_ + "_plx.ini";
   if (FileExists(plxIni)) {
     A.dbg_inifile = std::make_unique<TIniFile>(plxIni);
     A.dbg_lock_splash = A.dbg_inifile->ReadBool("set", "lock_splash", false);
@@ -252,7 +252,7 @@ void TPLXCore::add_start_info(const std::string& ev) {
 }
 
 bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
-  if (lock_fd_ >= 0) return true;  // this object already holds it
+  if (lockFd_ >= 0) return true;  // this object already holds it
   // the name becomes a file name: keep letters, digits and a few marks
   std::string name;
   for (char c : uniquestr) {
@@ -264,7 +264,7 @@ bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no guard possible: let this instance run
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lock_fd_ = fd;
+    lockFd_ = fd;
     MuxHWND = static_cast<uint32_t>(fd) + 1;
     return true;
   }
@@ -282,9 +282,9 @@ bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
 }
 
 void TPLXCore::OneInstanceMutexDestroy() {
-  if (lock_fd_ < 0) return;
-  ::close(lock_fd_);  // closing releases the lock
-  lock_fd_ = -1;
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // closing releases the lock
+  lockFd_ = -1;
   MuxHWND = 0;
 }
 
@@ -304,7 +304,7 @@ void TPLXCore::Open_Path_User_Folder() {
 
 void TPLXCore::executeHelp(int32_t i) {
   switch (CFG.S.help_mode) {
-    case 1: mysystem.execute((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf); break;
+    case 1: mysystem.execute((appFolder_.empty() ? AppFolder() : appFolder_) + CFG.S.help_pdf); break;
     case 2:
       if (host_) host_->ShowHelpTopic(i);
       break;

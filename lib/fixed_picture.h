@@ -18,10 +18,10 @@ class FixedPicture {
   // other pictures go through FormatFloat itself.
   void Append(std::string& out, float v) const;
   std::string Format(float v) const;
-  // The same text written at p, which has room for max_length() bytes;
+  // The same text written at p, which has room for maxLength() bytes;
   // returns its end.
   char* Put(char* p, float v) const;
-  size_t max_length() const { return picture_.size() + 128; }
+  size_t maxLength() const { return picture_.size() + 128; }
 
   bool fast() const { return fast_; }
 

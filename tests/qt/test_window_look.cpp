@@ -20,9 +20,9 @@
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"
+#include "platform/GradientButton.h"
 #include "platform/QtTranslation.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -135,7 +135,7 @@ void ExpectTextsFit(QWidget* window, const char* name) {
                                      << l->text().toStdString() << "\" needs " << need.width() << " x " << need.height()
                                      << ", has " << room.width() << " x " << room.height();
   }
-  for (THTMLabel* h : window->findChildren<THTMLabel*>()) {
+  for (HtmlLabel* h : window->findChildren<HtmlLabel*>()) {
     if (h->isHidden()) continue;
     EXPECT_LE(h->textWidth(), h->width()) << name << ": " << h->objectName().toStdString();
     EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
@@ -162,7 +162,7 @@ TEST_F(WindowLook, TheWindowSystemGetsExactlyTheCaptionsAndTheIcon) {
   form->winId();
   EXPECT_EQ(form->windowHandle()->title(), MainCaption());
   EXPECT_EQ(X11Title::Of(form->windowHandle()->title()), MainCaption());
-  Tcalc_info& about = calc_info();
+  Tcalc_info& about = CalcInfo();
   about.winId();
   EXPECT_EQ(X11Title::Of(about.windowHandle()->title()), "revuzoviro ZIR");
 
@@ -173,7 +173,7 @@ TEST_F(WindowLook, TheWindowSystemGetsExactlyTheCaptionsAndTheIcon) {
 }
 
 TEST(QtTexts, PolishWithTheTranslationEnglishWithout) {
-  TSpinEdit field;
+  SpinEdit field;
   auto copyText = [&] {
     std::unique_ptr<QMenu> menu(field.findChild<QLineEdit*>()->createStandardContextMenu());
     QStringList texts;

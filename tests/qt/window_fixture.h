@@ -35,7 +35,7 @@ class WindowTest : public ::testing::Test {
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
   }
-  QString Summary() const { return form->HTMLabel1->HTMLText(); }
+  QString Summary() const { return form->HTMLabel1->htmlText(); }
 
   TempFolder tmp;
   const std::filesystem::path dir = tmp.dir();
