@@ -30,6 +30,29 @@ namespace {
 constexpr int kClientWidth = 1236;
 constexpr int kClientHeight = 682;
 
+using CS = GradientButton::ColorScheme;
+
+// A left-aligned caption of the window, 15 pixels high.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, 15);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+// A gradient button of the window under its designer name; tag is the
+// program's free number.
+GradientButton* NewButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, CS scheme,
+                          int tag = 0) {
+  auto* b = new GradientButton(text, parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  b->setColorScheme(scheme);
+  b->Tag = tag;
+  return b;
+}
+
 // The ending of a picture file: the name's own when it is ".png" or ".svg"
 // (any letter case), else the chosen filter's, added to the name.
 QString WithPictureEnding(const QString& path, const QString& filter) {
@@ -65,6 +88,25 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateControls() {
+  SetUpWindowLook();
+  // input rows: the fields, their labels and "..." buttons
+  CreateInputs();
+  BindDesignerNames();
+  CreatePresets();
+  CreateChangeoverModeList();
+  CreateConversionMenu();
+  CreateProductionGroup();
+  CreateSetsColumn();
+  CreateAboutButton();
+  CreateSummary();
+  CreateResultPicture();
+  CreateStatusBar();
+
+  for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
+  SetTabOrder();
+}
+
+void TForm1::SetUpWindowLook() {
   setObjectName("Form1");
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
@@ -73,83 +115,91 @@ void TForm1::CreateControls() {
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
   setFont(Arial(12));
+}
 
-  auto label = [this](const char* name, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, 15);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-  };
-  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h,
-                       GradientButton::ColorScheme scheme, int tag = 0) {
-    auto* b = new GradientButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, h);
-    b->setColorScheme(scheme);
-    b->Tag = tag;
-    return b;
-  };
-  using CS = GradientButton::ColorScheme;
-
-  // input rows: the fields, their labels and "..." buttons
-  CreateInputs();
-  BindDesignerNames();
-  XiButton9 = button("XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
-  XiButton15 = button("XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
-  XiButton16 = button("XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
+// The ordered-time presets beside its field: 8 hours, 24 hours, 31 days; the
+// tag holds the hours.
+void TForm1::CreatePresets() {
+  XiButton9 = NewButton(this, "XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
+  XiButton15 = NewButton(this, "XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
+  XiButton16 = NewButton(this, "XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
   XiButton9->setAccessibleName("Czas zamówiony: 8 godzin");
   XiButton15->setAccessibleName("Czas zamówiony: 24 godziny");
   XiButton16->setAccessibleName("Czas zamówiony: 31 dni");
+}
+
+void TForm1::CreateChangeoverModeList() {
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
   ComboBox1->setGeometry(690, 67, 185, 24);
   ComboBox1->setAccessibleName("Tryb przezbrajania");
-  XiButton11 = button("XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
+}
+
+// The "Przelicz" button of the effective-time row and the menu of its two
+// conversions.
+void TForm1::CreateConversionMenu() {
+  XiButton11 = NewButton(this, "XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
   XiButton11->setAccessibleName("Przelicz: menu przeliczeń czasu pracy");
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   PopupMenu1->addAction("Czas pracy na ilość przy aktualnej krotności i czasie cyklu");
   PopupMenu1->addAction("Czas pracy na czas cyklu przy aktualnej ilości i krotności");
+}
 
-  // production group
+// The frame of the production fields, its "Przelicz" button, the "auto"
+// box and the group's caption.
+void TForm1::CreateProductionGroup() {
   Shape2 = new RectangleShape(this);
   Shape2->setObjectName("Shape2");
   Shape2->setGeometry(717, 138, 511, 97);
   Shape2->setBrushColor(Qt::white);
-  XiButton2 = button("XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
+  XiButton2 = NewButton(this, "XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
   XiButton2->setAccessibleName("Przelicz efektywny czas pracy z ilości, krotności i czasu cyklu");
   CheckBox1 = new QCheckBox("auto", this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(774, 146, 50, 17);
   CheckBox1->setAccessibleName("auto: przeliczaj efektywny czas pracy przy każdej zmianie produkcji");
-  Label16 = label("Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
+  Label16 = NewLabel(this, "Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
   // the frame lies behind the controls of the group
   Shape2->lower();
+}
 
-  // sets, pictures and commands
+// The comparison picture of the stored sets, the load and store buttons of
+// sets A and B, and the line that ends the column.
+void TForm1::CreateSetsColumn() {
   Image2 = new PictureBox(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(8, 8, 248, 220);
   Image2->setAccessibleName("Porównanie zestawów A i B");
-  XiButton12 = button("XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
-  XiButton10 = button("XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
-  XiButton14 = button("XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
-  XiButton13 = button("XiButton13", "Zapamitaj", 257, 180, 85, 24, CS::Green, 1);
+  XiButton12 = NewButton(this, "XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
+  XiButton10 = NewButton(this, "XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
+  XiButton14 = NewButton(this, "XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
+  XiButton13 = NewButton(this, "XiButton13", "Zapamitaj", 257, 180, 85, 24, CS::Green, 1);
   Bevel2 = new QFrame(this);
   Bevel2->setObjectName("Bevel2");
   Bevel2->setFrameShape(QFrame::VLine);
   Bevel2->setFrameShadow(QFrame::Sunken);
   Bevel2->setGeometry(320, 8, 2, 282);
   Bevel2->lower();
-  XiButton17 = button("XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
+}
+
+void TForm1::CreateAboutButton() {
+  XiButton17 = NewButton(this, "XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
   XiButton17->setFont(Arial(15));
+}
+
+// The HTML label that shows the summary of the times.
+void TForm1::CreateSummary() {
   HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(556, 244);
   HTMLabel1->setFont(Arial(12));
   HTMLabel1->setAccessibleDescription("Podsumowanie czasów");
+}
+
+// The line above the OEE picture, the picture and its "legenda" button.
+void TForm1::CreateResultPicture() {
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::HLine);
@@ -159,10 +209,13 @@ void TForm1::CreateControls() {
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 304, 1229, 337);
   Image1->setAccessibleName("Wykres OEE");
-  XiButton18 = button("XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
+  XiButton18 = NewButton(this, "XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
   XiButton18->raise();  // lies over the top left of the picture
+}
 
-  // status bar
+// The status bar of four panels: the engine's name, the version, an empty
+// panel and the link to the system's page.
+void TForm1::CreateStatusBar() {
   AdvOfficeStatusBar1 = new QWidget(this);
   AdvOfficeStatusBar1->setObjectName("AdvOfficeStatusBar1");
   AdvOfficeStatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
@@ -188,9 +241,6 @@ void TForm1::CreateControls() {
   auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
   link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
   link->setHtmlText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
-
-  for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
-  SetTabOrder();
 }
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }

@@ -120,7 +120,18 @@ class TForm1 : public QWidget {
 
  private:
   bool placed_ = false;
+  // The controls, made in named parts in the order that stacks them.
   void CreateControls();
+  void SetUpWindowLook();
+  void CreatePresets();
+  void CreateChangeoverModeList();
+  void CreateConversionMenu();
+  void CreateProductionGroup();
+  void CreateSetsColumn();
+  void CreateAboutButton();
+  void CreateSummary();
+  void CreateResultPicture();
+  void CreateStatusBar();
   // The input rows (Unit_calc_inputs.cpp): fields, labels and "..."
   // buttons from one table, their wiring and accessible names.
   void CreateInputs();
