@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/calc_report.h"
+#include "app/calc_version.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
@@ -236,7 +237,7 @@ void TForm1::CreateStatusBar() {
   }
   static_cast<HtmlLabel*>(StatusPanels[0])
       ->setHtmlText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
-  static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText("ver. 2.6");
+  static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText(QString("ver. ") + ProgramVersion());
   static_cast<HtmlLabel*>(StatusPanels[2])->setHtmlText("<b></b>");
   auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
   link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
