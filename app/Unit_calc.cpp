@@ -12,24 +12,48 @@
 
 #include "app/calc_report.h"
 #include "app/calc_startup.h"
+#include "app/calc_version.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxAppHost.h"
 #include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 namespace {
 
 constexpr int kClientWidth = 1236;
 constexpr int kClientHeight = 682;
+
+using CS = GradientButton::ColorScheme;
+
+// A left-aligned caption of the window, 15 pixels high.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setGeometry(x, y, w, 15);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return l;
+}
+
+// A gradient button of the window under its designer name; tag is the
+// program's free number.
+GradientButton* NewButton(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h, CS scheme,
+                          int tag = 0) {
+  auto* b = new GradientButton(text, parent);
+  b->setObjectName(name);
+  b->setGeometry(x, y, w, h);
+  b->setColorScheme(scheme);
+  b->Tag = tag;
+  return b;
+}
 
 // The ending of a picture file: the name's own when it is ".png" or ".svg"
 // (any letter case), else the chosen filter's, added to the name.
@@ -66,6 +90,25 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateControls() {
+  SetUpWindowLook();
+  // input rows: the fields, their labels and "..." buttons
+  CreateInputs();
+  BindDesignerNames();
+  CreatePresets();
+  CreateChangeoverModeList();
+  CreateConversionMenu();
+  CreateProductionGroup();
+  CreateSetsColumn();
+  CreateAboutButton();
+  CreateSummary();
+  CreateResultPicture();
+  CreateStatusBar();
+
+  for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
+  SetTabOrder();
+}
+
+void TForm1::SetUpWindowLook() {
   setObjectName("Form1");
   setFixedSize(kClientWidth, kClientHeight);
   setAutoFillBackground(true);
@@ -74,96 +117,107 @@ void TForm1::CreateControls() {
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
   setFont(Arial(12));
+}
 
-  auto label = [this](const char* name, const QString& text, int x, int y, int w) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, 15);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return l;
-  };
-  auto button = [this](const char* name, const QString& text, int x, int y, int w, int h, TXiButton::ColorScheme scheme,
-                       int tag = 0) {
-    auto* b = new TXiButton(text, this);
-    b->setObjectName(name);
-    b->setGeometry(x, y, w, h);
-    b->setColorScheme(scheme);
-    b->Tag = tag;
-    return b;
-  };
-  using CS = TXiButton::ColorScheme;
-
-  // input rows: the fields, their labels and "..." buttons
-  CreateInputs();
-  BindDesignerNames();
-  XiButton9 = button("XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
-  XiButton15 = button("XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
-  XiButton16 = button("XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
+// The ordered-time presets beside its field: 8 hours, 24 hours, 31 days; the
+// tag holds the hours.
+void TForm1::CreatePresets() {
+  XiButton9 = NewButton(this, "XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
+  XiButton15 = NewButton(this, "XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
+  XiButton16 = NewButton(this, "XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
   XiButton9->setAccessibleName("Czas zamówiony: 8 godzin");
   XiButton15->setAccessibleName("Czas zamówiony: 24 godziny");
   XiButton16->setAccessibleName("Czas zamówiony: 31 dni");
+}
+
+void TForm1::CreateChangeoverModeList() {
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
   ComboBox1->setGeometry(690, 67, 185, 24);
   ComboBox1->setAccessibleName("Tryb przezbrajania");
-  XiButton11 = button("XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
+}
+
+// The "Przelicz" button of the effective-time row and the menu of its two
+// conversions.
+void TForm1::CreateConversionMenu() {
+  XiButton11 = NewButton(this, "XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
   XiButton11->setAccessibleName("Przelicz: menu przeliczeń czasu pracy");
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
   PopupMenu1->addAction("Czas pracy na ilość przy aktualnej krotności i czasie cyklu");
   PopupMenu1->addAction("Czas pracy na czas cyklu przy aktualnej ilości i krotności");
+}
 
-  // production group
-  Shape2 = new TShape(this);
+// The frame of the production fields, its "Przelicz" button, the "auto"
+// box and the group's caption.
+void TForm1::CreateProductionGroup() {
+  Shape2 = new RectangleShape(this);
   Shape2->setObjectName("Shape2");
   Shape2->setGeometry(717, 138, 511, 97);
   Shape2->setBrushColor(Qt::white);
-  XiButton2 = button("XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
+  XiButton2 = NewButton(this, "XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
   XiButton2->setAccessibleName("Przelicz efektywny czas pracy z ilości, krotności i czasu cyklu");
   CheckBox1 = new QCheckBox("auto", this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(774, 146, 50, 17);
   CheckBox1->setAccessibleName("auto: przeliczaj efektywny czas pracy przy każdej zmianie produkcji");
-  Label16 = label("Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
+  Label16 = NewLabel(this, "Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
   // the frame lies behind the controls of the group
   Shape2->lower();
+}
 
-  // sets, pictures and commands
-  Image2 = new TPictureBox(this);
+// The comparison picture of the stored sets, the load and store buttons of
+// sets A and B, and the line that ends the column.
+void TForm1::CreateSetsColumn() {
+  Image2 = new PictureBox(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(8, 8, 248, 220);
   Image2->setAccessibleName("Porównanie zestawów A i B");
-  XiButton12 = button("XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
-  XiButton10 = button("XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
-  XiButton14 = button("XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
-  XiButton13 = button("XiButton13", "Zapamitaj", 257, 180, 85, 24, CS::Green, 1);
+  XiButton12 = NewButton(this, "XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
+  XiButton10 = NewButton(this, "XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
+  XiButton14 = NewButton(this, "XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
+  XiButton13 = NewButton(this, "XiButton13", "Zapamitaj", 257, 180, 85, 24, CS::Green, 1);
   Bevel2 = new QFrame(this);
   Bevel2->setObjectName("Bevel2");
   Bevel2->setFrameShape(QFrame::VLine);
   Bevel2->setFrameShadow(QFrame::Sunken);
   Bevel2->setGeometry(320, 8, 2, 282);
   Bevel2->lower();
-  XiButton17 = button("XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
+}
+
+void TForm1::CreateAboutButton() {
+  XiButton17 = NewButton(this, "XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
   XiButton17->setFont(Arial(15));
-  HTMLabel1 = new THTMLabel(this);
+}
+
+// The HTML label that shows the summary of the times.
+void TForm1::CreateSummary() {
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(556, 244);
   HTMLabel1->setFont(Arial(12));
   HTMLabel1->setAccessibleDescription("Podsumowanie czasów");
+}
+
+// The line above the OEE picture, the picture and its "legenda" button.
+void TForm1::CreateResultPicture() {
   Bevel1 = new QFrame(this);
   Bevel1->setObjectName("Bevel1");
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 296, 1221, 2);
-  Image1 = new TPictureBox(this);
+  Image1 = new PictureBox(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 304, 1229, 337);
   Image1->setAccessibleName("Wykres OEE");
-  XiButton18 = button("XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
+  XiButton18 = NewButton(this, "XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
   XiButton18->raise();  // lies over the top left of the picture
+}
 
-  // status bar
+// The status bar of four panels: the engine's name, the version, an empty
+// panel and the link to the system's page.
+void TForm1::CreateStatusBar() {
   AdvOfficeStatusBar1 = new QWidget(this);
   AdvOfficeStatusBar1->setObjectName("AdvOfficeStatusBar1");
   AdvOfficeStatusBar1->setGeometry(0, kClientHeight - 19, kClientWidth, 19);
@@ -174,7 +228,7 @@ void TForm1::CreateControls() {
   const int widths[4] = {700, 55, 123, 50};
   int x = 0;
   for (int i = 0; i < 4; ++i) {
-    auto* panel = new THTMLabel(AdvOfficeStatusBar1);
+    auto* panel = new HtmlLabel(AdvOfficeStatusBar1);
     panel->setObjectName(QString("StatusPanel%1").arg(i + 1));
     panel->setAutoSizing(false);
     panel->setGeometry(x + 4, 3, widths[i] - 6, 16);
@@ -182,16 +236,13 @@ void TForm1::CreateControls() {
     StatusPanels[static_cast<size_t>(i)] = panel;
     x += widths[i];
   }
-  static_cast<THTMLabel*>(StatusPanels[0])
-      ->setHTMLText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
-  static_cast<THTMLabel*>(StatusPanels[1])->setHTMLText("ver. 2.6");
-  static_cast<THTMLabel*>(StatusPanels[2])->setHTMLText("<b></b>");
-  auto* link = static_cast<THTMLabel*>(StatusPanels[3]);
-  link->setLinkAction(THTMLabel::LinkAction::OpenUrl);
-  link->setHTMLText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
-
-  for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
-  SetTabOrder();
+  static_cast<HtmlLabel*>(StatusPanels[0])
+      ->setHtmlText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
+  static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText(QString("ver. ") + ProgramVersion());
+  static_cast<HtmlLabel*>(StatusPanels[2])->setHtmlText("<b></b>");
+  auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
+  link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
+  link->setHtmlText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
 }
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }
@@ -205,9 +256,9 @@ void TForm1::ShowInput(CalcInput f) {
   }
   QWidget* w = FieldOf(f);
   const QSignalBlocker block(w);
-  if (auto* s = qobject_cast<TSpinEdit*>(w))
+  if (auto* s = qobject_cast<SpinEdit*>(w))
     s->setValue(static_cast<int>(v));
-  else if (auto* a = qobject_cast<TAdvSpinEdit*>(w))
+  else if (auto* a = qobject_cast<DecimalSpinEdit*>(w))
     a->setFloatValue(v);
 }
 
@@ -229,11 +280,11 @@ void TForm1::Wire() {
   connect(PopupMenu1->actions()[0], &QAction::triggered, this, [this] { model->CalcCount(); });
   connect(PopupMenu1->actions()[1], &QAction::triggered, this, [this] { model->CalcCycleTime(); });
 
-  for (TXiButton* b : {XiButton9, XiButton15, XiButton16})
+  for (GradientButton* b : {XiButton9, XiButton15, XiButton16})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton9Click(b); });
-  for (TXiButton* b : {XiButton10, XiButton13})
+  for (GradientButton* b : {XiButton10, XiButton13})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton10Click(b); });
-  for (TXiButton* b : {XiButton12, XiButton14})
+  for (GradientButton* b : {XiButton12, XiButton14})
     connect(b, &QPushButton::clicked, this, [this, b] { XiButton12Click(b); });
   connect(XiButton17, &QPushButton::clicked, this, [this] { XiButton17Click(); });
   connect(XiButton18, &QPushButton::clicked, this, [this] { XiButton18Click(); });
@@ -243,8 +294,8 @@ void TForm1::Wire() {
   Image1->describe = [this] { return QString::fromStdString(FiguresSentence(OeeFigures(model->oee))); };
   Image2->describe = [this] { return QString::fromStdString(FiguresSentence(SetsFigures(*model))); };
   for (const auto& [picture, kind] : {std::pair{Image1, PictureKind::Main}, std::pair{Image2, PictureKind::Sets}}) {
-    connect(picture, &TPictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
-    connect(picture, &TPictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
+    connect(picture, &PictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
+    connect(picture, &PictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
   }
   askSavePath = [this](PictureKind k, QString& filter) {
     QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
@@ -300,23 +351,23 @@ void TForm1::FormCreate() {
 void TForm1::ShowResult() {
   for (size_t i = 0; i < kHintInputs.size(); ++i)
     FieldOf(kHintInputs[i])->setToolTip(QString::fromStdString(model->hints[i]));
-  HTMLabel1->setHTMLText(QString::fromStdString(model->summary));
-  Image1->Repaint();
+  HTMLabel1->setHtmlText(QString::fromStdString(model->summary));
+  Image1->RenderPicture();
 }
 
-void TForm1::ShowSets() { Image2->Repaint(); }
+void TForm1::ShowSets() { Image2->RenderPicture(); }
 
 void TForm1::ShowError(const QString& message) { plx_core().D.OK_Stop(message.toStdString()); }
 
 void TForm1::EditDuration(CalcInput f) {
   // An empty field counts as its minimum; the answer goes into it (and is
   // computed) even when it is that very number.
-  const int32_t v = static_cast<TSpinEdit*>(FieldOf(f))->Value();
+  const int32_t v = static_cast<SpinEdit*>(FieldOf(f))->Value();
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
   model->SetInput(f, std::nearbyint(s / 60.0));
 }
 
-void TForm1::XiButton10Click(TXiButton* sender) {
+void TForm1::XiButton10Click(GradientButton* sender) {
   try {
     model->SaveSet(static_cast<uint8_t>(sender->Tag & 0xFF));
   } catch (const PlxError& e) {
@@ -324,13 +375,13 @@ void TForm1::XiButton10Click(TXiButton* sender) {
   }
 }
 
-void TForm1::XiButton12Click(TXiButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
+void TForm1::XiButton12Click(GradientButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
 
-void TForm1::XiButton17Click() { calc_info().exec(); }
+void TForm1::XiButton17Click() { CalcInfo().exec(); }
 
 void TForm1::XiButton18Click() { TMesOEE::legenda(true); }
 
-void TForm1::XiButton9Click(TXiButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
+void TForm1::XiButton9Click(GradientButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
 
 void TForm1::SavePicture(PictureKind kind) {
   QString filter;

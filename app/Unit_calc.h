@@ -17,11 +17,11 @@
 #include "app/calc_model.h"
 #include "app/calc_picture_box.h"
 
-class THTMLabel;
-class TShape;
-class TSpinEdit;
-class TAdvSpinEdit;
-class TXiButton;
+class HtmlLabel;
+class RectangleShape;
+class SpinEdit;
+class DecimalSpinEdit;
+class GradientButton;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -46,45 +46,45 @@ class TForm1 : public QWidget {
   QLabel* Label7;
   QLabel* Label13;
   QLabel* Label16;
-  TSpinEdit* SpinEdit_tz;
-  TSpinEdit* SpinEdit_pp;
-  TSpinEdit* SpinEdit_pz;
-  TSpinEdit* SpinEdit_pz_v;
-  TSpinEdit* SpinEdit_pnp;
-  TSpinEdit* SpinEdit_aw;
-  TSpinEdit* SpinEdit_law;
-  TSpinEdit* SpinEdit_ecp;
-  TSpinEdit* SpinEdit_wykonane;
-  TSpinEdit* SpinEdit_braki;
-  TSpinEdit* SpinEdit10;
-  TAdvSpinEdit* AdvSpinEdit1;
+  SpinEdit* SpinEdit_tz;
+  SpinEdit* SpinEdit_pp;
+  SpinEdit* SpinEdit_pz;
+  SpinEdit* SpinEdit_pz_v;
+  SpinEdit* SpinEdit_pnp;
+  SpinEdit* SpinEdit_aw;
+  SpinEdit* SpinEdit_law;
+  SpinEdit* SpinEdit_ecp;
+  SpinEdit* SpinEdit_wykonane;
+  SpinEdit* SpinEdit_braki;
+  SpinEdit* SpinEdit10;
+  DecimalSpinEdit* AdvSpinEdit1;
   QComboBox* ComboBox1;
   QCheckBox* CheckBox1;
-  TXiButton* XiButton1;
-  TXiButton* XiButton3;
-  TXiButton* XiButton4;
-  TXiButton* XiButton5;
-  TXiButton* XiButton6;
-  TXiButton* XiButton7;
-  TXiButton* XiButton8;
-  TXiButton* XiButton9;
-  TXiButton* XiButton15;
-  TXiButton* XiButton16;
-  TXiButton* XiButton11;
-  TXiButton* XiButton2;
-  TXiButton* XiButton12;
-  TXiButton* XiButton10;
-  TXiButton* XiButton14;
-  TXiButton* XiButton13;
-  TXiButton* XiButton17;
-  TXiButton* XiButton18;
+  GradientButton* XiButton1;
+  GradientButton* XiButton3;
+  GradientButton* XiButton4;
+  GradientButton* XiButton5;
+  GradientButton* XiButton6;
+  GradientButton* XiButton7;
+  GradientButton* XiButton8;
+  GradientButton* XiButton9;
+  GradientButton* XiButton15;
+  GradientButton* XiButton16;
+  GradientButton* XiButton11;
+  GradientButton* XiButton2;
+  GradientButton* XiButton12;
+  GradientButton* XiButton10;
+  GradientButton* XiButton14;
+  GradientButton* XiButton13;
+  GradientButton* XiButton17;
+  GradientButton* XiButton18;
   QMenu* PopupMenu1;
-  TShape* Shape2;
+  RectangleShape* Shape2;
   QFrame* Bevel1;
   QFrame* Bevel2;
-  THTMLabel* HTMLabel1;
-  TPictureBox* Image1;
-  TPictureBox* Image2;
+  HtmlLabel* HTMLabel1;
+  PictureBox* Image1;
+  PictureBox* Image2;
   QWidget* AdvOfficeStatusBar1;
   std::array<QWidget*, 4> StatusPanels{};
 
@@ -92,12 +92,12 @@ class TForm1 : public QWidget {
   QWidget* FieldOf(CalcInput f) const;
 
   // Handlers of the command buttons.
-  void EditDuration(CalcInput f);           // "..."
-  void XiButton10Click(TXiButton* sender);  // "Zapamitaj"
-  void XiButton12Click(TXiButton* sender);  // "Załaduj"
-  void XiButton17Click();                   // "o programie"
-  void XiButton18Click();                   // "legenda"
-  void XiButton9Click(TXiButton* sender);   // presets 8h, 24h, 31d
+  void EditDuration(CalcInput f);                // "..."
+  void XiButton10Click(GradientButton* sender);  // "Zapamitaj"
+  void XiButton12Click(GradientButton* sender);  // "Załaduj"
+  void XiButton17Click();                        // "o programie"
+  void XiButton18Click();                        // "legenda"
+  void XiButton9Click(GradientButton* sender);   // presets 8h, 24h, 31d
 
   // Saves a picture chosen by the user: as SVG or PNG by the file name's
   // ending, or by the chosen filter (whose ending is then added) when the
@@ -119,7 +119,18 @@ class TForm1 : public QWidget {
 
  private:
   bool placed_ = false;
+  // The controls, made in named parts in the order that stacks them.
   void CreateControls();
+  void SetUpWindowLook();
+  void CreatePresets();
+  void CreateChangeoverModeList();
+  void CreateConversionMenu();
+  void CreateProductionGroup();
+  void CreateSetsColumn();
+  void CreateAboutButton();
+  void CreateSummary();
+  void CreateResultPicture();
+  void CreateStatusBar();
   // The input rows (Unit_calc_inputs.cpp): fields, labels and "..."
   // buttons from one table, their wiring and accessible names.
   void CreateInputs();

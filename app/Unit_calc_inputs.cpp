@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Unit_calc.h"
+#include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 namespace {
 
@@ -53,13 +53,13 @@ const TInputRow kInputRows[] = {
 void TForm1::CreateInputs() {
   for (const TInputRow& r : kInputRows) {
     const CalcInputSpec& spec = InputSpec(r.input);
-    TSpinEditBase* field;
+    SpinEditBase* field;
     if (r.decimals == 0) {
-      auto* s = new TSpinEdit(this);
+      auto* s = new SpinEdit(this);
       s->setRange(static_cast<int>(spec.min), static_cast<int>(spec.max));
       field = s;
     } else {
-      auto* a = new TAdvSpinEdit(this);
+      auto* a = new DecimalSpinEdit(this);
       a->setRange(spec.min, spec.max);
       a->setPrecision(r.decimals);
       field = a;
@@ -81,10 +81,10 @@ void TForm1::CreateInputs() {
       l->setBuddy(field);
     }
     if (r.dots) {
-      auto* b = new TXiButton("...", this);
+      auto* b = new GradientButton("...", this);
       b->setObjectName(r.dots);
       b->setGeometry(r.dotsX, r.place.y(), 30, 24);
-      b->setColorScheme(TXiButton::ColorScheme::LightBlue);
+      b->setColorScheme(GradientButton::ColorScheme::LightBlue);
       b->setAccessibleName(QString("Czas w dniach, godzinach i minutach: ") + QString::fromUtf8(r.caption));
     }
   }
@@ -93,17 +93,18 @@ void TForm1::CreateInputs() {
 void TForm1::WireInputs() {
   for (const TInputRow& r : kInputRows) {
     const CalcInput f = r.input;
-    if (auto* s = qobject_cast<TSpinEdit*>(FieldOf(f)))
-      connect(s, &TSpinEdit::changed, this, [this, f, s] { model->InputTyped(f, s->Value(), s->text().isEmpty()); });
-    else if (auto* a = qobject_cast<TAdvSpinEdit*>(FieldOf(f)))
-      connect(a, &TAdvSpinEdit::changed, this,
+    if (auto* s = qobject_cast<SpinEdit*>(FieldOf(f)))
+      connect(s, &SpinEdit::changed, this, [this, f, s] { model->InputTyped(f, s->Value(), s->text().isEmpty()); });
+    else if (auto* a = qobject_cast<DecimalSpinEdit*>(FieldOf(f)))
+      connect(a, &DecimalSpinEdit::changed, this,
               [this, f, a] { model->InputTyped(f, a->FloatValue(), a->text().isEmpty()); });
-    if (r.dots) connect(findChild<TXiButton*>(r.dots), &QPushButton::clicked, this, [this, f] { EditDuration(f); });
+    if (r.dots)
+      connect(findChild<GradientButton*>(r.dots), &QPushButton::clicked, this, [this, f] { EditDuration(f); });
   }
 }
 
 void TForm1::BindDesignerNames() {
-  auto field = [this](CalcInput f) { return static_cast<TSpinEdit*>(FieldOf(f)); };
+  auto field = [this](CalcInput f) { return static_cast<SpinEdit*>(FieldOf(f)); };
   SpinEdit_tz = field(CalcInput::tz);
   SpinEdit_pp = field(CalcInput::pp);
   SpinEdit_pz = field(CalcInput::pz);
@@ -115,7 +116,7 @@ void TForm1::BindDesignerNames() {
   SpinEdit_wykonane = field(CalcInput::count);
   SpinEdit_braki = field(CalcInput::braki);
   SpinEdit10 = field(CalcInput::kr);
-  AdvSpinEdit1 = static_cast<TAdvSpinEdit*>(FieldOf(CalcInput::occ));
+  AdvSpinEdit1 = static_cast<DecimalSpinEdit*>(FieldOf(CalcInput::occ));
   auto label = [this](const char* name) { return findChild<QLabel*>(name, Qt::FindDirectChildrenOnly); };
   Label12 = label("Label12");
   Label3 = label("Label3");
@@ -128,7 +129,7 @@ void TForm1::BindDesignerNames() {
   Label11 = label("Label11");
   Label7 = label("Label7");
   Label13 = label("Label13");
-  auto button = [this](const char* name) { return findChild<TXiButton*>(name, Qt::FindDirectChildrenOnly); };
+  auto button = [this](const char* name) { return findChild<GradientButton*>(name, Qt::FindDirectChildrenOnly); };
   XiButton1 = button("XiButton1");
   XiButton3 = button("XiButton3");
   XiButton4 = button("XiButton4");

@@ -305,7 +305,7 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
 char* BatchWriter::RowRoom(TextOut& out, size_t bytes) const {
   // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
   const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount;
-  return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.max_length() + 4 * 140 + 2 * kDurationTextMax +
+  return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
                   kCalcInputCount * 24 + 16);
 }
 

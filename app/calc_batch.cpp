@@ -149,7 +149,7 @@ class Output {
 class Reading {
  public:
   Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total)
-      : reader_(reader), layout_(layout), rows_(layout, start, reader.decimal_comma()), total_(total) {}
+      : reader_(reader), layout_(layout), rows_(layout, start, reader.decimalComma()), total_(total) {}
 
   // False when the input has no more rows.
   bool Fill(BatchBlock& b) {

@@ -6,18 +6,18 @@
 #include <QMenu>
 #include <QPainter>
 
-TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent) {
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void TPictureBox::Repaint() {
+void PictureBox::RenderPicture() {
   if (!paint) return;
   setPixmap(QPixmap::fromImage(paint(devicePixelRatioF())));
   if (describe) setAccessibleDescription(describe());
 }
 
-void TPictureBox::paintEvent(QPaintEvent* e) {
+void PictureBox::paintEvent(QPaintEvent* e) {
   // Moved to a screen of another density: painted anew for it.
   if (paint && !pixmap().isNull() && pixmap().devicePixelRatio() != devicePixelRatioF()) {
     setPixmap(QPixmap::fromImage(paint(devicePixelRatioF())));
@@ -30,7 +30,7 @@ void TPictureBox::paintEvent(QPaintEvent* e) {
   p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
-void TPictureBox::keyPressEvent(QKeyEvent* e) {
+void PictureBox::keyPressEvent(QKeyEvent* e) {
   if (e->matches(QKeySequence::Copy)) {
     e->accept();
     emit copyRequested();
@@ -39,17 +39,17 @@ void TPictureBox::keyPressEvent(QKeyEvent* e) {
   QLabel::keyPressEvent(e);
 }
 
-void TPictureBox::contextMenuEvent(QContextMenuEvent* e) {
+void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
   // From the keyboard the menu opens over the picture, not at the mouse.
   ShowMenu(e->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(20, 20)) : e->globalPos());
 }
 
-void TPictureBox::ShowMenu(const QPoint& p) {
+void PictureBox::ShowMenu(const QPoint& p) {
   QMenu menu(this);
   QAction* copy = menu.addAction("Kopiuj obraz");
   copy->setShortcut(QKeySequence::Copy);
-  connect(copy, &QAction::triggered, this, &TPictureBox::copyRequested);
+  connect(copy, &QAction::triggered, this, &PictureBox::copyRequested);
   QAction* save = menu.addAction("Zapisz obraz jako... (PNG, SVG)");
-  connect(save, &QAction::triggered, this, &TPictureBox::saveRequested);
+  connect(save, &QAction::triggered, this, &PictureBox::saveRequested);
   menu.exec(p);
 }

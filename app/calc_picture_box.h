@@ -11,16 +11,16 @@
 
 class QMenu;
 
-class TPictureBox : public QLabel {
+class PictureBox : public QLabel {
   Q_OBJECT
  public:
-  explicit TPictureBox(QWidget* parent = nullptr);
+  explicit PictureBox(QWidget* parent = nullptr);
   // The picture's painter at a device pixel ratio (the window's model), set once.
   std::function<QImage(qreal devicePixelRatio)> paint;
   // What the picture shows, for a screen reader; read after each painting.
   std::function<QString()> describe;
   // Paints anew at the widget's device pixel ratio and shows it.
-  void Repaint();
+  void RenderPicture();
   // Opens the menu at the global point p (blocks until it closes).
   void ShowMenu(const QPoint& p);
 

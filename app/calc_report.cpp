@@ -10,7 +10,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// A Single as the shortest decimal that reads back as the same float.
+// A float as the shortest decimal that reads back as the same float.
 ordered_json Single(float v) {
   if (!std::isfinite(v)) return nullptr;
   char buf[32];

@@ -1,3 +1,4 @@
 #include "app/calc_version.h"
 
-const char* ProgramVersion() { return OEE_VERSION; }
+// OEE_PROGRAM_VERSION comes from the project version of the build (app/CMakeLists.txt).
+const char* ProgramVersion() { return OEE_PROGRAM_VERSION; }

@@ -1,5 +1,4 @@
-// The program's version: the build's project version, the one text that the
-// about box and "oeecalc --version" show.
+// The program's version, as the build's project version gives it ("2.6").
 #pragma once
 
 const char* ProgramVersion();

@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
-#include "platform/XiButton.h"
 
 namespace {
 Tcalc_info* g_info = nullptr;
@@ -19,7 +19,7 @@ void CreateCalcInfo() {
   if (!g_info) g_info = new Tcalc_info();
 }
 
-Tcalc_info& calc_info() {
+Tcalc_info& CalcInfo() {
   CreateCalcInfo();
   return *g_info;
 }
@@ -46,7 +46,7 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
   SetWidgetColor(this, Qt::white);
   setFont(Arial(13));
 
-  Shape1 = new TShape(this);
+  Shape1 = new RectangleShape(this);
   Shape1->setObjectName("Shape1");
   Shape1->setGeometry(-8, 16, 915, 65);
   Shape1->setPenColor(QColor(0x00, 0x50, 0xEF));
@@ -62,24 +62,24 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
   lp.setColor(QPalette::WindowText, Qt::white);
   Label1->setPalette(lp);
 
-  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(16, 104);
   HTMLabel1->setFont(Arial(13));
 
-  HTMLabel3 = new THTMLabel(this);
+  HTMLabel3 = new HtmlLabel(this);
   HTMLabel3->setObjectName("HTMLabel3");
   HTMLabel3->move(16, 384);
   HTMLabel3->setFont(Arial(15));
   HTMLabel3->setUrlColor(QColor(0x1C, 0x1C, 0xFF));
-  HTMLabel3->setLinkAction(THTMLabel::LinkAction::OpenUrl);
-  HTMLabel3->setHTMLText(QString("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
+  HTMLabel3->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
+  HTMLabel3->setHtmlText(QString("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
                                  "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>")
                              .arg(kPublicationsPage, kAboutSystemPage));
 
-  XiButton1 = new TXiButton("OK", this);
+  XiButton1 = new GradientButton("OK", this);
   XiButton1->setObjectName("XiButton1");
-  XiButton1->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton1->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton1->setGeometry(600, 453, 75, 25);
   connect(XiButton1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -92,4 +92,4 @@ void Tcalc_info::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
 }
 
-void Tcalc_info::FormCreate() { HTMLabel1->setHTMLText(Description()); }
+void Tcalc_info::FormCreate() { HTMLabel1->setHtmlText(Description()); }

@@ -3,9 +3,9 @@
 
 #include <QDialog>
 
-class THTMLabel;
-class TShape;
-class TXiButton;
+class HtmlLabel;
+class RectangleShape;
+class GradientButton;
 class QLabel;
 
 // Pages of the maker, shown as links in the about box and the status bar.
@@ -18,11 +18,11 @@ class Tcalc_info : public QDialog {
  public:
   explicit Tcalc_info(QWidget* parent = nullptr);
 
-  TShape* Shape1;
+  RectangleShape* Shape1;
   QLabel* Label1;
-  THTMLabel* HTMLabel1;
-  THTMLabel* HTMLabel3;
-  TXiButton* XiButton1;
+  HtmlLabel* HTMLabel1;
+  HtmlLabel* HTMLabel3;
+  GradientButton* XiButton1;
 
   // The description text set at creation.
   static QString Description();
@@ -35,6 +35,6 @@ class Tcalc_info : public QDialog {
 };
 
 // The one about box, created hidden at program start and kept until the end.
-Tcalc_info& calc_info();
+Tcalc_info& CalcInfo();
 // Creates it (the program entry does, right after the main window).
 void CreateCalcInfo();

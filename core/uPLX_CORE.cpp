@@ -119,9 +119,9 @@ void TPLXCore::Start(bool full) { Start(full, AppFolder(), ExeFileNameNoExt()); 
 void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string& exeNameNoExt) {
   TPLX_ConfigSet& S = CFG.S;
   TPLX_ConfigAfter& A = CFG.A;
-  app_folder_ = myfile.ForceBackslash(exeFolder);
+  appFolder_ = myfile.ForceBackslash(exeFolder);
 
-  // 1. process-wide formats of our own, whatever the regional settings
+  // Process-wide formats of our own, whatever the regional settings.
   TFormatSettings& fs = FormatSettings();
   fs.DecimalSeparator = '.';
   fs.ShortDateFormat = "yyyy-mm-dd";
@@ -131,39 +131,39 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   fs.ThousandSeparator = UserThousandSeparator();
   VCL.UpdateFormatSettings = false;
 
-  // 2. hints: lime, visible for a minute
+  // Hints: lime, visible for a minute.
   VCL.HintColor = 0x0000FF00;
   VCL.HintHidePause = 60000;
   if (host_) host_->SetHints(VCL.HintColor, VCL.HintHidePause);
 
-  // 3. application title
+  // The application's title.
   VCL.AppTitle = CFG.V.S.AppName;
   if (host_) host_->SetTitle(VCL.AppTitle);
 
-  // 4.
+  // The first lines of the configuration record: the program and its version.
   config_info.clear();
   config_info.push_back("application: " + CFG.V.S.AppName);
   config_info.push_back("version: " + CFG.V.ProgramId);
 
-  // 5.
+  // The server INI file's name, when the program gives none.
   if (S.serwer_ini_name.empty()) S.serwer_ini_name = "serwer.ini";
 
-  // 6. database path: given by the program, else from the server INI
+  // Database path: given by the program, else from the server INI.
   A.SerwerIni.reset();
   if (!S.set_serwer_path.empty()) {
     A.path_SerwerDataBase = S.set_serwer_path;
   } else {
-    A.SerwerIni = std::make_unique<TIniFile>(app_folder_ + S.serwer_ini_name);
+    A.SerwerIni = std::make_unique<TIniFile>(appFolder_ + S.serwer_ini_name);
     A.path_SerwerDataBase = A.SerwerIni->ReadString("sql", "baza", "");
-    A.SerwerIniFileName = app_folder_ + S.serwer_ini_name;
+    A.SerwerIniFileName = appFolder_ + S.serwer_ini_name;
   }
 
-  // 7.
-  A.path_exe = app_folder_;
+  // The executable's folder, its bin/ folder and the executable's name.
+  A.path_exe = appFolder_;
   A.path_bin = A.path_exe + "bin/";
   A.FileNameNoExt = exeNameNoExt;
 
-  // 8. user-data folder
+  // The user-data folder.
   const std::string local = A.SerwerIni ? A.SerwerIni->ReadString("local", "path", "") : std::string();
   S.path_user_ini_controll = !local.empty();
   auto shellFolder = [&](int index) {
@@ -188,17 +188,17 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   A.path_user_folder = myfile.ForceBackslash(A.path_user_folder);
   if (S.make_folders) myfile.MakeDir(A.path_user_folder);  // a failure shows where the data is written
 
-  // 9.
+  // The local databases lie in the user-data folder.
   A.local_database_path = A.path_user_folder + "bazy/";
 
-  // 10.
+  // Record the folders chosen so far.
   config_info.emplace_back();
-  config_info.push_back("serwerini: " + app_folder_ + S.serwer_ini_name);
+  config_info.push_back("serwerini: " + appFolder_ + S.serwer_ini_name);
   config_info.push_back("serwer: " + A.path_SerwerDataBase);
   config_info.push_back("path_user: " + A.path_user_folder);
   config_info.push_back("local_database_path: " + A.local_database_path);
 
-  // 11. the program's own INI files (nothing is created until written)
+  // The program's own INI files (nothing is created until written).
   A.SetIniFile = A.path_user_folder + A.FileNameNoExt + "Sets.ini";
   {
     const std::filesystem::path p(A.SetIniFile);
@@ -210,8 +210,8 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   A.AppLIniFile = std::make_unique<TIniFile>(A.SetLIniFile);
   config_info.push_back("set_ini: " + A.SetIniFile);
 
-  // 12. debugging switches
-  const std::string plxIni = app_folder_ + "_plx.ini";
+  // Debugging switches.
+  const std::string plxIni = appFolder_ + "_plx.ini";
   if (FileExists(plxIni)) {
     A.dbg_inifile = std::make_unique<TIniFile>(plxIni);
     A.dbg_lock_splash = A.dbg_inifile->ReadBool("set", "lock_splash", false);
@@ -222,7 +222,7 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
     A.dbg_1stdatabase_test = false;
   }
 
-  // 13. temporary folder (one level)
+  // The temporary folder (one level).
   A.path_temp_directory = myfile.f_FolderTemp() + "orvex_temporary/";
   if (S.make_folders) {
     std::error_code ec;
@@ -230,11 +230,11 @@ void TPLXCore::Start(bool full, const std::string& exeFolder, const std::string&
   }
   config_info.push_back("temp: " + A.path_temp_directory);
 
-  // 14.
+  // The debugging console, when the program asks for it.
   A.console_active = S.use_console;
   if (A.console_active) DEBUG.Start();
 
-  // 15.
+  // A full start registers the dialogs and creates the base database.
   if (full) {
     D.RegisterDialogForComponents();
     DB.CreateBaseDataBase();
@@ -252,7 +252,7 @@ void TPLXCore::add_start_info(const std::string& ev) {
 }
 
 bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
-  if (lock_fd_ >= 0) return true;  // this object already holds it
+  if (lockFd_ >= 0) return true;  // this object already holds it
   // the name becomes a file name: keep letters, digits and a few marks
   std::string name;
   for (char c : uniquestr) {
@@ -264,7 +264,7 @@ bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return true;  // no guard possible: let this instance run
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lock_fd_ = fd;
+    lockFd_ = fd;
     MuxHWND = static_cast<uint32_t>(fd) + 1;
     return true;
   }
@@ -282,9 +282,9 @@ bool TPLXCore::OneInstanceMutex(const std::string& uniquestr) {
 }
 
 void TPLXCore::OneInstanceMutexDestroy() {
-  if (lock_fd_ < 0) return;
-  ::close(lock_fd_);  // closing releases the lock
-  lock_fd_ = -1;
+  if (lockFd_ < 0) return;
+  ::close(lockFd_);  // closing releases the lock
+  lockFd_ = -1;
   MuxHWND = 0;
 }
 
@@ -304,7 +304,7 @@ void TPLXCore::Open_Path_User_Folder() {
 
 void TPLXCore::executeHelp(int32_t i) {
   switch (CFG.S.help_mode) {
-    case 1: mysystem.execute((app_folder_.empty() ? AppFolder() : app_folder_) + CFG.S.help_pdf); break;
+    case 1: mysystem.execute((appFolder_.empty() ? AppFolder() : appFolder_) + CFG.S.help_pdf); break;
     case 2:
       if (host_) host_->ShowHelpTopic(i);
       break;

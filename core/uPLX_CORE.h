@@ -262,12 +262,12 @@ class TPLXCore {
   TPLX_AppHost* Host() const { return host_.get(); }
 
   // The executable folder the last Start used (ending with "/").
-  const std::string& StartFolder() const { return app_folder_; }
+  const std::string& StartFolder() const { return appFolder_; }
 
  private:
   std::shared_ptr<TPLX_AppHost> host_;
-  std::string app_folder_;
-  int lock_fd_ = -1;
+  std::string appFolder_;
+  int lockFd_ = -1;
 };
 
 // The shared core object, created on first use, kept until the process ends.

@@ -8,9 +8,9 @@
 
 #include "dialogs/uPLX_D_Tools.h"
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
-#include "platform/XiButton.h"
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 
@@ -21,7 +21,7 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   SetWidgetColor(this, Qt::black);
   setFont(Tahoma(11));
 
-  Shape1 = new TShape(this);
+  Shape1 = new RectangleShape(this);
   Shape1->setPenWidth(5);
 
   Image1 = new QLabel(this);
@@ -29,32 +29,32 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->move(63, 28);
   HTMLabel1->setFontPixels(12);
 
-  Panel1 = new TPanel(this);
+  Panel1 = new ColorPanel(this);
   // Designed captions; Build replaces them for the styles it knows.
-  XiButton1 = new TXiButton("OK", Panel1);
+  XiButton1 = new GradientButton("OK", Panel1);
   XiButton1->setFaceColor(ColorOfTColor(0x98EBB7));
   XiButton1->setFont(Arial(19));
-  XiButton2 = new TXiButton("Anuluj", Panel1);
+  XiButton2 = new GradientButton("Anuluj", Panel1);
   XiButton2->setFaceColor(ColorOfTColor(0xC6C6FF));
   XiButton2->setFont(Arial(19));
 
-  XiButton_close = new TXiButton("X", this);
+  XiButton_close = new GradientButton("X", this);
   XiButton_close->resize(24, 23);
-  XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));
 
   connect(XiButton1, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton1Click);
   connect(XiButton2, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton2Click);
   connect(XiButton_close, &QPushButton::clicked, this, &TPLX_D_DBOX::XiButton2Click);
-  connect(HTMLabel1, &THTMLabel::anchorClicked, this, &TPLX_D_DBOX::HTMLabel1AnchorClick);
+  connect(HTMLabel1, &HtmlLabel::anchorClicked, this, &TPLX_D_DBOX::HTMLabel1AnchorClick);
   // The box sees Enter and Escape before a focused button does.
   for (QWidget* b : {XiButton1, XiButton2, XiButton_close}) b->installEventFilter(this);
 
-  dialog_tool().SetMouseDrag(this);
+  DialogTool().SetMouseDrag(this);
   LayoutBar();
 }
 
@@ -75,7 +75,7 @@ void TPLX_D_DBOX::LayoutBar() {
 }
 
 void TPLX_D_DBOX::Build() {
-  tdialog_tool& t = dialog_tool();
+  tdialog_tool& t = DialogTool();
   const uint8_t styl = dset.styl;
   t.SetDilogLook(styl, Panel1, Shape1, HTMLabel1);
 
@@ -180,7 +180,7 @@ void TPLX_D_DBOX::changeEvent(QEvent* e) {
   // The top strip and the frame turn red while another window is active.
   SetWidgetColor(this, active ? QColor(Qt::black) : ColorOfTColor(0x0000FF));
   if (active) {
-    if (dset.position_mode == 0) dialog_tool().mouse_goto(this, 10, 10);
-    dialog_tool().fakeEdit(this);
+    if (dset.position_mode == 0) DialogTool().mouse_goto(this, 10, 10);
+    DialogTool().fakeEdit(this);
   }
 }

@@ -11,10 +11,10 @@
 
 #include "core/uPLX_D.h"
 
-class THTMLabel;
-class TPanel;
-class TShape;
-class TXiButton;
+class HtmlLabel;
+class ColorPanel;
+class RectangleShape;
+class GradientButton;
 
 class TPLX_D_DBOX : public QDialog {
   Q_OBJECT
@@ -27,13 +27,13 @@ class TPLX_D_DBOX : public QDialog {
   QString resultStr = "ANULUJ";
   int32_t Tag = 0;
 
-  TShape* Shape1;
+  RectangleShape* Shape1;
   QLabel* Image1;
-  THTMLabel* HTMLabel1;
-  TPanel* Panel1;
-  TXiButton* XiButton1;
-  TXiButton* XiButton2;
-  TXiButton* XiButton_close;
+  HtmlLabel* HTMLabel1;
+  ColorPanel* Panel1;
+  GradientButton* XiButton1;
+  GradientButton* XiButton2;
+  GradientButton* XiButton_close;
 
   // Sizes, colours, texts and place of the box from dset.
   void Build();

@@ -4,9 +4,9 @@
 
 #include "dialogs/uPLX_D_Tools.h"
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
-#include "platform/XiButton.h"
 
 namespace {
 TPLX_D_MSG* g_msg = nullptr;
@@ -27,13 +27,13 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   SetWidgetColor(this, Qt::black);
   setFont(Arial(16));
 
-  Shape1 = new TShape(this);
+  Shape1 = new RectangleShape(this);
   Shape1->setGeometry(2, 13, 457 - 4, 80 - 13 - 2);
   Shape1->setPenWidth(1);
   Shape1->setBrushColor(Qt::white);
   Shape1->setPenColor(Qt::white);
 
-  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->move(67, 20);
   HTMLabel1->setFontPixels(16);
 
@@ -42,9 +42,9 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-  XiButton_close = new TXiButton("X", this);
+  XiButton_close = new GradientButton("X", this);
   XiButton_close->setGeometry(425, 8, 24, 23);
-  XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));
   XiButton_close->setFocusPolicy(Qt::NoFocus);
 
@@ -53,18 +53,18 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   connect(Timer1, &QTimer::timeout, this, &TPLX_D_MSG::Timer1Timer);
   connect(XiButton_close, &QPushButton::clicked, this, &TPLX_D_MSG::XiButton_closeClick);
 
-  dialog_tool().SetMouseDrag(this);
+  DialogTool().SetMouseDrag(this);
 }
 
 void TPLX_D_MSG::ShowMsg(const QString& msg, int aStyl, int32_t atime, QWidget* master) {
-  HTMLabel1->setHTMLText(msg);
+  HTMLabel1->setHtmlText(msg);
   static const struct {
     int picture;
     uint32_t fill;
   } looks[4] = {{1, 0xB3FFFF}, {2, 0xF3F3F3}, {3, 0xCECEFF}, {7, 0x2FFF2F}};
   if (aStyl >= 0 && aStyl <= 3) {
     styl = aStyl;
-    const QPixmap pm = dialog_tool().GetGraphic(looks[aStyl].picture);
+    const QPixmap pm = DialogTool().GetGraphic(looks[aStyl].picture);
     Image1->setPixmap(pm);
     Image1->resize(pm.size());
     const QColor fill = ColorOfTColor(looks[aStyl].fill);
@@ -74,7 +74,7 @@ void TPLX_D_MSG::ShowMsg(const QString& msg, int aStyl, int32_t atime, QWidget* 
   if (master) {
     move(master->x() + 30, master->y() + 50);
   } else {
-    dialog_tool().CenterOnScreen(this);
+    DialogTool().CenterOnScreen(this);
   }
   show();
   RaiseWindow(this);

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <cstdint>
 
-class THTMLabel;
-class TShape;
-class TXiButton;
+class HtmlLabel;
+class RectangleShape;
+class GradientButton;
 
 class TPLX_D_MSG : public QWidget {
   Q_OBJECT
@@ -21,10 +21,10 @@ class TPLX_D_MSG : public QWidget {
   int32_t count = 0;  // remaining ticks
   int styl = -1;      // style of the picture and fill shown (-1: none yet)
 
-  TShape* Shape1;
-  THTMLabel* HTMLabel1;
+  RectangleShape* Shape1;
+  HtmlLabel* HTMLabel1;
   QLabel* Image1;
-  TXiButton* XiButton_close;
+  GradientButton* XiButton_close;
   QTimer* Timer1;
 
   // Shows msg; styles 0..3 choose picture and fill, others keep the

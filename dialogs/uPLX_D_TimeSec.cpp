@@ -8,17 +8,17 @@
 
 #include "dialogs/uPLX_D_Tools.h"
 #include "platform/FixedPalette.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 
 namespace {
 
-TSpinEdit* NewField(QWidget* parent, int x, int maxValue) {
-  auto* e = new TSpinEdit(parent);
+SpinEdit* NewField(QWidget* parent, int x, int maxValue) {
+  auto* e = new SpinEdit(parent);
   e->setGeometry(x, 56, 65, 28);
   e->setRange(0, maxValue);
   e->setFont(Arial(16));
@@ -45,13 +45,13 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   UseFixedPalette(this);
   SetWidgetColor(this, Qt::black);
 
-  Shape1 = new TShape(this);
+  Shape1 = new RectangleShape(this);
   Shape1->setGeometry(2, 20, 281 - 4, 163 - 20);
   Shape1->setBrushColor(ColorOfTColor(0xF5F5F5));
   Shape1->setPenColor(ColorOfTColor(0xFFD7AE));
   Shape1->setPenWidth(5);
 
-  HTMLabel1 = new THTMLabel(this);
+  HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->move(17, 28);
   HTMLabel1->setFontPixels(13);
 
@@ -62,22 +62,22 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   Label2 = NewUnit(this, 88);
   Label3 = NewUnit(this, 160);
 
-  Panel1 = new TPanel(this);
+  Panel1 = new ColorPanel(this);
   Panel1->setGeometry(2, 163 - 2 - 53, 281 - 4, 53);
   Panel1->setColor(ColorOfTColor(0x198DCE));
 
-  XiButton1 = new TXiButton(Panel1);
+  XiButton1 = new GradientButton(Panel1);
   XiButton1->setGeometry(6, 6, 99, 41);
   XiButton1->setFaceColor(ColorOfTColor(0x98EBB7));
   XiButton1->setFont(Arial(19));
-  XiButton2 = new TXiButton(Panel1);
+  XiButton2 = new GradientButton(Panel1);
   XiButton2->setGeometry(6 + 99 + 6 + 6, 6, 99, 41);
   XiButton2->setFaceColor(ColorOfTColor(0xC6C6FF));
   XiButton2->setFont(Arial(19));
 
-  XiButton4 = new TXiButton("wyzeruj", this);
+  XiButton4 = new GradientButton("wyzeruj", this);
   XiButton4->setGeometry(17, 105, 65, 17);
-  XiButton4->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton4->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton4->setFocusPolicy(Qt::ClickFocus);
   // "wyzeruj" reaches over the top edge of OK: OK stays on top there (and
   // takes the clicks); elsewhere "wyzeruj" lies above the button bar.
@@ -86,9 +86,9 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   const QRect ok(XiButton1->mapTo(this, QPoint(0, 0)), XiButton1->size());
   XiButton4->setMask(QRegion(XiButton4->rect()).subtracted(ok.translated(-XiButton4->pos())));
 
-  XiButton_close = new TXiButton("X", this);
+  XiButton_close = new GradientButton("X", this);
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);
-  XiButton_close->setColorScheme(TXiButton::ColorScheme::Silver);
+  XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));
 
   connect(XiButton1, &QPushButton::clicked, this, &TPLX_D_TimeSec::XiButton1Click);
@@ -96,7 +96,7 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   connect(XiButton4, &QPushButton::clicked, this, &TPLX_D_TimeSec::XiButton4Click);
   connect(XiButton_close, &QPushButton::clicked, this, &TPLX_D_TimeSec::XiButton_closeClick);
 
-  dialog_tool().SetMouseDrag(this);
+  DialogTool().SetMouseDrag(this);
 }
 
 TPLX_D_TimeSec::~TPLX_D_TimeSec() {
@@ -104,7 +104,7 @@ TPLX_D_TimeSec::~TPLX_D_TimeSec() {
 }
 
 void TPLX_D_TimeSec::Build() {
-  tdialog_tool& t = dialog_tool();
+  tdialog_tool& t = DialogTool();
   XiButton_close->move(width() - XiButton_close->width() - 10, XiButton_close->y());
   t.FormPosition(1, this);
   if (startsec > 0) {
@@ -156,7 +156,7 @@ void TPLX_D_TimeSec::XiButton_closeClick() { reject(); }
 
 void TPLX_D_TimeSec::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) dialog_tool().mouse_goto(this, 10, 10);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) DialogTool().mouse_goto(this, 10, 10);
 }
 
 void TPLX_D_TimeSec::keyPressEvent(QKeyEvent* e) {

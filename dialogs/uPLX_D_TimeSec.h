@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <cstdint>
 
-class THTMLabel;
-class TPanel;
-class TShape;
-class TSpinEdit;
-class TXiButton;
+class HtmlLabel;
+class ColorPanel;
+class RectangleShape;
+class SpinEdit;
+class GradientButton;
 
 class TPLX_D_TimeSec : public QDialog {
   Q_OBJECT
@@ -23,19 +23,19 @@ class TPLX_D_TimeSec : public QDialog {
   QString hcaption;
   int32_t Tag = 0;
 
-  TShape* Shape1;
-  THTMLabel* HTMLabel1;
-  TSpinEdit* SpinEdit1;  // days
-  TSpinEdit* SpinEdit2;  // hours
-  TSpinEdit* SpinEdit3;  // minutes
+  RectangleShape* Shape1;
+  HtmlLabel* HTMLabel1;
+  SpinEdit* SpinEdit1;  // days
+  SpinEdit* SpinEdit2;  // hours
+  SpinEdit* SpinEdit3;  // minutes
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
-  TPanel* Panel1;
-  TXiButton* XiButton1;  // OK
-  TXiButton* XiButton2;  // Cancel
-  TXiButton* XiButton4;  // "wyzeruj"
-  TXiButton* XiButton_close;
+  ColorPanel* Panel1;
+  GradientButton* XiButton1;  // OK
+  GradientButton* XiButton2;  // Cancel
+  GradientButton* XiButton4;  // "wyzeruj"
+  GradientButton* XiButton_close;
 
   // Places the form and fills the fields from startsec and the phrases.
   void Build();

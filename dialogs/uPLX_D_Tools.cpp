@@ -17,10 +17,10 @@
 
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 namespace {
 
@@ -274,12 +274,12 @@ tdialog_tool::tdialog_tool() {
   RES = new TPLX_RES_DM;  // lives as long as the program
 }
 
-tdialog_tool& dialog_tool() {
+tdialog_tool& DialogTool() {
   static tdialog_tool* tool = new tdialog_tool;
   return *tool;
 }
 
-void tdialog_tool::SetDilogLook(uint8_t nr, TPanel* p, TShape* S, THTMLabel* hl) {
+void tdialog_tool::SetDilogLook(uint8_t nr, ColorPanel* p, RectangleShape* S, HtmlLabel* hl) {
   const TDialogLook look = nr < DL.size() ? DL[nr] : TDialogLook{};
   if (p) p->setColor(ColorOfTColor(mygraph.Darker(look.color, 20)));
   if (hl) hl->setFontColor(ColorOfTColor(look.tcolor));
@@ -289,14 +289,14 @@ void tdialog_tool::SetDilogLook(uint8_t nr, TPanel* p, TShape* S, THTMLabel* hl)
   }
 }
 
-void tdialog_tool::SetHlabel(THTMLabel* hl, const QString& txt, int fsize) {
+void tdialog_tool::SetHlabel(HtmlLabel* hl, const QString& txt, int fsize) {
   QString t = txt;
   for (int i = 0; i <= 9; ++i)
     t.replace(QString("imgx%1").arg(i), QString("<img \"idx:%1\">").arg(i), Qt::CaseInsensitive);
   hl->setImages(RES->InfoImages);
   hl->setFontPoints(fsize);
-  hl->setHTMLText(t);
-  hl->relayout();
+  hl->setHtmlText(t);
+  hl->Relayout();
   HLabelW = hl->textWidth();
   HlabelH = hl->textHeight();
 }
@@ -355,7 +355,7 @@ void tdialog_tool::SetMouseDrag(QWidget* f) {
   f->installEventFilter(new TDragFilter(f));
 }
 
-void tdialog_tool::SetYesNoButton(TXiButton* bYes, TXiButton* bNo, bool asAnuluj) {
+void tdialog_tool::SetYesNoButton(GradientButton* bYes, GradientButton* bNo, bool asAnuluj) {
   bYes->setText(glang(asAnuluj ? 3 : 1));
   bNo->setText(glang(asAnuluj ? 4 : 2));
 }
@@ -401,14 +401,14 @@ void tdialog_tool::VFullScreen(QWidget* f) {
   f->resize(f->width(), ScreenRect().height() - GetTaskBarHeight() - 40);
 }
 
-void tdialog_tool::SpiTime(double atime, TSpinEdit* sph, TSpinEdit* spm, TSpinEdit* sps) {
+void tdialog_tool::SpiTime(double atime, SpinEdit* sph, SpinEdit* spm, SpinEdit* sps) {
   double frac = atime - std::floor(atime);
   long long secs = std::llround(frac * 86400.0);
   if (secs >= 86400) secs = 0;
   sph->setValue(static_cast<int>(secs / 3600));
   spm->setValue(static_cast<int>(secs / 60 % 60));
   sps->setValue(static_cast<int>(secs % 60));
-  for (TSpinEdit* e : {sph, spm, sps}) e->setFrame(false);
+  for (SpinEdit* e : {sph, spm, sps}) e->setFrame(false);
 }
 
 void tdialog_tool::fakeEdit(QWidget* f) {

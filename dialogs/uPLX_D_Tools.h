@@ -10,11 +10,11 @@
 
 class QDialog;
 class QWidget;
-class THTMLabel;
-class TPanel;
-class TShape;
-class TSpinEdit;
-class TXiButton;
+class HtmlLabel;
+class ColorPanel;
+class RectangleShape;
+class SpinEdit;
+class GradientButton;
 
 // Colours of one dialog style ($00BBGGRR values).
 struct TDialogLook {
@@ -49,11 +49,11 @@ class tdialog_tool {
   // Panel colour := look nr colour darker by 20 %; label text colour := look
   // nr text colour; shape outline and fill := look nr colour. Any of the
   // three may be null.
-  void SetDilogLook(uint8_t nr, TPanel* p, TShape* S, THTMLabel* hl);
+  void SetDilogLook(uint8_t nr, ColorPanel* p, RectangleShape* S, HtmlLabel* hl);
   // Puts txt into hl ("imgx0".."imgx9", any letter case, become pictures of
   // the info-box image list), sets the font size in points, lays it out and
   // records its size in HLabelW and HlabelH.
-  void SetHlabel(THTMLabel* hl, const QString& txt, int fsize);
+  void SetHlabel(HtmlLabel* hl, const QString& txt, int fsize);
   QPixmap GetGraphic(uint8_t nr) const;
   // 0 centres f on the screen, 1 puts it at the mouse pointer, else nothing.
   void FormPosition(uint8_t nr, QWidget* f);
@@ -66,7 +66,7 @@ class tdialog_tool {
   // Lets the user drag the frameless window f by pressing the left mouse
   // button on its background.
   void SetMouseDrag(QWidget* f);
-  void SetYesNoButton(TXiButton* bYes, TXiButton* bNo, bool asAnuluj);
+  void SetYesNoButton(GradientButton* bYes, GradientButton* bNo, bool asAnuluj);
   // Shows AForm modally over a half-transparent layer of colour aColor laid
   // over AParent (the active window when null); returns the modal result.
   int ShowLayerModal(QDialog* AForm, uint32_t aColor, QWidget* AParent);
@@ -74,7 +74,7 @@ class tdialog_tool {
   void SetMaxHeight(QWidget* f);
   void VFullScreen(QWidget* f);
   // Hours, minutes and seconds of the date-time atime into three fields.
-  void SpiTime(double atime, TSpinEdit* sph, TSpinEdit* spm, TSpinEdit* sps);
+  void SpiTime(double atime, SpinEdit* sph, SpinEdit* spm, SpinEdit* sps);
   // Adds a zero-width edit "fakeedit" to f and gives it the keyboard focus.
   void fakeEdit(QWidget* f);
 
@@ -87,4 +87,4 @@ void RaiseWindow(QWidget* w);
 
 // The one shared instance, created on first use (after the application
 // object) and kept until the process ends.
-tdialog_tool& dialog_tool();
+tdialog_tool& DialogTool();

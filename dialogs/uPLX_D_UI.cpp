@@ -14,7 +14,7 @@
 int32_t TPLX_DialogQtUI::RunTimeSec(const std::string& caption, int32_t startSec) {
   TPLX_D_TimeSec f;
   f.startsec = startSec;
-  f.HTMLabel1->setHTMLText(QString::fromStdString(caption));
+  f.HTMLabel1->setHtmlText(QString::fromStdString(caption));
   f.Build();
   f.exec();
   return f.startsec;
@@ -25,9 +25,9 @@ TDialogResult TPLX_DialogQtUI::RunDBox(const TDialogSet& dset, uint8_t useLayer)
   box.dset = dset;
   box.Build();
   if (useLayer == 1)
-    dialog_tool().ShowLayerModal(&box, 0xC0C0C0, nullptr);
+    DialogTool().ShowLayerModal(&box, 0xC0C0C0, nullptr);
   else if (useLayer == 2)
-    dialog_tool().ShowLayerModal(&box, 0x0000FF, nullptr);
+    DialogTool().ShowLayerModal(&box, 0x0000FF, nullptr);
   else
     box.exec();
   TDialogResult r;

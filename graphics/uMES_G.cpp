@@ -8,7 +8,7 @@
 
 namespace {
 
-// Nearest integer, ties to even, kept to 32 bits the way an Int64 result is
+// Nearest integer, ties to even, kept to 32 bits the way a 64-bit result is
 // narrowed to a 32-bit integer (low 32 bits); never undefined for huge values.
 int32_t RoundTo32(long double v) {
   const long double r = std::nearbyint(v);

@@ -54,29 +54,29 @@ class TCanvas {
  public:
   virtual ~TCanvas() = default;
 
-  virtual void SetPenColor(TColor c) { pen_color_ = c; }
-  virtual void SetPenWidth(int32_t w) { pen_width_ = w; }
-  virtual void SetBrushColor(TColor c) { brush_color_ = c; }
-  virtual void SetFontName(const std::string& name) { font_name_ = name; }
-  virtual void SetFontSize(int32_t points) { font_size_ = points; }
-  virtual void SetFontColor(TColor c) { font_color_ = c; }
+  virtual void SetPenColor(TColor c) { penColor_ = c; }
+  virtual void SetPenWidth(int32_t w) { penWidth_ = w; }
+  virtual void SetBrushColor(TColor c) { brushColor_ = c; }
+  virtual void SetFontName(const std::string& name) { fontName_ = name; }
+  virtual void SetFontSize(int32_t points) { fontSize_ = points; }
+  virtual void SetFontColor(TColor c) { fontColor_ = c; }
   // Escapement in tenths of a degree, counter-clockwise.
-  virtual void SetFontOrientation(int32_t tenths) { font_orientation_ = tenths; }
-  virtual void SetFontStyle(TFontStyles s) { font_style_ = s; }
-  virtual void SetBkMode(TBkMode m) { bk_mode_ = m; }
+  virtual void SetFontOrientation(int32_t tenths) { fontOrientation_ = tenths; }
+  virtual void SetFontStyle(TFontStyles s) { fontStyle_ = s; }
+  virtual void SetBkMode(TBkMode m) { bkMode_ = m; }
 
-  TColor PenColor() const { return pen_color_; }
-  int32_t PenWidth() const { return pen_width_; }
-  TColor BrushColor() const { return brush_color_; }
-  const std::string& FontName() const { return font_name_; }
-  int32_t FontSize() const { return font_size_; }
-  TColor FontColor() const { return font_color_; }
-  int32_t FontOrientation() const { return font_orientation_; }
-  TFontStyles FontStyle() const { return font_style_; }
-  TBkMode BkMode() const { return bk_mode_; }
-  TPoint PenPos() const { return pen_pos_; }
+  TColor PenColor() const { return penColor_; }
+  int32_t PenWidth() const { return penWidth_; }
+  TColor BrushColor() const { return brushColor_; }
+  const std::string& FontName() const { return fontName_; }
+  int32_t FontSize() const { return fontSize_; }
+  TColor FontColor() const { return fontColor_; }
+  int32_t FontOrientation() const { return fontOrientation_; }
+  TFontStyles FontStyle() const { return fontStyle_; }
+  TBkMode BkMode() const { return bkMode_; }
+  TPoint PenPos() const { return penPos_; }
 
-  virtual void MoveTo(int32_t x, int32_t y) { pen_pos_ = {x, y}; }
+  virtual void MoveTo(int32_t x, int32_t y) { penPos_ = {x, y}; }
   virtual void LineTo(int32_t x, int32_t y) = 0;
   virtual void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) = 0;
   virtual void TextOut(int32_t x, int32_t y, const std::string& text) = 0;
@@ -86,16 +86,16 @@ class TCanvas {
   virtual TRect ClipRect() const = 0;
 
  protected:
-  TColor pen_color_ = clBlack;
-  int32_t pen_width_ = 1;
-  TColor brush_color_ = clWhite;
-  std::string font_name_ = "Arial";
-  int32_t font_size_ = 8;
-  TColor font_color_ = clBlack;
-  int32_t font_orientation_ = 0;
-  TFontStyles font_style_ = 0;
-  TBkMode bk_mode_ = TBkMode::Opaque;
-  TPoint pen_pos_;
+  TColor penColor_ = clBlack;
+  int32_t penWidth_ = 1;
+  TColor brushColor_ = clWhite;
+  std::string fontName_ = "Arial";
+  int32_t fontSize_ = 8;
+  TColor fontColor_ = clBlack;
+  int32_t fontOrientation_ = 0;
+  TFontStyles fontStyle_ = 0;
+  TBkMode bkMode_ = TBkMode::Opaque;
+  TPoint penPos_;
 };
 
 // Outline through x..x+w and y..y+h inclusive, drawn as four line segments

@@ -3,7 +3,7 @@
 #include "lib/uPLXL.h"
 
 void TTeeCanvas::SetBackMode(TCanvasBackMode m) {
-  back_mode_ = m;
+  backMode_ = m;
   TCanvas::SetBkMode(m == TCanvasBackMode::cbmTransparent ? TBkMode::Transparent : TBkMode::Opaque);
 }
 
@@ -13,15 +13,15 @@ void TTeeCanvas::SetBkMode(TBkMode m) {
 
 void TTeeCanvas::Realize() {
   TCanvas& s = surface_;
-  if (s.PenColor() != pen_color_) s.SetPenColor(pen_color_);
-  if (s.PenWidth() != pen_width_) s.SetPenWidth(pen_width_);
-  if (s.BrushColor() != brush_color_) s.SetBrushColor(brush_color_);
-  if (s.FontName() != font_name_) s.SetFontName(font_name_);
-  if (s.FontSize() != font_size_) s.SetFontSize(font_size_);
-  if (s.FontColor() != font_color_) s.SetFontColor(font_color_);
-  if (s.FontOrientation() != font_orientation_) s.SetFontOrientation(font_orientation_);
-  if (s.FontStyle() != font_style_) s.SetFontStyle(font_style_);
-  if (s.BkMode() != bk_mode_) s.SetBkMode(bk_mode_);
+  if (s.PenColor() != penColor_) s.SetPenColor(penColor_);
+  if (s.PenWidth() != penWidth_) s.SetPenWidth(penWidth_);
+  if (s.BrushColor() != brushColor_) s.SetBrushColor(brushColor_);
+  if (s.FontName() != fontName_) s.SetFontName(fontName_);
+  if (s.FontSize() != fontSize_) s.SetFontSize(fontSize_);
+  if (s.FontColor() != fontColor_) s.SetFontColor(fontColor_);
+  if (s.FontOrientation() != fontOrientation_) s.SetFontOrientation(fontOrientation_);
+  if (s.FontStyle() != fontStyle_) s.SetFontStyle(fontStyle_);
+  if (s.BkMode() != bkMode_) s.SetBkMode(bkMode_);
 }
 
 void TTeeCanvas::MoveTo(int32_t x, int32_t y) {
@@ -31,9 +31,9 @@ void TTeeCanvas::MoveTo(int32_t x, int32_t y) {
 
 void TTeeCanvas::LineTo(int32_t x, int32_t y) {
   Realize();
-  if (surface_.PenPos() != pen_pos_) surface_.MoveTo(pen_pos_.x, pen_pos_.y);
+  if (surface_.PenPos() != penPos_) surface_.MoveTo(penPos_.x, penPos_.y);
   surface_.LineTo(x, y);
-  pen_pos_ = {x, y};
+  penPos_ = {x, y};
 }
 
 void TTeeCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

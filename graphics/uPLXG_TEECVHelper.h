@@ -14,7 +14,7 @@ class TTeeCanvas : public TCanvas {
   // surface: the canvas the chart is drawn on; it must outlive this object.
   explicit TTeeCanvas(TCanvas& surface) : surface_(surface) {}
 
-  TCanvasBackMode BackMode() const { return back_mode_; }
+  TCanvasBackMode BackMode() const { return backMode_; }
   void SetBackMode(TCanvasBackMode m);
   void SetBkMode(TBkMode m) override;
 
@@ -31,7 +31,7 @@ class TTeeCanvas : public TCanvas {
   void Realize();
 
   TCanvas& surface_;
-  TCanvasBackMode back_mode_ = TCanvasBackMode::cbmOpaque;
+  TCanvasBackMode backMode_ = TCanvasBackMode::cbmOpaque;
 };
 
 // The same operations as on a plain canvas, through the chart canvas's pen,

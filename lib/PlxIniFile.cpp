@@ -63,7 +63,7 @@ bool ParseInt32(std::string_view text, int32_t& out) {
     if (t.size() > 8) return false;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v, 16);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-    // eight hexadecimal digits are the 32-bit pattern, as the original reads them
+    // up to eight hexadecimal digits are a 32-bit pattern: 0xFFFFFFFF reads as -1
     auto bits = static_cast<uint32_t>(v);
     if (neg) bits = 0u - bits;
     out = static_cast<int32_t>(bits);

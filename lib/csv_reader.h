@@ -68,7 +68,7 @@ class CsvReader {
   // The separator, found when the first record is read.
   char separator() const { return sep_; }
   // Numbers may have a decimal comma: the separator is ";" or a tab.
-  bool decimal_comma() const { return sep_ == ';' || sep_ == '\t'; }
+  bool decimalComma() const { return sep_ == ';' || sep_ == '\t'; }
   // Where field (0-based) of the last record starts.
   CsvPosition Locate(const CsvRecord& record, size_t field) const;
   // Bytes of the input taken by the records read so far.

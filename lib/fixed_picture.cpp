@@ -33,11 +33,11 @@ char* FixedPicture::Put(char* p, float v) const {
   static constexpr double kScale[] = {1, 10, 100, 1000, 10000};
   auto general = [&] {
     const std::string text = FormatFloat(picture_, v);
-    std::memcpy(p, text.data(), std::min(text.size(), max_length()));
-    return p + std::min(text.size(), max_length());
+    std::memcpy(p, text.data(), std::min(text.size(), maxLength()));
+    return p + std::min(text.size(), maxLength());
   };
   if (!fast_ || !(std::fabs(v) < 1e9f)) return general();
-  // exact: 24 bits of a Single times at most 14 bits
+  // exact: the 24 bits of a float times at most 14 bits
   const double scaled = std::fabs(static_cast<double>(v) * kScale[decimals_]);
   auto units = static_cast<uint64_t>(scaled);
   if (scaled - static_cast<double>(units) >= 0.5) ++units;
@@ -80,7 +80,7 @@ char* FixedPicture::Put(char* p, float v) const {
     std::memcpy(p, point, 4);
     p += decimals_;
   }
-  if (suffix_.size() <= 8) {  // within the room that max_length keeps
+  if (suffix_.size() <= 8) {  // within the room that maxLength keeps
     std::memcpy(p, suffix8_, 8);
     return p + suffix_.size();
   }
@@ -90,12 +90,12 @@ char* FixedPicture::Put(char* p, float v) const {
 
 void FixedPicture::Append(std::string& out, float v) const {
   char local[256];
-  if (max_length() <= sizeof local) {
+  if (maxLength() <= sizeof local) {
     out.append(local, Put(local, v));
     return;
   }
   const size_t at = out.size();
-  out.resize(at + max_length());
+  out.resize(at + maxLength());
   out.resize(static_cast<size_t>(Put(out.data() + at, v) - out.data()));
 }
 

@@ -11,17 +11,17 @@ class FixedPicture {
  public:
   explicit FixedPicture(std::string_view picture);
 
-  // Appends FormatFloat(picture, v). A Single has so few significant digits
+  // Appends FormatFloat(picture, v). A float has so few significant digits
   // that FormatFloat's rounding to 15 digits never moves it across a half of
   // the last printed digit, so the text is the exact value rounded half away
   // from zero. Values that print as zero, values of 10^9 and more, NaN and
   // other pictures go through FormatFloat itself.
   void Append(std::string& out, float v) const;
   std::string Format(float v) const;
-  // The same text written at p, which has room for max_length() bytes;
+  // The same text written at p, which has room for maxLength() bytes;
   // returns its end.
   char* Put(char* p, float v) const;
-  size_t max_length() const { return picture_.size() + 128; }
+  size_t maxLength() const { return picture_.size() + 128; }
 
   bool fast() const { return fast_; }
 

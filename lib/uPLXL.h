@@ -17,7 +17,7 @@
 #include "lib/uPLXL_Strings.h"
 #include "lib/uPLXL_System.h"
 
-// Shared instances for the whole run, in the order of the original unit. The
+// Shared instances for the whole run, one for each helper class. The
 // classes hold no state that outlives a call, so the instances are
 // constant-initialised and usable from any initialiser.
 inline TmyGraph mygraph;

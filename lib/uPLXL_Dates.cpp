@@ -62,8 +62,8 @@ int DaysInMonth(int year, int month) {
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// The whole day and the milliseconds of the day of dt, as the original's time
-// stamps read them; false for a value that is not a finite date-time of the
+// The whole day and the milliseconds of the day of dt (the fraction of the day
+// rounded to a millisecond, its sign dropped); false for a value that is not a finite date-time of the
 // years 1..9999.
 bool SplitDateTime(TDateTime dt, int64_t& day, int64_t& msOfDay) {
   if (!std::isfinite(dt) || dt <= static_cast<double>(kMinSerial - 1) || dt >= static_cast<double>(kMaxSerial + 1))
@@ -349,8 +349,9 @@ std::string Tmytime::DzienTshort(int d) const {
 // Tmytime: calendar arithmetic
 
 namespace {
-// Milliseconds since 1899-12-30 of an instant, as the original's time stamps
-// count them; values beyond the calendar are clamped first.
+// Milliseconds since 1899-12-30 of an instant: whole days, then the fraction
+// of the day rounded to a millisecond with its sign dropped; values beyond
+// the calendar are clamped first.
 int64_t InstantMs(TDateTime dt) {
   if (std::isnan(dt)) return 0;
   dt = std::clamp(dt, -1e7, 1e7);

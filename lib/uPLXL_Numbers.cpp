@@ -382,7 +382,8 @@ std::string FormatFloat(std::string_view picture, long double value) {
 
 float TMyMath::procent(int64_t calosc, int64_t czesc) const {
   if (calosc == 0 || czesc == 0) return 0;
-  // czesc * 100 in 64-bit arithmetic; wraps like the original on overflow
+  // czesc * 100 in 64-bit two's-complement arithmetic: an overflow wraps, and
+  // the share is taken of the wrapped product
   const auto scaled = static_cast<int64_t>(static_cast<uint64_t>(czesc) * 100u);
   const long double q = static_cast<long double>(scaled) / static_cast<long double>(calosc);
   if (!std::isfinite(q)) return 0;
@@ -440,8 +441,9 @@ struct HMS {
   int64_t h, m, s;
 };
 
-// Hours through a single-precision quotient, the rest held as a Single, as the
-// original computes them; equal to integer division below 8192 hours.
+// Hours through a single-precision quotient, the rest held in single precision
+// too, so that long durations carry the rounding of 32-bit floats; equal to
+// integer division below 8192 hours.
 HMS SplitHMS(int32_t s) {
   constexpr int32_t k8192Hours = 8192 * 3600;
   if (s > -k8192Hours && s < k8192Hours) return {s / 3600, s % 3600 / 60, s % 60};

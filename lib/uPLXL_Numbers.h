@@ -41,7 +41,8 @@ class TMyMath {
 // Narrows a 64-bit duration to the low 32 bits, two's complement.
 inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
-// 32-bit signed product that wraps like the original's Integer arithmetic.
+// 32-bit signed product that wraps on overflow: 32-bit integer arithmetic, as
+// stored figures expect.
 inline int32_t MulWrap32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }

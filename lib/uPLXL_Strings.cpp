@@ -36,7 +36,7 @@ std::string TmyStr::MyStringReplace(std::string_view str, std::string_view oldPa
                                     std::string_view newPattern) const {
   if (oldPattern.empty() || oldPattern.size() > str.size()) return std::string(str);
   // folding keeps the length of every letter, so a match in the folded text
-  // lies at the same bytes of the original
+  // lies at the same bytes of str
   const std::string text = FoldCase(str);
   const std::string pattern = FoldCase(oldPattern);
   std::string out;

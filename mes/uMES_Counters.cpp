@@ -62,7 +62,7 @@ void TSVCountersClass::LoadData(int32_t nrsv, int32_t nr) {
     }
     Recalc(false);
   } catch (...) {
-    // the state stays as the failed step left it
+    // the state stays as the failed load or recompute left it
   }
 }
 
@@ -73,7 +73,8 @@ void TSVCountersClass::Recalc(bool simple) {
 
 std::string TSVCountersClass::TimeStr(int64_t v) const { return CFG.time_str_zero ? Dur2(v) : Dur(v); }
 
-// Steps 1 and 2, and the total of the stop slots of step 7; returns suma.
+// The total of all slots (suma), the total up to effective work (suma_w) and,
+// with a non-zero total, the total of the stop slots (suma_total); returns suma.
 int64_t TSVCountersClass::Sums() {
   const auto& T = STData.times;
   int64_t suma = 0;
@@ -99,11 +100,12 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
   textCounts_ = C;
   textSRTimes_ = STData.sR_times;
 
-  // 1, 2, 7: totals
+  // Totals of the slots.
   const int64_t suma = Sums();
   const int64_t suma_w = ST.suma_w;
 
-  // 4..12 only with a non-zero total; otherwise the previous values stay
+  // Shares, group totals, MTTR and MTBF only with a non-zero total; otherwise
+  // the previous values stay
   if (suma != 0) {
     for (size_t i = slotPP; i <= slotPt2; ++i) ST.procent[i] = mymath.procent(suma, T[i]);
     for (size_t i = slotPP; i <= slotEp; ++i) ST.procent_w[i] = mymath.procent(suma_w, T[i]);
@@ -136,7 +138,7 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
 
   if (simple) return;
 
-  // 14: sub-reasons
+  // Sub-reasons: their total, counts and shares.
   ST.sR_suma = 0;
   ST.sR_Count = 0;
   for (size_t k = 0; k < 25; ++k) {
@@ -149,13 +151,13 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
     srSharesPending_ = true;
   }
 
-  // 15: Andon calls
+  // Andon calls: count and time of each of the five kinds.
   for (size_t k = 0; k < 5; ++k) {
     Andon[k].counts = CData.dt_w[k];
     Andon[k].time = CData.dt_i[4 + k];
   }
 
-  // 16: products and scrap
+  // Products and scrap, with defects per million and per thousand.
   PB.produkt = CData.dt_d[0];
   PB.produktABS = CData.dt_d[1];
   PB.braki = CData.dt_s[0];
@@ -171,12 +173,12 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
   PB.produktNetto = static_cast<double>(static_cast<long double>(PB.produkt) - PB.braki);
   PB.pakiety = CData.dt_s[2];
 
-  // 17: material
+  // Material in grams, kilograms and tonnes.
   PB.material_g = CData.dt_d[3];
   PB.material_kg = PB.material_g / 1000;
   PB.material_t = PB.material_kg / 1000;
 
-  // 18: energy
+  // Energy: the whole, by machine state, and per product and material.
   PB.kwh = CData.dt_d[2];
   PB.kwh_pp = CData.dt_s[4];
   PB.kwh_pnp = CData.dt_s[5];
@@ -193,7 +195,7 @@ void TSVCountersClass::RecalcNumbers(bool simple) {
                         ? static_cast<float>(static_cast<long double>(PB.kwh) / PB.material_kg)
                         : 0.0f;
 
-  // 19..22: cycles
+  // Cycles: counts, cycle time, average cycle times and output per hour.
   Cykl.cykle = CData.dt_i[2];
   Cykl.cykleABS = CData.dt_i[0];
   Cykl.operacje = CData.dt_i[1];
@@ -246,7 +248,7 @@ void TSVCountersClass::RecalcTexts(bool simple) {
   const auto& T = textTimes_;
   const auto& C = textCounts_;
 
-  // 3: per-slot texts
+  // Per-slot texts of the durations and counts.
   for (size_t i = slotPP; i <= slotUSpn; ++i) {
     std::string text = Dur(T[i]);
     ST.time_str[i] = CFG.time_str_zero ? Dur2(T[i]) : text;
@@ -258,12 +260,12 @@ void TSVCountersClass::RecalcTexts(bool simple) {
       ST.count_str_nz[i] = C[i] == 0 ? std::string() : ST.count_str[i];
     }
   }
-  // 4..12
+  // The share texts, when the numbers changed them.
   if (sharesPending_) BuildShareTexts();
 
   if (simple) return;
 
-  // 14: sub-reasons
+  // Texts of the sub-reasons.
   for (size_t k = 0; k < 25; ++k) {
     const int32_t t = textSRTimes_[k];
     ST.sR_time_str[k] = CFG.time_str_zero ? mytime.SecTcDGM2(t) : mytime.SecTcDGM(t);
@@ -276,13 +278,13 @@ void TSVCountersClass::RecalcTexts(bool simple) {
     srSharesPending_ = false;
   }
 
-  // 15: Andon calls
+  // Texts of the Andon calls.
   for (auto& a : Andon) {
     a.countsStr = mystr.MyFormatFloat("# ### ##0", a.counts);
     a.timeStr = mytime.SecTcDGM(a.time);
   }
 
-  // 16: products and scrap
+  // Texts of the products and scrap.
   static constexpr const char* kQty = "# ### ##0.##";
   PB.produktStr = mystr.MyFormatFloat(kQty, PB.produkt);
   PB.produktStrZ = PB.produkt != 0 ? PB.produktStr : std::string();
@@ -300,13 +302,13 @@ void TSVCountersClass::RecalcTexts(bool simple) {
   PB.produktNettoStr = mystr.MyFormatFloat(kQty, PB.produktNetto);
   PB.pakietyStr = mystr.MyFormatFloat("# ### ##0.00", PB.pakiety);
 
-  // 17: material
+  // Texts of the material.
   PB.materialStr_g = mystr.MyFormatFloat("# ### ##0.00 g", PB.material_g);
   PB.materialStr_kg = mystr.MyFormatFloat("# ### ##0.00 kg", PB.material_kg);
   PB.materialStr_t = mystr.MyFormatFloat("# ### ##0.00 T", PB.material_t);
   PB.materialStr_kgt = PB.material_kg > 1000 ? PB.materialStr_kg + " [ " + PB.materialStr_t + " ]" : PB.materialStr_kg;
 
-  // 18: energy
+  // Texts of the energy.
   static constexpr const char* kKwh = "# ### ##0.00 kWh";
   PB.kwhStr = mystr.MyFormatFloat(kKwh, PB.kwh);
   PB.kwh_ppStr = mystr.MyFormatFloat(kKwh, PB.kwh_pp);
@@ -318,7 +320,7 @@ void TSVCountersClass::RecalcTexts(bool simple) {
   PB.kwh_pertStr = PB.kwh != 0 && PB.produkt != 0 ? mystr.MyFormatFloat("# ### ##0.00", PB.kwh_pert) : "---";
   PB.material_kwhStr = mystr.MyFormatFloat("# ### ##0.00", PB.material_kwh);
 
-  // 19..22: cycles
+  // Texts of the cycles.
   static constexpr const char* kInt = "# ### ##0";
   Cykl.cykleStr = mystr.MyFormatFloat(kInt, Cykl.cykle);
   Cykl.cykleABSStr = mystr.MyFormatFloat(kInt, Cykl.cykleABS);

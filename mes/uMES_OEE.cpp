@@ -16,7 +16,7 @@ namespace {
 
 std::string Ph(int32_t n) { return plx_lang().fraza(n); }
 
-// Stores into a Single and clamps the stored value to 0..100; true on a clamp.
+// Stores into a float and clamps the stored value to 0..100; true on a clamp.
 bool Clamp100(float& v) {
   if (v > 100.0f) {
     v = 100.0f;
@@ -111,12 +111,12 @@ void TMesOEE::calcNumbers(bool counters) {
   textSetupMode_ = um;
   textBaseTime_ = dwe.CzasBazowy;
 
-  // 2, 3: ordered time and base time
+  // Ordered time, and how far the base time lies from it.
   const int64_t Tz = sc.ST.suma;
   COP.czas_zamowiony = Tz;
   COP.delta_z_b = dwe.CzasBazowy - Tz;
 
-  // 4: reserve
+  // The reserve: the stops that are not losses.
   int64_t R = PP + PM;
   if (pm == 0)
     R += PZ;
@@ -127,14 +127,14 @@ void TMesOEE::calcNumbers(bool counters) {
   else if (um == 2 || um == 3)
     R += US - USpn;
 
-  // 5, 6: operating time
+  // Operating time: the ordered time less the reserve.
   const int64_t Top = Tz - R;
   COP.Sec = Top;
   COP.RezerwaSec = Tz - Top;
   COP.Procent = mymath.procent(Tz, Top);
   COP.total_sec = Tz;
 
-  // 7: availability losses
+  // Availability losses: unplanned stops, failures, and changeover and setting-up that count as losses.
   int64_t L = PN + AW;
   if (pm == 1)
     L += PZ;
@@ -145,25 +145,25 @@ void TMesOEE::calcNumbers(bool counters) {
   else if ((um == 2 || um == 3) && USpn != 0)
     L += USpn;
 
-  // 8..10: available time and availability
+  // Available time: the operating time less the losses; availability is its share.
   const int64_t Td = Top - L;
   D.Sec = Td;
   D.Procent = HundredMinus(mymath.procent(Top, L));
   D.error = Clamp100(D.Procent);
   D.Strata = Top - Td;
 
-  // 11: total availability, the basis of TEEP
+  // Total availability over the whole ordered time, the basis of TEEP.
   D.total_sec = Tz - sc.ST.suma_total;
   D.total_procent = HundredMinus(mymath.procent(Tz, sc.ST.suma_total));
   Clamp100(D.total_procent);
 
-  // 12: cavity check
+  // Cavity check: products expected from the cycles against products made.
   CAV.product = sc.PB.produkt;
   CAV.oproduct = sc.CData.dt_d[4];
   CAV.pdiference = CAV.oproduct - CAV.product;
   CAV.cav = mymath.procent(static_cast<float>(CAV.oproduct), static_cast<float>(CAV.product));
 
-  // 13..15: used time and performance
+  // Used time and performance, corrected by the cavity check when asked to.
   const int64_t Tw = T[slotEp];
   W.Sec = Tw;
   W.Procent = mymath.procent(Td, Tw);
@@ -179,7 +179,7 @@ void TMesOEE::calcNumbers(bool counters) {
   W.Strata = Td - Tw;
   W.total_sec = Tw;
 
-  // 18, 19: quality
+  // Quality: the good share of the products.
   const auto product = static_cast<int64_t>(std::nearbyint(sc.PB.produkt));
   const auto scrap = static_cast<int64_t>(std::nearbyint(static_cast<double>(sc.PB.braki)));
   J.Procent = HundredMinus(mymath.procent(product, scrap));
@@ -187,16 +187,16 @@ void TMesOEE::calcNumbers(bool counters) {
   J.produkt = static_cast<float>(sc.PB.produkt);
   J.braki = sc.PB.braki;
 
-  // 21, 22: OEE and TEEP
+  // OEE and TEEP: the product of the three ratios.
   const long double w = W.Procent, d = D.Procent, j = J.Procent, dt = D.total_procent;
   OEE.AsSingle = static_cast<float>((w / 100) * (d / 100) * (j / 100) * 100);
   OEE.TotalAsSingle = static_cast<float>((w / 100) * (dt / 100) * (j / 100) * 100);
 
-  // 23: colour bands
+  // The colour bands of the OEE value.
   OEE.color = GetOEEColor(1, OEE.AsSingle);
   OEE.color2 = GetOEEColor(2, OEE.AsSingle);
 
-  // 24: failures
+  // Mean time to repair and between failures.
   const int32_t n = sc.STData.counts[slotAW];
   UR.Awarii = n;
   if (n != 0) {
@@ -216,13 +216,13 @@ void TMesOEE::calcTexts() {
   const uint8_t pm = textChangeoverMode_;
   const uint8_t um = textSetupMode_;
 
-  // 2, 3: ordered time and base time
+  // Texts of the ordered time and the base time.
   COP.CzasZamowionyAsTxt = Dur(COP.czas_zamowiony);
   SetLabelled(COP.CzasZamowionyAsTxtEx, fr::Tz, " = ", COP.CzasZamowionyAsTxt);
   COP.CzasBazowyAsTxt = Dur(textBaseTime_);
   COP.delta_z_b_str = textBaseTime_ > COP.czas_zamowiony ? Dur(COP.delta_z_b) : "-" + Dur(std::llabs(COP.delta_z_b));
 
-  // 4: the legend of the reserve
+  // The legend of the reserve.
   std::string& leg = COP.legenda;
   SetPhrases(leg, fr::Top, " = ", fr::Tz);
   if (PP != 0) LegendItem(leg, fr::Tpp, sc.TimeStr(PP), "] ");
@@ -238,7 +238,7 @@ void TMesOEE::calcTexts() {
     if (US - USpn != 0) LegendItem(leg, fr::Tusn, Dur(US - USpn), "]");
   }
 
-  // 5, 6: operating time
+  // Texts of the operating time and the reserve.
   COP.SecTXT = Dur(COP.Sec);
   SetLabelled(COP.SecTXTex, fr::Top, " = ", COP.SecTXT);
   COP.RezerwaSecTxt = Dur(COP.RezerwaSec);
@@ -246,7 +246,7 @@ void TMesOEE::calcTexts() {
   SetLabelled(COP.RezerwaSecTxtEx2, fr::Rezerwa, ": ", COP.RezerwaSecTxt);
   COP.ProcentTXT = Percent2().Format(COP.Procent);
 
-  // 7: the legend of the availability losses
+  // The legend of the availability losses.
   std::string& dleg = D.legenda;
   SetPhrases(dleg, fr::Td, " = ", fr::Top);
   if (PN != 0) LegendItem(dleg, fr::Tpnp, sc.TimeStr(PN), "] ");
@@ -262,7 +262,7 @@ void TMesOEE::calcTexts() {
     LegendItem(dleg, fr::Tuspn, Dur(USpn), "] ");
   }
 
-  // 8..11: available time, availability and total availability
+  // Texts of the available time, availability and total availability.
   D.SecTXT = Dur(D.Sec);
   SetLabelled(D.SecTXTex, fr::Td, " = ", D.SecTXT);
   D.ProcentTXT = Percent2().Format(D.Procent);
@@ -271,13 +271,13 @@ void TMesOEE::calcTexts() {
   SetLabelled(D.StrataTXTex2, fr::Strata, ": ", D.StrataTXT);
   D.total_procent_txt = Percent2().Format(D.total_procent);
 
-  // 12: cavity check
+  // Texts of the cavity check.
   CAV.productTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.product);
   CAV.oproductTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.oproduct);
   CAV.pdiferenceTXT = mystr.MyFormatFloat("## ### ##0.##", CAV.pdiference);
   CAV.asString = Percent1().Format(CAV.cav);
 
-  // 13..17: used time and performance
+  // Texts and legends of the used time and performance.
   W.SecTXT = Dur(W.Sec);
   SetLabelled(W.SecTXTex, fr::Tw, " = ", W.SecTXT);
   W.ProcentWithoutCvTXT = Percent2().Format(W.ProcentWithoutCv);
@@ -291,7 +291,7 @@ void TMesOEE::calcTexts() {
   W.legenda += ']';
   W.legendaCV = W.use_cv ? "W%= CV[" + CAV.asString + "]  *  W[" + W.ProcentWithoutCvTXT + "] " : std::string();
 
-  // 18..20: quality
+  // Texts and legend of the quality.
   J.ProcentTXT = Percent1().Format(J.Procent);
   J.produktAsStr = mystr.MyFormatFloat("## ### ##0.##", J.produkt);
   SetLabelled(J.produktAsStrEx, fr::ProduktBrutto, " = ", J.produktAsStr);
@@ -305,12 +305,12 @@ void TMesOEE::calcTexts() {
   LegendItem(jleg, fr::Braki, Whole().Format(J.braki), "]");
   J.pbTxt = J.produktAsStr + " - " + J.brakiAsStr;
 
-  // 21, 22: OEE and TEEP
+  // OEE and TEEP in the chosen picture.
   const FixedPicture& oeePicture = OeePicture(dwe.oee_format);
   OEE.AsString = oeePicture.Format(OEE.AsSingle);
   OEE.TotalAsString = oeePicture.Format(OEE.TotalAsSingle);
 
-  // 24: failures
+  // Texts of the failure count, MTTR and MTBF.
   UR.AwariiStr = std::to_string(UR.Awarii);
   UR.MTTRStr = Dur(UR.MTTR);
   UR.MTBFStr = Dur(UR.MTBF);

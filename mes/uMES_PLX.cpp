@@ -23,18 +23,19 @@ void TPMES_PLX::plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std
   // a translation that could not be read ends the start before anything is set up
   if (!lang.start_error.empty()) throw EPLXStartError(lang.start_error);
 
-  // 1.
+  // The program's build number.
   compile_nr = cnr;
 
-  // 2. MES phrases and help texts
+  // MES phrases and help texts.
   LoadMesPhrases(lang);
   LoadMesHelpTexts(lang);
 
-  // 3.
+  // The phrase version the program expects; the store then sets its language
+  // caption and menu captions and, when asked, writes the files for translators.
   lang.nr_ver = 14;
   lang.AfterLoad();
 
-  // 4. dictionaries
+  // Dictionaries.
   TPLX_DIC& dic = core.DIC;
   dic.master_edit = true;
   static const char* const kDicts[] = {"Dział",
@@ -49,7 +50,7 @@ void TPMES_PLX::plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std
                                        "Grupa marketów"};
   for (int i = 0; i < 10; ++i) dic.SetDict(i + 1, kDicts[i]);
 
-  // 5. list dictionaries
+  // List dictionaries.
   TPLX_LDICT& ld = core.LD;
   for (const char* t : {"Użytkownik", "Status", "Andon", "Zlecenie", "44444444", "55555555"}) ld.Add(1, t);
   for (const char* t : {"Produkcja / Maszyna^L369", "Awarie / Postoje^L370", "Logistyka^L526", "Jakość^L525",
@@ -63,12 +64,12 @@ void TPMES_PLX::plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std
   for (int nr : {315, 269, 289, 218}) ld.Add(8, lang.fraza(nr) + " " + lang.fraza(404));
   for (int nr : {575, 576, 577}) ld.AddL(9, nr);
 
-  // 6. user profiles
+  // User profiles.
   TPLX_USR& usr = core.USR;
   for (const char* p : {"Administrator", "Pracownik UR", "Opeartor", "Lider", "Planista"}) usr.AddProfil(p);
   usr.wydzial_dic = 1;
 
-  // 7. rights
+  // User rights.
   static const char* const kRights[][2] = {
       {"ustawienia lokalne klienta", "cklient"},
       {"zmiana statusu", "status"},
@@ -95,25 +96,25 @@ void TPMES_PLX::plx_init(int32_t cnr, TPLX_LANG& lang, TPLXCore& core, const std
   };
   for (const auto& r : kRights) usr.AddUP(r[0], r[1], false);
 
-  // 8. database switches
+  // Database switches.
   core.DB.use_utf8 = true;
   core.DB.Use_DataBase_Foto = true;
   core.DB.foto_table = "FOTOG";
   core.DB.foto_file = "foto_base.fdb";
 
-  // 9. program kind
+  // The configuration of the program kind.
   if (mes_program_kind == 0 || mes_program_kind == 2)
     ClientVersionSet(core);
   else if (mes_program_kind == 1)
     StationVersionSet(core);
 
-  // 10.
+  // Start the framework core.
   core.Start(true, exeFolder, exeNameNoExt);
 
-  // 11.
+  // The MES tool object.
   if (!mes_tool) mes_tool = new TMesTool();
 
-  // 12. machine tables: plain records; pictures are made when first drawn
+  // Machine tables: plain records; pictures are made when first drawn.
   if (!mes_machines) {
     mes_machines = new TMesMachines();
     mes_machines->machines.resize(513);
@@ -320,7 +321,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
   auto bold = [](const std::string& s) { return "<b>" + s + "</b>"; };
   auto& T = lang.ftxt[0];
 
-  // 1. legend of the machine states: statuses 1-7, then the automatic parts of WORK
+  // Help text 1: legend of the machine states: statuses 1-7, then the automatic parts of WORK
   {
     std::string t = Title("Legenda stanów maszyny");
     for (int i = 0; i < 7; ++i) t += Line(i + 1, bold(ph(223 + i)), ph(210 + i));
@@ -332,7 +333,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(12, bold(ph(234) + " / " + ph(235)), ph(221) + " / " + ph(222));
     T[1] = t;
   }
-  // 2. machine state indicator
+  // Help text 2: machine state indicator
   {
     std::string t = Title("Wskaźnik stanu maszyny");
     t += Line(1, bold(ph(229)), ph(216) + " - maszyna pracuje");
@@ -344,7 +345,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(7, bold(ph(224)), ph(211));
     T[2] = t;
   }
-  // 3. supervisor information icons
+  // Help text 3: supervisor information icons
   {
     std::string t = Title("Ikony informacyjne nadzorcy");
     static const char* const kIcons[] = {
@@ -355,7 +356,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     for (int i = 0; i < 9; ++i) t += Line(i + 1, kIcons[i], "");
     T[3] = t;
   }
-  // 4. notification filter: the categories of the notification list
+  // Help text 4: notification filter: the categories of the notification list
   {
     std::string t = Title("Filtr powiadomień");
     static const char* const kCat[] = {"Produkcja / Maszyna",   "Awarie / Postoje", "Logistyka", "Jakość",
@@ -364,7 +365,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += "zaznaczone kategorie są pokazywane na liście powiadomień<br>";
     T[4] = t;
   }
-  // 5. time range switch
+  // Help text 5: time range switch
   {
     std::string t = Title("Przełącznik - zakres czasu");
     t += Line(1, bold(ph(28)), "od początku bieżącej doby do teraz", 90);
@@ -372,7 +373,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(3, bold(ph(169)), ph(68) + " - " + ph(69) + ": czas wybrany w selektorze", 90);
     T[5] = t;
   }
-  // 6. time selector
+  // Help text 6: time selector
   {
     std::string t = Title("Selektor czasu");
     t += Line(1, bold(ph(29)), "wybór jednej doby z kalendarza", 90);
@@ -381,7 +382,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(4, bold(ph(28) + " / " + ph(48)), "szybki wybór bieżącej lub poprzedniej doby", 90);
     T[6] = t;
   }
-  // 7. hourly bar legend
+  // Help text 7: hourly bar legend
   {
     std::string t = Title("Legenda paska godzinowego");
     t += Line(1, "słupek", "jedna godzina zmiany; długość odcinka to czas stanu w tej godzinie");
@@ -391,7 +392,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(5, bold(ph(231)), ph(218));
     T[7] = t;
   }
-  // 8. chart legend of states and events
+  // Help text 8: chart legend of states and events
   {
     std::string t = Title("Legenda wykresu stanów i zdarzeń");
     t += Line(1, "pasek kolorowy", "stan maszyny (kolor jak we wskaźniku stanu)");
@@ -402,7 +403,7 @@ void LoadMesHelpTexts(TPLX_LANG& lang) {
     t += Line(6, bold("Andon"), "wezwanie pomocy");
     T[8] = t;
   }
-  // 9. scrap, cycle-time, output and energy indicators
+  // Help text 9: scrap, cycle-time, output and energy indicators
   {
     std::string t = Title("Wskaźniki braków, cyklu, wydajności i energii");
     static const char* const kInd[][2] = {

@@ -17,7 +17,8 @@ inline std::string IntText(int64_t v) {
   return std::string(buf, r.ptr);
 }
 
-// Duration texts of a 64-bit value: its low 32 bits, as the original narrows.
+// Duration texts of a 64-bit value: the texts take 32-bit seconds, so the value
+// is narrowed to its low 32 bits.
 inline std::string Dur(int64_t v) { return mytime.SecTcDGM(Low32(v)); }
 inline std::string Dur2(int64_t v) { return mytime.SecTcDGM2(Low32(v)); }
 inline std::string Hours(int64_t v) { return mytime.LhToLhStr(Low32(v)); }

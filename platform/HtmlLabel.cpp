@@ -25,63 +25,63 @@ QFont ToQFont(const HtmlFont& h) {
 
 }  // namespace
 
-THTMLabel::THTMLabel(QWidget* parent) : QWidget(parent) {
+HtmlLabel::HtmlLabel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
   setAutoFillBackground(false);
   setMouseTracking(true);
   setFont(Arial(12));
   InstallHtmlLabelAccessibility();
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setHTMLText(const QString& html) {
+void HtmlLabel::setHtmlText(const QString& html) {
   html_ = html;
-  relayout();
+  Relayout();
   NotifyHtmlLabelText(this);
 }
 
-void THTMLabel::setFontPoints(int pt) { setFontPixels(PointsToPixels(pt)); }
+void HtmlLabel::setFontPoints(int pt) { setFontPixels(PointsToPixels(pt)); }
 
-void THTMLabel::setFontPixels(int px) {
+void HtmlLabel::setFontPixels(int px) {
   QFont f = font();
   f.setPixelSize(std::max(1, px));
   setFont(f);  // relayout through the font change event
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setFontFamily(const QString& family) {
+void HtmlLabel::setFontFamily(const QString& family) {
   QFont f = font();
   f.setFamily(family);
   setFont(f);
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setFontColor(const QColor& c) {
+void HtmlLabel::setFontColor(const QColor& c) {
   fontColor_ = c;
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setUrlColor(const QColor& c) {
+void HtmlLabel::setUrlColor(const QColor& c) {
   urlColor_ = c;
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setImages(const QList<QPixmap>& images) {
+void HtmlLabel::setImages(const QList<QPixmap>& images) {
   images_ = images;
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::setAutoSizing(bool on) {
+void HtmlLabel::setAutoSizing(bool on) {
   autoSizing_ = on;
-  relayout();
+  Relayout();
 }
 
-void THTMLabel::changeEvent(QEvent* e) {
+void HtmlLabel::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::FontChange && !inLayout_) relayout();
+  if (e->type() == QEvent::FontChange && !inLayout_) Relayout();
 }
 
-void THTMLabel::relayout() {
+void HtmlLabel::Relayout() {
   inLayout_ = true;
   pieces_.clear();
 
@@ -172,19 +172,19 @@ void THTMLabel::relayout() {
   update();
 }
 
-QString THTMLabel::anchorAt(const QPoint& p) const {
+QString HtmlLabel::AnchorAt(const QPoint& p) const {
   for (const auto& pc : pieces_)
     if (!pc.href.isEmpty() && pc.rect.contains(p)) return pc.href;
   return {};
 }
 
-QRect THTMLabel::anchorRect(const QString& href) const {
+QRect HtmlLabel::AnchorRect(const QString& href) const {
   for (const auto& pc : pieces_)
     if (pc.href == href) return pc.rect;
   return {};
 }
 
-void THTMLabel::paintEvent(QPaintEvent*) {
+void HtmlLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   for (const auto& pc : pieces_) {
@@ -198,8 +198,8 @@ void THTMLabel::paintEvent(QPaintEvent*) {
   }
 }
 
-void THTMLabel::mousePressEvent(QMouseEvent* e) {
-  pressedAnchor_ = e->button() == Qt::LeftButton ? anchorAt(e->position().toPoint()) : QString();
+void HtmlLabel::mousePressEvent(QMouseEvent* e) {
+  pressedAnchor_ = e->button() == Qt::LeftButton ? AnchorAt(e->position().toPoint()) : QString();
   if (pressedAnchor_.isEmpty()) {
     e->ignore();  // the parent window gets presses outside links
     return;
@@ -207,8 +207,8 @@ void THTMLabel::mousePressEvent(QMouseEvent* e) {
   e->accept();
 }
 
-void THTMLabel::mouseReleaseEvent(QMouseEvent* e) {
-  const QString a = anchorAt(e->position().toPoint());
+void HtmlLabel::mouseReleaseEvent(QMouseEvent* e) {
+  const QString a = AnchorAt(e->position().toPoint());
   const QString pressed = pressedAnchor_;
   pressedAnchor_.clear();
   if (e->button() != Qt::LeftButton || pressed.isEmpty() || a != pressed) {
@@ -220,8 +220,8 @@ void THTMLabel::mouseReleaseEvent(QMouseEvent* e) {
   emit anchorClicked(a);
 }
 
-void THTMLabel::mouseMoveEvent(QMouseEvent* e) {
-  if (anchorAt(e->position().toPoint()).isEmpty())
+void HtmlLabel::mouseMoveEvent(QMouseEvent* e) {
+  if (AnchorAt(e->position().toPoint()).isEmpty())
     unsetCursor();
   else
     setCursor(Qt::PointingHandCursor);

@@ -23,13 +23,13 @@
 
 #include "platform/HtmlMarkup.h"  // the mark-up's runs; PointsToPixels
 
-class THTMLabel;
+class HtmlLabel;
 // The accessibility of the labels (HtmlLabelAccessible.cpp): installed by the
 // first label; a changed text is announced to a listening screen reader.
 void InstallHtmlLabelAccessibility();
-void NotifyHtmlLabelText(THTMLabel* label);
+void NotifyHtmlLabelText(HtmlLabel* label);
 
-class THTMLabel : public QWidget {
+class HtmlLabel : public QWidget {
   Q_OBJECT
 
  public:
@@ -48,10 +48,10 @@ class THTMLabel : public QWidget {
     QString href;  // link target, empty outside links
   };
 
-  explicit THTMLabel(QWidget* parent = nullptr);
+  explicit HtmlLabel(QWidget* parent = nullptr);
 
-  void setHTMLText(const QString& html);
-  const QString& HTMLText() const { return html_; }
+  void setHtmlText(const QString& html);
+  const QString& htmlText() const { return html_; }
 
   // Base font size in points (pixel height round(pt * 96 / 72)) or pixels.
   void setFontPoints(int pt);
@@ -76,12 +76,12 @@ class THTMLabel : public QWidget {
   QString PlainText() const;
 
   // The link target under p (label coordinates), empty if none.
-  QString anchorAt(const QPoint& p) const;
+  QString AnchorAt(const QPoint& p) const;
   // The cell of the first piece of the link with this target; empty if none.
-  QRect anchorRect(const QString& href) const;
+  QRect AnchorRect(const QString& href) const;
 
   // Lays the text out at once (normally done on every change).
-  void relayout();
+  void Relayout();
 
   QSize sizeHint() const override { return {textW_, textH_}; }
 

@@ -7,12 +7,12 @@
 
 namespace {
 
-class THTMLabelAccessible : public QAccessibleWidget {
+class HtmlLabelAccessible : public QAccessibleWidget {
  public:
-  explicit THTMLabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+  explicit HtmlLabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text t) const override {
-    const auto* label = static_cast<const THTMLabel*>(widget());
+    const auto* label = static_cast<const HtmlLabel*>(widget());
     if (t == QAccessible::Name && !label->accessibleName().isEmpty()) return label->accessibleName();
     if (t == QAccessible::Name || t == QAccessible::Value) return label->PlainText();
     return QAccessibleWidget::text(t);
@@ -20,14 +20,14 @@ class THTMLabelAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* HtmlLabelFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("THTMLabel") && object && object->isWidgetType())
-    return new THTMLabelAccessible(static_cast<QWidget*>(object));
+  if (className == QLatin1String("HtmlLabel") && object && object->isWidgetType())
+    return new HtmlLabelAccessible(static_cast<QWidget*>(object));
   return nullptr;
 }
 
 }  // namespace
 
-QString THTMLabel::PlainText() const {
+QString HtmlLabel::PlainText() const {
   QString out;
   int baseline = 0;
   bool first = true;
@@ -48,7 +48,7 @@ void InstallHtmlLabelAccessibility() {
   (void)installed;
 }
 
-void NotifyHtmlLabelText(THTMLabel* label) {
+void NotifyHtmlLabelText(HtmlLabel* label) {
   if (!QAccessible::isActive()) return;
   QAccessibleEvent e(label, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&e);

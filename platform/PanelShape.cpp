@@ -2,24 +2,24 @@
 
 #include <QPainter>
 
-TShape::TShape(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+RectangleShape::RectangleShape(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
 
-void TShape::setPenColor(const QColor& c) {
+void RectangleShape::setPenColor(const QColor& c) {
   pen_ = c;
   update();
 }
 
-void TShape::setPenWidth(int w) {
+void RectangleShape::setPenWidth(int w) {
   penWidth_ = w < 0 ? 0 : w;
   update();
 }
 
-void TShape::setBrushColor(const QColor& c) {
+void RectangleShape::setBrushColor(const QColor& c) {
   brush_ = c;
   update();
 }
 
-void TShape::paintEvent(QPaintEvent*) {
+void RectangleShape::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), brush_);
   if (penWidth_ <= 0) return;
@@ -40,8 +40,8 @@ void SetWidgetColor(QWidget* w, const QColor& c) {
   w->update();
 }
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { SetWidgetColor(this, QColor(0xF0, 0xF0, 0xF0)); }
+ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) { SetWidgetColor(this, QColor(0xF0, 0xF0, 0xF0)); }
 
-void TPanel::setColor(const QColor& c) { SetWidgetColor(this, c); }
+void ColorPanel::setColor(const QColor& c) { SetWidgetColor(this, c); }
 
-QColor TPanel::color() const { return palette().color(QPalette::Window); }
+QColor ColorPanel::color() const { return palette().color(QPalette::Window); }

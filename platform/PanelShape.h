@@ -10,11 +10,11 @@
 // A colour $00BBGGRR (red in the low byte) as a QColor.
 inline QColor ColorOfTColor(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-class TShape : public QWidget {
+class RectangleShape : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TShape(QWidget* parent = nullptr);
+  explicit RectangleShape(QWidget* parent = nullptr);
   void setPenColor(const QColor& c);
   void setPenWidth(int w);
   void setBrushColor(const QColor& c);
@@ -31,11 +31,11 @@ class TShape : public QWidget {
   QColor brush_ = Qt::white;
 };
 
-class TPanel : public QWidget {
+class ColorPanel : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TPanel(QWidget* parent = nullptr);
+  explicit ColorPanel(QWidget* parent = nullptr);
   void setColor(const QColor& c);
   QColor color() const;
 };

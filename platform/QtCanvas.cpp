@@ -35,7 +35,7 @@ TQPainterCanvas::~TQPainterCanvas() { End(); }
 bool TQPainterCanvas::End() { return painter_.isActive() ? painter_.end() : true; }
 
 void TQPainterCanvas::SetFontName(const std::string& name) {
-  if (name != font_name_) {
+  if (name != fontName_) {
     font_.reset();
     metrics_.reset();
   }
@@ -43,7 +43,7 @@ void TQPainterCanvas::SetFontName(const std::string& name) {
 }
 
 void TQPainterCanvas::SetFontSize(int32_t points) {
-  if (points != font_size_) {
+  if (points != fontSize_) {
     font_.reset();
     metrics_.reset();
   }
@@ -51,7 +51,7 @@ void TQPainterCanvas::SetFontSize(int32_t points) {
 }
 
 void TQPainterCanvas::SetFontStyle(TFontStyles s) {
-  if (s != font_style_) {
+  if (s != fontStyle_) {
     font_.reset();
     metrics_.reset();
   }
@@ -59,7 +59,7 @@ void TQPainterCanvas::SetFontStyle(TFontStyles s) {
 }
 
 const QFont& TQPainterCanvas::Font() {
-  if (!font_) font_ = CanvasFont(font_name_, font_size_, font_style_);
+  if (!font_) font_ = CanvasFont(fontName_, fontSize_, fontStyle_);
   return *font_;
 }
 
@@ -80,9 +80,9 @@ void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
 }
 
 void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
-  const int64_t w = std::max(1, pen_width_);
+  const int64_t w = std::max(1, penWidth_);
   const int64_t off = w / 2;
-  const TColor c = pen_color_;
+  const TColor c = penColor_;
   if (a.y == b.y) {
     if (a.x == b.x) return;
     const int64_t from = a.x < b.x ? a.x : static_cast<int64_t>(b.x) + 1;
@@ -131,18 +131,18 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
 }
 
 void TQPainterCanvas::LineTo(int32_t x, int32_t y) {
-  PenLine(pen_pos_, {x, y});
-  pen_pos_ = {x, y};
+  PenLine(penPos_, {x, y});
+  penPos_ = {x, y};
 }
 
 void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return;
-  FillPixels(l, t, r, b, brush_color_);
+  FillPixels(l, t, r, b, brushColor_);
   // The outline runs along the outermost pixels; a wider pen spreads around them.
-  const int64_t w = std::max(1, pen_width_);
+  const int64_t w = std::max(1, penWidth_);
   const int64_t off = w / 2;
-  const TColor c = pen_color_;
+  const TColor c = penColor_;
   FillPixels(l - off, t - off, r - 1 - off + w, t - off + w, c);          // top
   FillPixels(l - off, b - 1 - off, r - 1 - off + w, b - 1 - off + w, c);  // bottom
   FillPixels(l - off, t - off, l - off + w, b - 1 - off + w, c);          // left
@@ -155,11 +155,11 @@ void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   const QFontMetrics& m = Metrics();
   painter_.save();
   painter_.translate(x, y);
-  if (font_orientation_ != 0) painter_.rotate(-font_orientation_ / 10.0);
-  if (bk_mode_ == TBkMode::Opaque)
-    painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brush_color_));
+  if (fontOrientation_ != 0) painter_.rotate(-fontOrientation_ / 10.0);
+  if (bkMode_ == TBkMode::Opaque)
+    painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brushColor_));
   painter_.setFont(Font());
-  painter_.setPen(ToQColor(font_color_));
+  painter_.setPen(ToQColor(fontColor_));
   painter_.drawText(QPoint(0, m.ascent()), s);
   painter_.restore();
 }

@@ -8,25 +8,25 @@
 
 #include "platform/PlxFont.h"
 
-// ------------------------------------------------------------ TSpinEditBase
+// ------------------------------------------------------------ SpinEditBase
 
-TSpinEditBase::TSpinEditBase(const QString& startText, QWidget* parent) : QAbstractSpinBox(parent) {
+SpinEditBase::SpinEditBase(const QString& startText, QWidget* parent) : QAbstractSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   setKeyboardTracking(true);
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   setFont(Arial(12));
   lineEdit()->setText(startText);
   lastText_ = startText;
-  connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEditBase::onTextEdited);
+  connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEditBase::OnTextEdited);
 }
 
-void TSpinEditBase::onTextEdited(const QString& t) {
+void SpinEditBase::OnTextEdited(const QString& t) {
   if (t == lastText_) return;
   lastText_ = t;
   emit changed();
 }
 
-void TSpinEditBase::setText(const QString& t) {
+void SpinEditBase::setText(const QString& t) {
   // As typed: a text the field refuses leaves it as it is, one it limits
   // goes in limited.
   QString text = t;
@@ -35,7 +35,7 @@ void TSpinEditBase::setText(const QString& t) {
   lineEdit()->setText(text);
 }
 
-void TSpinEditBase::keyPressEvent(QKeyEvent* e) {
+void SpinEditBase::keyPressEvent(QKeyEvent* e) {
   // Ctrl+C with nothing selected is left to the window.
   if (e->matches(QKeySequence::Copy) && !lineEdit()->hasSelectedText()) {
     e->ignore();
@@ -44,24 +44,24 @@ void TSpinEditBase::keyPressEvent(QKeyEvent* e) {
   QAbstractSpinBox::keyPressEvent(e);
 }
 
-// ---------------------------------------------------------------- TSpinEdit
+// ---------------------------------------------------------------- SpinEdit
 
-TSpinEdit::TSpinEdit(QWidget* parent) : TSpinEditBase("0", parent) {}
+SpinEdit::SpinEdit(QWidget* parent) : SpinEditBase("0", parent) {}
 
-void TSpinEdit::setRange(int minValue, int maxValue) {
+void SpinEdit::setRange(int minValue, int maxValue) {
   minValue_ = minValue;
   maxValue_ = std::max(minValue, maxValue);
 }
 
-int TSpinEdit::Value() const {
+int SpinEdit::Value() const {
   bool ok = false;
   const int v = lineEdit()->text().trimmed().toInt(&ok);
   return ok ? std::clamp(v, minValue_, maxValue_) : minValue_;
 }
 
-void TSpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
+void SpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
 
-QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
   static const QRegularExpression digits("^[0-9]*$");
   static const QRegularExpression signedDigits("^-?[0-9]*$");
   if (!(minValue_ < 0 ? signedDigits : digits).match(input).hasMatch()) return QValidator::Invalid;
@@ -78,30 +78,30 @@ QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
   return QValidator::Acceptable;
 }
 
-void TSpinEdit::stepBy(int steps) {
+void SpinEdit::stepBy(int steps) {
   const long long v = static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
   setValue(static_cast<int>(std::clamp<long long>(v, minValue_, maxValue_)));
   lineEdit()->selectAll();
 }
 
-void TSpinEdit::focusOutEvent(QFocusEvent* e) {
-  TSpinEditBase::focusOutEvent(e);
+void SpinEdit::focusOutEvent(QFocusEvent* e) {
+  SpinEditBase::focusOutEvent(e);
   const int v = Value();
   if (std::clamp(v, minValue_, maxValue_) != v) setValue(v);
 }
 
-// ------------------------------------------------------------- TAdvSpinEdit
+// --------------------------------------------------------- DecimalSpinEdit
 
-TAdvSpinEdit::TAdvSpinEdit(QWidget* parent) : TSpinEditBase(QString::number(0.0, 'f', 2), parent) {}
+DecimalSpinEdit::DecimalSpinEdit(QWidget* parent) : SpinEditBase(QString::number(0.0, 'f', 2), parent) {}
 
-void TAdvSpinEdit::setRange(double minValue, double maxValue) {
+void DecimalSpinEdit::setRange(double minValue, double maxValue) {
   minValue_ = minValue;
   maxValue_ = std::max(minValue, maxValue);
 }
 
-void TAdvSpinEdit::setPrecision(int digits) { precision_ = std::clamp(digits, 0, 10); }
+void DecimalSpinEdit::setPrecision(int digits) { precision_ = std::clamp(digits, 0, 10); }
 
-double TAdvSpinEdit::FloatValue() const {
+double DecimalSpinEdit::FloatValue() const {
   bool ok = false;
   QString t = lineEdit()->text().trimmed();
   t.replace(',', '.');
@@ -109,7 +109,7 @@ double TAdvSpinEdit::FloatValue() const {
   return ok && std::isfinite(v) ? v : 0.0;
 }
 
-void TAdvSpinEdit::setFloatValue(double v) {
+void DecimalSpinEdit::setFloatValue(double v) {
   if (!std::isfinite(v)) v = minValue_;
   const double scale = std::pow(10.0, precision_);
   v = std::round(std::clamp(v, minValue_, maxValue_) * scale) / scale;
@@ -117,7 +117,7 @@ void TAdvSpinEdit::setFloatValue(double v) {
   setText(QString::number(v, 'f', precision_));
 }
 
-QValidator::State TAdvSpinEdit::validate(QString& input, int& pos) const {
+QValidator::State DecimalSpinEdit::validate(QString& input, int& pos) const {
   static const QRegularExpression number("^(-?)([0-9]*)(?:([.,])([0-9]*))?$");
   const auto m = number.match(input);
   if (!m.hasMatch() || (!m.captured(1).isEmpty() && minValue_ >= 0)) return QValidator::Invalid;
@@ -163,24 +163,24 @@ QValidator::State TAdvSpinEdit::validate(QString& input, int& pos) const {
   return QValidator::Acceptable;
 }
 
-void TAdvSpinEdit::stepByAmount(double amount) {
+void DecimalSpinEdit::StepByAmount(double amount) {
   setFloatValue(FloatValue() + amount);
   lineEdit()->selectAll();
 }
 
-void TAdvSpinEdit::stepBy(int steps) { stepByAmount(steps * Increment); }
+void DecimalSpinEdit::stepBy(int steps) { StepByAmount(steps * increment); }
 
-void TAdvSpinEdit::keyPressEvent(QKeyEvent* e) {
+void DecimalSpinEdit::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
-    stepByAmount(e->key() == Qt::Key_PageUp ? PageIncrement : -PageIncrement);
+    StepByAmount(e->key() == Qt::Key_PageUp ? pageIncrement : -pageIncrement);
     e->accept();
     return;
   }
-  TSpinEditBase::keyPressEvent(e);
+  SpinEditBase::keyPressEvent(e);
 }
 
-void TAdvSpinEdit::focusOutEvent(QFocusEvent* e) {
-  TSpinEditBase::focusOutEvent(e);
+void DecimalSpinEdit::focusOutEvent(QFocusEvent* e) {
+  SpinEditBase::focusOutEvent(e);
   const double v = FloatValue();
   if (v < minValue_ || v > maxValue_) setFloatValue(v);
 }

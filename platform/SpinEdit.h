@@ -1,6 +1,6 @@
 // Spin fields: an edit with up and down arrows.
 //
-// TSpinEdit holds a whole number. Its value is its text read as a whole
+// SpinEdit holds a whole number. Its value is its text read as a whole
 // number; a text that is not one (empty, "-", too long) reads as the
 // minimum. Only digits and signs can be typed. A value the program writes
 // is limited to the range and shown as plain digits. The signal changed()
@@ -9,9 +9,9 @@
 // a handler can still see an empty text (text().isEmpty()). A typed value
 // outside the range is limited when the field loses the focus.
 //
-// TAdvSpinEdit holds a decimal number shown with a fixed number of
-// fractional digits (two by default); the arrows step by Increment (0.1)
-// and Page Up/Down by PageIncrement (1.0). A text that is not a number
+// DecimalSpinEdit holds a decimal number shown with a fixed number of
+// fractional digits (two by default); the arrows step by increment (0.1)
+// and Page Up/Down by pageIncrement (1.0). A text that is not a number
 // reads as 0.
 #pragma once
 
@@ -21,11 +21,11 @@
 
 // What both fields share: the look, the text written only when it differs,
 // and changed() once for every change of the text.
-class TSpinEditBase : public QAbstractSpinBox {
+class SpinEditBase : public QAbstractSpinBox {
   Q_OBJECT
 
  public:
-  explicit TSpinEditBase(const QString& startText, QWidget* parent);
+  explicit SpinEditBase(const QString& startText, QWidget* parent);
 
   // Puts a text into the field as if typed (limited as typing is).
   void setText(const QString& t);
@@ -41,23 +41,23 @@ class TSpinEditBase : public QAbstractSpinBox {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void onTextEdited(const QString& t);
+  void OnTextEdited(const QString& t);
   QString lastText_;
 };
 
-class TSpinEdit : public TSpinEditBase {
+class SpinEdit : public SpinEditBase {
   Q_OBJECT
 
  public:
-  explicit TSpinEdit(QWidget* parent = nullptr);
+  explicit SpinEdit(QWidget* parent = nullptr);
 
   void setRange(int minValue, int maxValue);
   void setMinValue(int v) { setRange(v, std::max(v, maxValue_)); }
   void setMaxValue(int v) { setRange(std::min(v, minValue_), v); }
-  int MinValue() const { return minValue_; }
-  int MaxValue() const { return maxValue_; }
+  int minValue() const { return minValue_; }
+  int maxValue() const { return maxValue_; }
   void setIncrement(int step) { increment_ = step; }
-  int Increment() const { return increment_; }
+  int increment() const { return increment_; }
 
   int Value() const;
   // Writes v limited to the range.
@@ -75,19 +75,19 @@ class TSpinEdit : public TSpinEditBase {
   int increment_ = 1;
 };
 
-class TAdvSpinEdit : public TSpinEditBase {
+class DecimalSpinEdit : public SpinEditBase {
   Q_OBJECT
 
  public:
-  explicit TAdvSpinEdit(QWidget* parent = nullptr);
+  explicit DecimalSpinEdit(QWidget* parent = nullptr);
 
   void setRange(double minValue, double maxValue);
-  double MinValue() const { return minValue_; }
-  double MaxValue() const { return maxValue_; }
+  double minValue() const { return minValue_; }
+  double maxValue() const { return maxValue_; }
   void setPrecision(int digits);
-  int Precision() const { return precision_; }
-  double Increment = 0.1;
-  double PageIncrement = 1.0;
+  int precision() const { return precision_; }
+  double increment = 0.1;
+  double pageIncrement = 1.0;
 
   double FloatValue() const;
   // Writes v rounded to the precision and limited to the range.
@@ -101,7 +101,7 @@ class TAdvSpinEdit : public TSpinEditBase {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  void stepByAmount(double amount);
+  void StepByAmount(double amount);
   double minValue_ = 0;
   double maxValue_ = 100;
   int precision_ = 2;

@@ -205,7 +205,7 @@ class EventStorm {
       std::vector<QWidget*> controls;
       for (QWidget* w : top->findChildren<QWidget*>())
         if (w->isVisible() && w->window() == top && w->width() > 0 && w->height() > 0 &&
-            (w->focusPolicy() != Qt::NoFocus || w->inherits("THTMLabel")))
+            (w->focusPolicy() != Qt::NoFocus || w->inherits("HtmlLabel")))
           controls.push_back(w);
       if (!controls.empty()) {
         QWidget* w = controls[static_cast<size_t>(Pick(static_cast<int>(controls.size())))];

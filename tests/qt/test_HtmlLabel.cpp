@@ -10,25 +10,25 @@
 
 namespace {
 
-const THTMLabel::Piece* PieceWith(const THTMLabel& l, const QString& text) {
+const HtmlLabel::Piece* PieceWith(const HtmlLabel& l, const QString& text) {
   for (const auto& p : l.pieces())
     if (p.text == text) return &p;
   return nullptr;
 }
 
 TEST(HtmlLabel, SizesItselfToItsText) {
-  THTMLabel l;
-  l.setHTMLText("abc");
+  HtmlLabel l;
+  l.setHtmlText("abc");
   const QSize one = l.size();
   EXPECT_GT(one.width(), 0);
   EXPECT_EQ(one, QSize(l.textWidth(), l.textHeight()));
-  l.setHTMLText("abcabc");
+  l.setHtmlText("abcabc");
   EXPECT_GT(l.width(), one.width());
   EXPECT_EQ(l.height(), one.height());
-  l.setHTMLText("abc<br>abc<BR>abc");
+  l.setHtmlText("abc<br>abc<BR>abc");
   EXPECT_EQ(l.width(), one.width());
   EXPECT_EQ(l.height(), 3 * one.height());
-  l.setHTMLText("abc\nabc");  // a line break in the text starts a line too
+  l.setHtmlText("abc\nabc");  // a line break in the text starts a line too
   EXPECT_EQ(l.height(), 2 * one.height());
   l.setFontPoints(15);
   EXPECT_EQ(l.font().pixelSize(), 20);
@@ -39,8 +39,8 @@ TEST(HtmlLabel, IndentTagPlacesTheTextAtX) {
   for (const QString& tag :
        {QString("<ind x=\"50\">"), QString("<ind=\"50\">"), QString("<ind = \"50\">"), QString("<IND x=\"50\">")}) {
     SCOPED_TRACE(tag.toStdString());
-    THTMLabel l;
-    l.setHTMLText("<b>Tpp</b>" + tag + "opis<br>X" + tag + "drugi");
+    HtmlLabel l;
+    l.setHtmlText("<b>Tpp</b>" + tag + "opis<br>X" + tag + "drugi");
     const auto* a = PieceWith(l, "opis");
     const auto* b = PieceWith(l, "drugi");
     ASSERT_TRUE(a && b);
@@ -49,15 +49,15 @@ TEST(HtmlLabel, IndentTagPlacesTheTextAtX) {
     EXPECT_GT(b->rect.y(), a->rect.y());
     EXPECT_EQ(l.width(), 50 + std::max(a->rect.width(), b->rect.width()));
   }
-  THTMLabel l;
-  l.setHTMLText("A<ind=\"200\"> B");
+  HtmlLabel l;
+  l.setHtmlText("A<ind=\"200\"> B");
   EXPECT_EQ(PieceWith(l, " B")->rect.x(), 200);
 }
 
 TEST(HtmlLabel, FontTagSetsColourAndSizeAndKeepsBlanks) {
-  THTMLabel l;
+  HtmlLabel l;
   l.setFontPixels(12);
-  l.setHTMLText("<FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma <i>x</i><u>y</u>");
+  l.setHtmlText("<FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma <i>x</i><u>y</u>");
   const auto* warn = PieceWith(l, "Niespójne dane");
   const auto* rest = PieceWith(l, "  suma ");
   ASSERT_TRUE(warn && rest);
@@ -90,15 +90,15 @@ TEST(HtmlLabel, FontTagSetsColourAndSizeAndKeepsBlanks) {
   EXPECT_EQ(img.pixelColor(img.width() - 1, 0), QColor(0, 200, 0));
   // Unquoted size and a base colour.
   l.setFontColor(Qt::white);
-  l.setHTMLText("<font size=8>m</font>n");
+  l.setHtmlText("<font size=8>m</font>n");
   EXPECT_EQ(PieceWith(l, "m")->font.pixelSize(), 11);
   EXPECT_EQ(PieceWith(l, "n")->color, QColor(Qt::white));
 }
 
 TEST(HtmlLabel, LinksReportTheirNames) {
-  THTMLabel l;
-  l.setHTMLText("Zobacz <a href=\"hlp1\">pomoc</a> lub <A HREF=\"http://x.y/z\">stronę</A>.");
-  QSignalSpy spy(&l, &THTMLabel::anchorClicked);
+  HtmlLabel l;
+  l.setHtmlText("Zobacz <a href=\"hlp1\">pomoc</a> lub <A HREF=\"http://x.y/z\">stronę</A>.");
+  QSignalSpy spy(&l, &HtmlLabel::anchorClicked);
   const auto* link = PieceWith(l, "pomoc");
   ASSERT_TRUE(link);
   EXPECT_EQ(link->href, "hlp1");
@@ -108,22 +108,22 @@ TEST(HtmlLabel, LinksReportTheirNames) {
   QTest::mouseClick(&l, Qt::LeftButton, {}, link->rect.center());
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toString(), "hlp1");
-  QTest::mouseClick(&l, Qt::LeftButton, {}, l.anchorRect("http://x.y/z").center());
+  QTest::mouseClick(&l, Qt::LeftButton, {}, l.AnchorRect("http://x.y/z").center());
   ASSERT_EQ(spy.count(), 2);
   EXPECT_EQ(spy.at(1).at(0).toString(), "http://x.y/z");
   // Text outside links does nothing.
   QTest::mouseClick(&l, Qt::LeftButton, {}, PieceWith(l, "Zobacz ")->rect.center());
   EXPECT_EQ(spy.count(), 2);
-  EXPECT_EQ(l.anchorAt(PieceWith(l, " lub ")->rect.center()), "");
+  EXPECT_EQ(l.AnchorAt(PieceWith(l, " lub ")->rect.center()), "");
 }
 
 TEST(HtmlLabel, PicturesComeFromTheImageList) {
   QPixmap a(16, 16), b(20, 30);
   a.fill(Qt::red);
   b.fill(Qt::blue);
-  THTMLabel l;
+  HtmlLabel l;
   l.setImages({a, b});
-  l.setHTMLText("<img \"idx:1\">x<IMG src=\"idx:0\"><img \"idx:7\">");
+  l.setHtmlText("<img \"idx:1\">x<IMG src=\"idx:0\"><img \"idx:7\">");
   std::vector<std::pair<int, QRect>> pics;
   for (const auto& p : l.pieces())
     if (p.image >= 0) pics.emplace_back(p.image, p.rect);
@@ -140,8 +140,8 @@ TEST(HtmlLabel, PicturesComeFromTheImageList) {
 }
 
 TEST(HtmlLabel, UnknownTagsAreSkippedAndStrayBracketsKept) {
-  THTMLabel l;
-  l.setHTMLText("a<xyz>b &amp; c < d");
+  HtmlLabel l;
+  l.setHtmlText("a<xyz>b &amp; c < d");
   QString all;
   for (const auto& p : l.pieces()) all += p.text;
   EXPECT_EQ(all, "ab & c < d");
@@ -152,9 +152,9 @@ TEST(HtmlLabel, UnknownTagsAreSkippedAndStrayBracketsKept) {
 namespace {
 
 TEST(HtmlLabel, IndentBeyondAnyWidgetIsCutNotOverflowed) {
-  THTMLabel l;
+  HtmlLabel l;
   l.setAutoSizing(false);
-  l.setHTMLText("a<ind x=\"2147483647\">b");
+  l.setHtmlText("a<ind x=\"2147483647\">b");
   const auto* b = PieceWith(l, "b");
   ASSERT_TRUE(b);
   EXPECT_EQ(b->rect.x(), kHtmlMaxIndent);

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 
 namespace {
 
@@ -51,14 +51,14 @@ TEST(SpinEdit, TypedTextIsLimitedToTheRangeAndShowsTheValue) {
       {-10, 10, "-", "-", -10},
   };
   for (const auto& c : cases) {
-    TSpinEdit e;
+    SpinEdit e;
     e.setRange(c.min, c.max);
     TypeInto(e, c.typed);
     EXPECT_EQ(e.text().toStdString(), c.shown) << c.typed;
     EXPECT_EQ(e.Value(), c.value) << c.typed;
   }
   // Keys that would leave the range change nothing: no notification.
-  TSpinEdit e;
+  SpinEdit e;
   e.setRange(0, 9999999);
   ChangeLog log(e);
   TypeInto(e, "99999999999");
@@ -71,7 +71,7 @@ TEST(SpinEdit, TypedTextIsLimitedToTheRangeAndShowsTheValue) {
 }
 
 TEST(SpinEdit, ProgramWritesAreLimitedToTheRange) {
-  TSpinEdit e;
+  SpinEdit e;
   e.setRange(1, 9999999);
   e.setValue(99999999);
   EXPECT_EQ(e.Value(), 9999999);
@@ -92,7 +92,7 @@ TEST(SpinEdit, ProgramWritesAreLimitedToTheRange) {
 }
 
 TEST(SpinEdit, OneNotificationPerChangeNoneForTheSameValue) {
-  TSpinEdit e;
+  SpinEdit e;
   e.setRange(0, 9999999);
   ChangeLog log(e);
   e.setValue(0);  // already 0
@@ -127,7 +127,7 @@ TEST(SpinEdit, OneNotificationPerChangeNoneForTheSameValue) {
 }
 
 TEST(AdvSpinEdit, TwoDecimalsStepsAndLimits) {
-  TAdvSpinEdit e;
+  DecimalSpinEdit e;
   e.setRange(0.1, 999999);
   ChangeLog log(e);
   e.setFloatValue(2.0);
@@ -177,14 +177,14 @@ TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
       {"0,05", "0,05", 0.05},  // below the minimum while typing: on the way to 0,5
   };
   for (const auto& c : cases) {
-    TAdvSpinEdit e;
+    DecimalSpinEdit e;
     e.setRange(0.1, 999999);
     TypeInto(e, c.typed);
     EXPECT_EQ(e.text().toStdString(), c.shown) << c.typed;
     EXPECT_DOUBLE_EQ(e.FloatValue(), c.value) << c.typed;
   }
   // Below the minimum when the field is left: limited then.
-  TAdvSpinEdit e;
+  DecimalSpinEdit e;
   e.setRange(0.1, 999999);
   TypeInto(e, "0,05");
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -194,7 +194,7 @@ TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
 }
 
 TEST(XiButton, EnterAndSpacePressAFocusedButton) {
-  TXiButton b("OK");
+  GradientButton b("OK");
   int clicks = 0;
   QObject::connect(&b, &QPushButton::clicked, [&] { ++clicks; });
   b.setFocus();
@@ -207,13 +207,13 @@ TEST(XiButton, EnterAndSpacePressAFocusedButton) {
 
 TEST(XiButton, GradientRunsBetweenTheSchemeColours) {
   const struct {
-    TXiButton::ColorScheme scheme;
+    GradientButton::ColorScheme scheme;
     QColor top, bottom;
-  } cases[] = {{TXiButton::ColorScheme::LightBlue, QColor(0xDD, 0xEE, 0xFF), QColor(0x6C, 0xB6, 0xFF)},
-               {TXiButton::ColorScheme::Green, QColor(0xE8, 0xF9, 0xDD), QColor(0x8E, 0xDF, 0x5E)},
-               {TXiButton::ColorScheme::Yellow, QColor(0xFF, 0xFF, 0xF0), QColor(0xF9, 0xD8, 0x20)}};
+  } cases[] = {{GradientButton::ColorScheme::LightBlue, QColor(0xDD, 0xEE, 0xFF), QColor(0x6C, 0xB6, 0xFF)},
+               {GradientButton::ColorScheme::Green, QColor(0xE8, 0xF9, 0xDD), QColor(0x8E, 0xDF, 0x5E)},
+               {GradientButton::ColorScheme::Yellow, QColor(0xFF, 0xFF, 0xF0), QColor(0xF9, 0xD8, 0x20)}};
   for (const auto& c : cases) {
-    TXiButton b;
+    GradientButton b;
     b.setColorScheme(c.scheme);
     b.resize(80, 40);
     QImage img(b.size(), QImage::Format_RGB32);
@@ -225,9 +225,9 @@ TEST(XiButton, GradientRunsBetweenTheSchemeColours) {
                   std::abs(m.blue() - c.bottom.blue()),
               12);
   }
-  TXiButton face("OK");
+  GradientButton face("OK");
   face.setFaceColor(QColor(0xB7, 0xEB, 0x98));
-  EXPECT_EQ(face.gradientTop(), face.gradientBottom());
+  EXPECT_EQ(face.GradientTop(), face.GradientBottom());
   face.Tag = 744;
   EXPECT_EQ(face.Tag, 744);
   EXPECT_FALSE(face.autoDefault());

@@ -19,9 +19,9 @@
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 
@@ -73,9 +73,9 @@ TEST_F(Window, LayoutAndCaption) {
   else
     EXPECT_EQ(frame.top(), screen.top());
   EXPECT_EQ(form->AdvOfficeStatusBar1->geometry(), QRect(0, 663, 1236, 19));
-  EXPECT_EQ(form->XiButton10->colorScheme(), TXiButton::ColorScheme::Green);
-  EXPECT_EQ(form->XiButton12->colorScheme(), TXiButton::ColorScheme::Yellow);
-  EXPECT_EQ(form->XiButton1->colorScheme(), TXiButton::ColorScheme::LightBlue);
+  EXPECT_EQ(form->XiButton10->colorScheme(), GradientButton::ColorScheme::Green);
+  EXPECT_EQ(form->XiButton12->colorScheme(), GradientButton::ColorScheme::Yellow);
+  EXPECT_EQ(form->XiButton1->colorScheme(), GradientButton::ColorScheme::LightBlue);
   EXPECT_EQ(form->Image1->pixmap().size(), QSize(1229, 337));
   EXPECT_EQ(form->Image2->pixmap().size(), QSize(248, 220));
 }
@@ -111,7 +111,7 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
 
 TEST_F(Window, PresetsAndTheirHints) {
   Open();
-  const std::pair<TXiButton*, int> presets[] = {
+  const std::pair<GradientButton*, int> presets[] = {
       {form->XiButton16, 44640}, {form->XiButton15, 1440}, {form->XiButton9, 480}};
   for (const auto& [b, minutes] : presets) {
     QTest::mouseClick(b, Qt::LeftButton);
@@ -208,18 +208,18 @@ TEST_F(Window, LegendAndAboutBox) {
   EXPECT_TRUE(dialogs->boxes[0].tbody.find("<b>Tz</b>") != std::string::npos);
   EXPECT_EQ(form->model->oee.OEE.AsSingle, oee);
 
-  Tcalc_info& info = calc_info();
-  EXPECT_EQ(&info, &calc_info());  // one instance
+  Tcalc_info& info = CalcInfo();
+  EXPECT_EQ(&info, &CalcInfo());  // one instance
   EXPECT_EQ(info.windowTitle(), "revuzoviro ZIR");
   EXPECT_EQ(info.size(), QSize(684, 491));
-  const QString text = info.HTMLabel1->HTMLText();
+  const QString text = info.HTMLabel1->htmlText();
   EXPECT_TRUE(text.startsWith("<b>Revuzoviro ZIR</b> został stworzony"));
   EXPECT_TRUE(text.endsWith("różne warianty analizowanych danych."));
   QTimer::singleShot(0, &info, [&] { QTest::mouseClick(info.XiButton1, Qt::LeftButton); });
   form->XiButton17Click();
   QTimer::singleShot(0, &info, [&] { info.reject(); });
   form->XiButton17Click();
-  EXPECT_EQ(info.HTMLabel1->HTMLText(), text);  // nothing added by showing it again
+  EXPECT_EQ(info.HTMLabel1->htmlText(), text);  // nothing added by showing it again
   EXPECT_FALSE(info.isVisible());
 }
 

@@ -9,7 +9,7 @@
 #include "app/Unit_calc.h"
 #include "app/calc_startup.h"
 #include "core/uPLX_CORE.h"
-#include "platform/XiButton.h"
+#include "platform/GradientButton.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"

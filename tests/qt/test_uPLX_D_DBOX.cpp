@@ -13,9 +13,9 @@
 #include "dialogs/uPLX_D_Tools.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
-#include "platform/XiButton.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/support/service_guards.h"
 
@@ -51,7 +51,7 @@ void First(TPLX_D_DBOX* b) { QTest::mouseClick(b->XiButton1, Qt::LeftButton); }
 void Second(TPLX_D_DBOX* b) { QTest::mouseClick(b->XiButton2, Qt::LeftButton); }
 void CloseX(TPLX_D_DBOX* b) { QTest::mouseClick(b->XiButton_close, Qt::LeftButton); }
 void Link(TPLX_D_DBOX* b) {
-  const QRect r = b->HTMLabel1->anchorRect("hlp1");
+  const QRect r = b->HTMLabel1->AnchorRect("hlp1");
   ASSERT_FALSE(r.isEmpty());
   QTest::mouseClick(b->HTMLabel1, Qt::LeftButton, {}, r.center());
 }
@@ -150,7 +150,7 @@ TEST_F(Boxes, WidthAndHeightFollowTheLabel) {
     b.dset.big_size = big;
     b.dset.tbody = wide.toStdString();
     b.Build();
-    EXPECT_EQ(dialog_tool().HLabelW, 400);
+    EXPECT_EQ(DialogTool().HLabelW, 400);
     EXPECT_EQ(b.width(), width);
     EXPECT_EQ(b.height(), big ? 260 : 150);
   }
@@ -163,8 +163,8 @@ TEST_F(Boxes, WidthAndHeightFollowTheLabel) {
     b.dset.big_size = big;
     b.dset.tbody = tall.toStdString();
     b.Build();
-    EXPECT_GT(dialog_tool().HlabelH, 260);
-    EXPECT_EQ(b.height(), dialog_tool().HlabelH + (big ? 90 : 40) + 30);
+    EXPECT_GT(DialogTool().HlabelH, 260);
+    EXPECT_EQ(b.height(), DialogTool().HlabelH + (big ? 90 : 40) + 30);
     EXPECT_EQ(b.barHeight(), big ? 90 : 40);
     EXPECT_EQ(b.Panel1->geometry().bottom(), b.height() - 3);
   }
@@ -238,7 +238,7 @@ TEST_F(Boxes, LayerCoversTheActiveWindowWhileTheBoxIsShown) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     D().use_Layer = layer;
     ModalDriver<TPLX_D_DBOX> drive([&](TPLX_D_DBOX* b) {
-      QWidget* l = dialog_tool().layer;
+      QWidget* l = DialogTool().layer;
       ASSERT_NE(l, nullptr);
       EXPECT_TRUE(l->isVisible());
       EXPECT_EQ(l->geometry(), QRect(main.mapToGlobal(QPoint(0, 0)), main.size()));
@@ -247,7 +247,7 @@ TEST_F(Boxes, LayerCoversTheActiveWindowWhileTheBoxIsShown) {
       Enter(b);
     });
     D().OK_Info("warstwa");
-    EXPECT_EQ(dialog_tool().layer, nullptr);
+    EXPECT_EQ(DialogTool().layer, nullptr);
   }
   D().use_Layer = 0;
 }
@@ -256,8 +256,8 @@ TEST_F(Boxes, WithoutAnActiveWindowTheLayerCoversTheScreen) {
   QApplication::setActiveWindow(nullptr);
   D().use_Layer = 1;
   ModalDriver<TPLX_D_DBOX> drive([](TPLX_D_DBOX* b) {
-    ASSERT_NE(dialog_tool().layer, nullptr);
-    EXPECT_EQ(dialog_tool().layer->geometry(), Screen());
+    ASSERT_NE(DialogTool().layer, nullptr);
+    EXPECT_EQ(DialogTool().layer->geometry(), Screen());
     Escape(b);
   });
   D().OK_Info("bez okna");
@@ -265,10 +265,10 @@ TEST_F(Boxes, WithoutAnActiveWindowTheLayerCoversTheScreen) {
 }
 
 TEST(DialogTool, SetHlabelReplacesImgxInAnyCaseAndMeasuresTheLabel) {
-  THTMLabel hl;
-  tdialog_tool& t = dialog_tool();
+  HtmlLabel hl;
+  tdialog_tool& t = DialogTool();
   t.SetHlabel(&hl, "a imgx3 b IMGX3 c ImGx9", 9);
-  EXPECT_EQ(hl.HTMLText(), "a <img \"idx:3\"> b <img \"idx:3\"> c <img \"idx:9\">");
+  EXPECT_EQ(hl.htmlText(), "a <img \"idx:3\"> b <img \"idx:3\"> c <img \"idx:9\">");
   std::vector<int> images;
   for (const auto& p : hl.pieces())
     if (p.image >= 0) images.push_back(p.image);
@@ -280,7 +280,7 @@ TEST(DialogTool, SetHlabelReplacesImgxInAnyCaseAndMeasuresTheLabel) {
 }
 
 TEST(DialogTool, BoxPicturesAreDrawnForOneToSevenOnly) {
-  tdialog_tool& t = dialog_tool();
+  tdialog_tool& t = DialogTool();
   for (int nr = 0; nr <= 8; ++nr) {
     const QPixmap pm = t.GetGraphic(static_cast<uint8_t>(nr));
     if (nr >= 1 && nr <= 7) {
@@ -301,7 +301,7 @@ TEST(DialogTool, BoxPicturesAreDrawnForOneToSevenOnly) {
 }
 
 TEST(DialogTool, FormAtCursorKeepsTheFormOnTheScreen) {
-  tdialog_tool& t = dialog_tool();
+  tdialog_tool& t = DialogTool();
   const QRect s = Screen();
   ASSERT_EQ(t.GetTaskBarHeight(), 0);  // the test screen has no task bar
   QWidget f;
@@ -320,7 +320,7 @@ TEST(DialogTool, FormAtCursorKeepsTheFormOnTheScreen) {
 }
 
 TEST(DialogTool, PlacementHelpers) {
-  tdialog_tool& t = dialog_tool();
+  tdialog_tool& t = DialogTool();
   QWidget f;
   f.resize(200, 100);
   t.FormPosition(0, &f);
@@ -355,7 +355,7 @@ TEST(DialogTool, PlacementHelpers) {
   EXPECT_EQ(popup.pos(), below);
   EXPECT_EQ(QCursor::pos(), QPoint(host.mapToGlobal(QPoint(90, 0)).x() + 20, below.y() + 20));
 
-  TXiButton yes, no;
+  GradientButton yes, no;
   t.SetYesNoButton(&yes, &no, false);
   EXPECT_EQ(yes.text() + "/" + no.text(), "Tak/NIE");
   t.SetYesNoButton(&yes, &no, true);
@@ -365,8 +365,8 @@ TEST(DialogTool, PlacementHelpers) {
 TEST(DialogTool, DragMovesTheFramelessFormByItsBackground) {
   QWidget f(nullptr, Qt::FramelessWindowHint);
   f.setGeometry(100, 100, 200, 120);
-  dialog_tool().SetMouseDrag(&f);
-  EXPECT_EQ(dialog_tool().fx, &f);
+  DialogTool().SetMouseDrag(&f);
+  EXPECT_EQ(DialogTool().fx, &f);
   f.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
   QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(10, 10));

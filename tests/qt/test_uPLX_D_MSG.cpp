@@ -8,9 +8,9 @@
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_Tools.h"
 #include "dialogs/uPLX_D_UI.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
-#include "platform/XiButton.h"
 #include "tests/support/service_guards.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST_F(MessageWindow, IsCreatedOnceAndANewMessageRestartsTheCount) {
   w->Timer1Timer();
   plx_core().D.MSG_Note("<b>drugi</b> komunikat o wiele dłuższy niż okno, które ma stały rozmiar i go nie zmienia", 4);
   EXPECT_EQ(PLX_D_MSG_Existing(), w);
-  EXPECT_EQ(w->HTMLabel1->HTMLText().left(12), "<b>drugi</b>");
+  EXPECT_EQ(w->HTMLabel1->htmlText().left(12), "<b>drugi</b>");
   EXPECT_EQ(w->size(), QSize(457, 80));
   EXPECT_EQ(TicksUntilHidden(w), 4);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -73,14 +73,14 @@ TEST_F(MessageWindow, StylesChooseTheLookAndOthersKeepThePreviousOne) {
     plx_core().D.MSG_Show("x", l.styl, 2);
     TPLX_D_MSG* w = PLX_D_MSG_Existing();
     EXPECT_EQ(w->Shape1->brushColor(), ColorOfTColor(l.fill)) << int(l.styl);
-    EXPECT_TRUE(sameImage(w->Image1->pixmap(), dialog_tool().GetGraphic(l.picture))) << int(l.styl);
+    EXPECT_TRUE(sameImage(w->Image1->pixmap(), DialogTool().GetGraphic(l.picture))) << int(l.styl);
   }
   plx_core().D.MSG_Warning("ostrzeżenie", 2);
   plx_core().D.MSG_Show("styl 5", 5, 2);
   TPLX_D_MSG* w = PLX_D_MSG_Existing();
   EXPECT_EQ(w->Shape1->brushColor(), ColorOfTColor(0xCECEFF));
-  EXPECT_TRUE(sameImage(w->Image1->pixmap(), dialog_tool().GetGraphic(3)));
-  EXPECT_EQ(w->HTMLabel1->HTMLText(), "styl 5");
+  EXPECT_TRUE(sameImage(w->Image1->pixmap(), DialogTool().GetGraphic(3)));
+  EXPECT_EQ(w->HTMLabel1->htmlText(), "styl 5");
 }
 
 TEST_F(MessageWindow, AppearsNextToTheMasterFormOrCentred) {

@@ -9,10 +9,10 @@
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
+#include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/support/service_guards.h"
 
@@ -140,9 +140,9 @@ TEST_F(DurationDialog, LayoutTextsAndPlacementAtTheCursor) {
     EXPECT_EQ(f->Label1->text(), "dni");
     EXPECT_EQ(f->Label2->text(), "godzin");
     EXPECT_EQ(f->Label3->text(), "minut");
-    EXPECT_EQ(f->SpinEdit1->MaxValue(), 99999);
-    EXPECT_EQ(f->SpinEdit2->MaxValue(), 9999);
-    EXPECT_EQ(f->SpinEdit3->MaxValue(), 9999);
+    EXPECT_EQ(f->SpinEdit1->maxValue(), 99999);
+    EXPECT_EQ(f->SpinEdit2->maxValue(), 9999);
+    EXPECT_EQ(f->SpinEdit3->maxValue(), 9999);
     EXPECT_EQ(f->SpinEdit1->geometry(), QRect(17, 56, 65, 28));
     EXPECT_EQ(f->Panel1->geometry(), QRect(2, 108, 277, 53));
     // Keys do not close the form.
@@ -157,7 +157,7 @@ TEST_F(DurationDialog, CaptionGoesIntoTheHtmlLabel) {
   Run(
       0,
       [](TPLX_D_TimeSec* f) {
-        EXPECT_EQ(f->HTMLabel1->HTMLText(), "<b>Czas</b>");
+        EXPECT_EQ(f->HTMLabel1->htmlText(), "<b>Czas</b>");
         EXPECT_GT(f->HTMLabel1->width(), 0);
         ClickCancel(f);
       },

@@ -14,8 +14,8 @@
 #include <QToolTip>
 #include <functional>
 
+#include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -182,9 +182,9 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   EXPECT_EQ(Accessible(form->SpinEdit10, QAccessible::Name), "Krotność");
   EXPECT_EQ(Accessible(form->SpinEdit_pz_v, QAccessible::Name), "Ponadnormatywny czas przezbrajania [Tpzpn]");
   // each "..." button says which field it serves
-  const std::pair<TXiButton*, QLabel*> dots[] = {{form->XiButton1, form->Label12}, {form->XiButton3, form->Label3},
-                                                 {form->XiButton4, form->Label4},  {form->XiButton7, form->Label9},
-                                                 {form->XiButton6, form->Label8},  {form->XiButton8, form->Label10}};
+  const std::pair<GradientButton*, QLabel*> dots[] = {
+      {form->XiButton1, form->Label12}, {form->XiButton3, form->Label3}, {form->XiButton4, form->Label4},
+      {form->XiButton7, form->Label9},  {form->XiButton6, form->Label8}, {form->XiButton8, form->Label10}};
   for (const auto& [button, label] : dots)
     EXPECT_TRUE(Accessible(button, QAccessible::Name).endsWith(label->text())) << label->text().toStdString();
   EXPECT_TRUE(Accessible(form->XiButton5, QAccessible::Name).endsWith("[Tpzpn]"));

@@ -20,9 +20,9 @@
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"
+#include "platform/GradientButton.h"
 #include "platform/QtTranslation.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/window_fixture.h"
 #include "tests/support/qt_service_guards.h"
 
@@ -140,7 +140,7 @@ void ExpectTextsFit(QWidget* window, const char* name) {
                                      << l->text().toStdString() << "\" needs " << need.width() << " x " << need.height()
                                      << ", has " << room.width() << " x " << room.height();
   }
-  for (THTMLabel* h : window->findChildren<THTMLabel*>()) {
+  for (HtmlLabel* h : window->findChildren<HtmlLabel*>()) {
     if (h->isHidden()) continue;
     EXPECT_LE(h->textWidth(), h->width()) << name << ": " << h->objectName().toStdString();
     EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
@@ -167,7 +167,7 @@ TEST_F(WindowLook, TheWindowSystemGetsExactlyTheCaptionsAndTheIcon) {
   form->winId();
   EXPECT_EQ(form->windowHandle()->title(), MainCaption());
   EXPECT_EQ(X11Title::Of(form->windowHandle()->title()), MainCaption());
-  Tcalc_info& about = calc_info();
+  Tcalc_info& about = CalcInfo();
   about.winId();
   EXPECT_EQ(X11Title::Of(about.windowHandle()->title()), "revuzoviro ZIR");
 
@@ -178,7 +178,7 @@ TEST_F(WindowLook, TheWindowSystemGetsExactlyTheCaptionsAndTheIcon) {
 }
 
 TEST(QtTexts, PolishWithTheTranslationEnglishWithout) {
-  TSpinEdit field;
+  SpinEdit field;
   auto copyText = [&] {
     std::unique_ptr<QMenu> menu(field.findChild<QLineEdit*>()->createStandardContextMenu());
     QStringList texts;

@@ -17,8 +17,8 @@
 
 #include "app/calc_export.h"
 #include "dialogs/uPLX_D_UI.h"
+#include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
-#include "platform/XiButton.h"
 #include "tests/qt/event_storm.h"
 #include "tests/qt/window_fixture.h"
 #include "tests/support/url_recorder.h"
@@ -134,7 +134,7 @@ class FreshRecompute {
     const bool recomputed = mainKey != mainKey_;
     TCalcInputs expected = FieldValues();
     for (CalcInput f : kKeptWhileEmpty) {
-      const auto* field = static_cast<TSpinEdit*>(form_.FieldOf(f));
+      const auto* field = static_cast<SpinEdit*>(form_.FieldOf(f));
       if (field->text().isEmpty() && !recomputed && shown_.Get(f) != expected.Get(f)) {
         Put(expected, f, shown_.Get(f));
         ++keptWhileEmpty;
@@ -155,8 +155,8 @@ class FreshRecompute {
     }
     loaded_ = false;
     const QString summary = QString::fromStdString(fresh.summary);
-    if (form_.HTMLabel1->HTMLText() != summary)
-      diff += "summary:\n  shown    " + form_.HTMLabel1->HTMLText().toStdString() + "\n  expected " +
+    if (form_.HTMLabel1->htmlText() != summary)
+      diff += "summary:\n  shown    " + form_.HTMLabel1->htmlText().toStdString() + "\n  expected " +
               summary.toStdString() + "\n";
     for (size_t i = 0; i < kHintInputs.size(); ++i) {
       const QString hint = form_.FieldOf(kHintInputs[i])->toolTip();
@@ -204,10 +204,10 @@ class FreshRecompute {
       const auto f = static_cast<CalcInput>(i);
       if (f == CalcInput::pzm)
         Put(in, f, form_.ComboBox1->currentIndex());
-      else if (auto* s = qobject_cast<TSpinEdit*>(form_.FieldOf(f)))
+      else if (auto* s = qobject_cast<SpinEdit*>(form_.FieldOf(f)))
         Put(in, f, s->Value());
       else
-        Put(in, f, static_cast<TAdvSpinEdit*>(form_.FieldOf(f))->FloatValue());
+        Put(in, f, static_cast<DecimalSpinEdit*>(form_.FieldOf(f))->FloatValue());
     }
     return in;
   }

@@ -36,7 +36,7 @@ class WindowTest : public ::testing::Test {
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
   }
-  QString Summary() const { return form->HTMLabel1->HTMLText(); }
+  QString Summary() const { return form->HTMLabel1->htmlText(); }
 
   // what the window installs when it is made goes when the test ends
   WindowServicesGuard services;

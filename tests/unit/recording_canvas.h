@@ -62,28 +62,28 @@ class RecordingCanvas : public TCanvas {
     TCanvas::MoveTo(x, y);
   }
   void LineTo(int32_t x, int32_t y) override {
-    Draw("LineTo(" + std::to_string(x) + "," + std::to_string(y) + ") pen " + Hex(pen_color_) + "/" +
-         std::to_string(pen_width_));
-    pen_pos_ = {x, y};
+    Draw("LineTo(" + std::to_string(x) + "," + std::to_string(y) + ") pen " + Hex(penColor_) + "/" +
+         std::to_string(penWidth_));
+    penPos_ = {x, y};
   }
   void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override {
     Draw("Rectangle(" + std::to_string(x1) + "," + std::to_string(y1) + "," + std::to_string(x2) + "," +
-         std::to_string(y2) + ") pen " + Hex(pen_color_) + "/" + std::to_string(pen_width_) + " brush " +
-         Hex(brush_color_));
+         std::to_string(y2) + ") pen " + Hex(penColor_) + "/" + std::to_string(penWidth_) + " brush " +
+         Hex(brushColor_));
   }
   void TextOut(int32_t x, int32_t y, const std::string& text) override {
     Draw("TextOut(" + std::to_string(x) + "," + std::to_string(y) + ",\"" + text + "\") " + FontDesc() +
-         (bk_mode_ == TBkMode::Transparent ? " transparent" : " opaque brush " + Hex(brush_color_)));
+         (bkMode_ == TBkMode::Transparent ? " transparent" : " opaque brush " + Hex(brushColor_)));
   }
-  int32_t TextWidth(const std::string& text) override { return Chars(text) * font_size_; }
-  int32_t TextHeight(const std::string&) override { return 2 * font_size_; }
+  int32_t TextWidth(const std::string& text) override { return Chars(text) * fontSize_; }
+  int32_t TextHeight(const std::string&) override { return 2 * fontSize_; }
   TRect ClipRect() const override { return {0, 0, w_, h_}; }
 
   std::string FontDesc() const {
-    std::string s = font_name_ + " " + std::to_string(font_size_) + " " + Hex(font_color_);
-    if (font_style_ & fsBold) s += " bold";
-    if (font_style_ & fsItalic) s += " italic";
-    if (font_orientation_ != 0) s += " rot" + std::to_string(font_orientation_);
+    std::string s = fontName_ + " " + std::to_string(fontSize_) + " " + Hex(fontColor_);
+    if (fontStyle_ & fsBold) s += " bold";
+    if (fontStyle_ & fsItalic) s += " italic";
+    if (fontOrientation_ != 0) s += " rot" + std::to_string(fontOrientation_);
     return s;
   }
   static std::string Hex(TColor c) {

@@ -102,11 +102,11 @@ TEST(CsvReader, SeparatorGivenAndLineEnds) {
   CsvReader r(std::string_view("a;b,c\r\n1;2,3\r\n"), ',');
   EXPECT_EQ(Dump(r), "1:a;b|c\n2:1;2|3\n");
   EXPECT_TRUE(r.crlf());
-  EXPECT_FALSE(r.decimal_comma());
+  EXPECT_FALSE(r.decimalComma());
   CsvReader t(std::string_view("a\tb\n"));
   CsvRecord rec;
   ASSERT_TRUE(t.Next(rec));
-  EXPECT_TRUE(t.decimal_comma());
+  EXPECT_TRUE(t.decimalComma());
   EXPECT_FALSE(t.crlf());
 }
 

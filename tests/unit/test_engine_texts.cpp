@@ -36,7 +36,7 @@ TEST(FixedPicture, PrintsWhatFormatFloatPrints) {
     std::memcpy(&f, &b, sizeof f);
     values.push_back(f);
   }
-  // every tie of two decimals that a Single holds exactly
+  // every tie of two decimals that a float holds exactly
   for (int k = 0; k < 4000; ++k) values.push_back(static_cast<float>(k) / 8.0f);
 
   for (const char* picture : pictures) {

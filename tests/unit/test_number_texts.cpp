@@ -77,7 +77,7 @@ TEST(NumberPicture, GroupingUsesTheThousandSeparator) {
 }
 
 TEST(NumberPicture, SinglesPrintAsTheirDecimalValue) {
-  // a Single percentage keeps its float error, which must not show
+  // a float percentage keeps its rounding error, which must not show
   EXPECT_EQ(FormatFloat("#00.00%", 86.666664f), "86.67%");
   EXPECT_EQ(FormatFloat("##0.00%", 63.33333f), "63.33%");
 }
@@ -123,7 +123,7 @@ TEST(DurationTexts, Boundaries) {
   EXPECT_EQ(mytime.SecToGMS(359999), "99:59:59");
   EXPECT_EQ(mytime.SecToGMS(360000), "100:00:00");
   EXPECT_EQ(mytime.SecToGMS(-3700), "-01:-01:-40");
-  // from 8192 hours on the hours pass through a Single: 8192:59:59 reads as
+  // from 8192 hours on the hours pass through a float: 8192:59:59 reads as
   // 8193 hours less a second
   EXPECT_EQ(mytime.SecToGMS(8192 * 3600 + 3599), "999:00:-01");
   EXPECT_EQ(mytime.SecToGMS(8191 * 3600 + 3599), "999:59:59");

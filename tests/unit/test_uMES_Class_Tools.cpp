@@ -26,7 +26,7 @@ TEST_F(Counters, AllSlotsZeroKeepsThePreviousShares) {
   sc.STData.times = {};
   sc.Recalc(false);
   EXPECT_EQ(sc.ST.suma, 0);
-  // steps that need a total keep what the previous run computed
+  // the shares and totals that need a non-zero total keep what the previous run computed
   EXPECT_EQ(sc.ST.procent[slotPP], 50.0f);
   EXPECT_EQ(sc.ST.suma_total, 3600);
   for (int i = 0; i <= 12; ++i) {

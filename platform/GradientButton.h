@@ -7,22 +7,22 @@
 #include <QColor>
 #include <QPushButton>
 
-class TXiButton : public QPushButton {
+class GradientButton : public QPushButton {
   Q_OBJECT
 
  public:
   enum class ColorScheme { Face, LightBlue, Green, Yellow, Silver };
 
-  explicit TXiButton(QWidget* parent = nullptr);
-  explicit TXiButton(const QString& text, QWidget* parent = nullptr);
+  explicit GradientButton(QWidget* parent = nullptr);
+  explicit GradientButton(const QString& text, QWidget* parent = nullptr);
 
   void setColorScheme(ColorScheme s);
   ColorScheme colorScheme() const { return scheme_; }
   // A plain face colour (selects ColorScheme::Face).
   void setFaceColor(const QColor& c);
   // The gradient's top and bottom colours of the current scheme.
-  QColor gradientTop() const;
-  QColor gradientBottom() const;
+  QColor GradientTop() const;
+  QColor GradientBottom() const;
 
   // Free number for the program's use (the preset buttons keep hours in it).
   int Tag = 0;

@@ -1,4 +1,4 @@
-#include "platform/XiButton.h"
+#include "platform/GradientButton.h"
 
 #include "platform/PlxFont.h"
 
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 
-TXiButton::TXiButton(QWidget* parent) : QPushButton(parent) {
+GradientButton::GradientButton(QWidget* parent) : QPushButton(parent) {
   // Enter in a dialog must not click a button behind the dialog's back.
   setAutoDefault(false);
   setDefault(false);
@@ -15,20 +15,20 @@ TXiButton::TXiButton(QWidget* parent) : QPushButton(parent) {
   setFont(Arial(12));
 }
 
-TXiButton::TXiButton(const QString& text, QWidget* parent) : TXiButton(parent) { setText(text); }
+GradientButton::GradientButton(const QString& text, QWidget* parent) : GradientButton(parent) { setText(text); }
 
-void TXiButton::setColorScheme(ColorScheme s) {
+void GradientButton::setColorScheme(ColorScheme s) {
   scheme_ = s;
   update();
 }
 
-void TXiButton::setFaceColor(const QColor& c) {
+void GradientButton::setFaceColor(const QColor& c) {
   face_ = c;
   scheme_ = ColorScheme::Face;
   update();
 }
 
-QColor TXiButton::gradientTop() const {
+QColor GradientButton::GradientTop() const {
   switch (scheme_) {
     case ColorScheme::LightBlue: return QColor(0xDD, 0xEE, 0xFF);
     case ColorScheme::Green: return QColor(0xE8, 0xF9, 0xDD);
@@ -39,7 +39,7 @@ QColor TXiButton::gradientTop() const {
   return face_;
 }
 
-QColor TXiButton::gradientBottom() const {
+QColor GradientButton::GradientBottom() const {
   switch (scheme_) {
     case ColorScheme::LightBlue: return QColor(0x6C, 0xB6, 0xFF);
     case ColorScheme::Green: return QColor(0x8E, 0xDF, 0x5E);
@@ -50,11 +50,11 @@ QColor TXiButton::gradientBottom() const {
   return face_;
 }
 
-void TXiButton::paintEvent(QPaintEvent*) {
+void GradientButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect().adjusted(0, 0, -1, -1);
-  QColor top = gradientTop();
-  QColor bottom = gradientBottom();
+  QColor top = GradientTop();
+  QColor bottom = GradientBottom();
   if (isDown() || isChecked())
     std::swap(top, bottom);
   else if (underMouse() && isEnabled()) {
@@ -80,7 +80,7 @@ void TXiButton::paintEvent(QPaintEvent*) {
   p.drawText(tr, Qt::AlignCenter | Qt::TextShowMnemonic, text());
 }
 
-void TXiButton::keyPressEvent(QKeyEvent* e) {
+void GradientButton::keyPressEvent(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   if (enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     e->accept();
