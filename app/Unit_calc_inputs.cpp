@@ -52,7 +52,7 @@ const TInputRow kInputRows[] = {
 
 void TForm1::CreateInputs() {
   for (const TInputRow& r : kInputRows) {
-    const CalcInputSpec& spec = InputSpec(r.input);
+    const CalcInputField& spec = InputField(r.input);
     SpinEditBase* field;
     if (r.decimals == 0) {
       auto* s = new SpinEdit(this);

@@ -110,14 +110,14 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
     const std::string_view name = TrimBlanks(header[c]);
     int found = -1;
     for (int i = 0; i < kCalcInputCount && found < 0; ++i)
-      if (SameTextAscii(name, InputSpec(static_cast<CalcInput>(i)).name)) found = i;
+      if (SameTextAscii(name, InputField(static_cast<CalcInput>(i)).name)) found = i;
     if (found < 0) {
       carried_.push_back(c);
       carriedNames_.emplace_back(header[c]);
       continue;
     }
     if (column_[static_cast<size_t>(found)] >= 0)
-      throw PlxError(source + ": kolumna " + std::string(InputSpec(static_cast<CalcInput>(found)).name) +
+      throw PlxError(source + ": kolumna " + std::string(InputField(static_cast<CalcInput>(found)).name) +
                      " występuje dwa razy");
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
@@ -198,7 +198,7 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   oee_.dwe.status_time = &sc_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (layout.column_of(f) >= 0) present_.emplace_back(static_cast<size_t>(layout.column_of(f)), f);
+    if (layout.columnOf(f) >= 0) present_.emplace_back(static_cast<size_t>(layout.columnOf(f)), f);
   }
 }
 
@@ -220,7 +220,7 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& err
     else if (f != CalcInput::occ && v != std::floor(v))
       wrong = "nie jest liczbą całkowitą";
     if (wrong) {
-      error = std::string(InputSpec(f).name) + ": " + Quoted(cell) + " " + wrong;
+      error = std::string(InputField(f).name) + ": " + Quoted(cell) + " " + wrong;
       column = c;
       return false;
     }
@@ -264,7 +264,7 @@ std::string RowsText(int64_t n) {
   return std::to_string(n) + " " + word;
 }
 
-char* TextOut::Room(size_t n) {
+char* TextBuffer::Room(size_t n) {
   if (size_ + n > cap_) {
     const size_t cap = std::max(cap_ * 2, size_ + n + (size_t{1} << 16));
     std::unique_ptr<char[]> bigger(new char[cap]);
@@ -281,13 +281,13 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
                           static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')})
     special_[c] = true;
   if (format_ != BatchFormat::Jsonl) return;
-  std::vector<std::string> names = layout_.carried_names();
-  for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputSpec(static_cast<CalcInput>(i)).name);
+  std::vector<std::string> names = layout_.carriedNames();
+  for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) names.emplace_back(r);
   // a carried column named like an earlier key gets a number
-  for (size_t i = 0; i < layout_.carried_names().size(); ++i) {
+  for (size_t i = 0; i < layout_.carriedNames().size(); ++i) {
     for (int k = 2; std::count(names.begin(), names.end(), names[i]) > 1; ++k)
-      names[i] = layout_.carried_names()[i] + "_" + std::to_string(k);
+      names[i] = layout_.carriedNames()[i] + "_" + std::to_string(k);
   }
   for (size_t i = 0; i < names.size(); ++i) {
     std::string key(names[i].size() * 6 + 8, '\0');
@@ -302,7 +302,7 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
   }
 }
 
-char* BatchWriter::RowRoom(TextOut& out, size_t bytes) const {
+char* BatchWriter::RowRoom(TextBuffer& out, size_t bytes) const {
   // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
   const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount;
   return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
@@ -352,14 +352,14 @@ char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
   return p;
 }
 
-void BatchWriter::Header(TextOut& out) const {
+void BatchWriter::Header(TextBuffer& out) const {
   if (format_ == BatchFormat::Jsonl) return;
   size_t bytes = 0;
-  for (const std::string& name : layout_.carried_names()) bytes += name.size();
+  for (const std::string& name : layout_.carriedNames()) bytes += name.size();
   char* p = RowRoom(out, bytes + 128);
   size_t index = 0;
-  for (const std::string& name : layout_.carried_names()) p = Field(p, index++, name);
-  for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, InputSpec(static_cast<CalcInput>(i)).name);
+  for (const std::string& name : layout_.carriedNames()) p = Field(p, index++, name);
+  for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) p = Field(p, index++, r);
   out.Done(EndRow(p));
 }
@@ -381,7 +381,7 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
   return p;
 }
 
-void BatchWriter::Rows(TextOut& out, const BatchBlock& block) const {
+void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block) const {
   const size_t carried = layout_.carried().size();
   for (const BatchBlock::Row& row : block.rows) {
     const uint32_t cells = row.firstCell;
@@ -411,7 +411,7 @@ void BatchWriter::Rows(TextOut& out, const BatchBlock& block) const {
   }
 }
 
-void BatchWriter::Total(TextOut& out, const BatchTotal& total, const TMesOEE& o) const {
+void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
   const std::string status = "TOTAL: " + RowsText(total.rows());
   char* p = RowRoom(out, status.size() + 8);
   size_t index = 0;

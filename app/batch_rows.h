@@ -29,10 +29,10 @@ class BatchLayout {
   // The input of a column of the input, -1 for a carried one.
   int input(size_t column) const { return input_[column]; }
   // The column of an input, -1 when the table has none.
-  int column_of(CalcInput f) const { return column_[static_cast<size_t>(f)]; }
+  int columnOf(CalcInput f) const { return column_[static_cast<size_t>(f)]; }
   // The carried columns in their order: their columns and names.
   const std::vector<size_t>& carried() const { return carried_; }
-  const std::vector<std::string>& carried_names() const { return carriedNames_; }
+  const std::vector<std::string>& carriedNames() const { return carriedNames_; }
 
  private:
   std::vector<int> input_;
@@ -121,7 +121,7 @@ class BatchRows {
 };
 
 // Text written through a pointer into room made beforehand.
-class TextOut {
+class TextBuffer {
  public:
   // Room for n more bytes; write there, then Done with the end.
   char* Room(size_t n);
@@ -141,15 +141,15 @@ class BatchWriter {
  public:
   BatchWriter(const BatchLayout& layout, BatchFormat format, char separator, bool crlf);
 
-  void Header(TextOut& out) const;
-  void Rows(TextOut& out, const BatchBlock& block) const;
+  void Header(TextBuffer& out) const;
+  void Rows(TextBuffer& out, const BatchBlock& block) const;
   // The roll-up row: "TOTAL" in the first carried column, the summed inputs,
   // the figures of o and how many rows it covers.
-  void Total(TextOut& out, const BatchTotal& total, const TMesOEE& o) const;
+  void Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const;
 
  private:
   // Room for a row whose cells take bytes.
-  char* RowRoom(TextOut& out, size_t bytes) const;
+  char* RowRoom(TextBuffer& out, size_t bytes) const;
   // A field that may need quoting or escaping; the start and end of one that
   // needs neither (numbers and times).
   char* Field(char* p, size_t index, std::string_view value) const;

@@ -16,6 +16,7 @@
 
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
+#include "app/cli_output.h"
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
@@ -100,7 +101,7 @@ class Output {
     const int fd = Fd();
     if (fd < 0) {
       stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (!stream_) throw PlxError(kStdoutFailed);
+      if (!stream_) throw PlxError(kStdoutFailure);
       return;
     }
     while (!data.empty()) {
@@ -114,7 +115,7 @@ class Output {
   void Finish() {
     if (Fd() < 0) {
       stream_.flush();
-      if (!stream_) throw PlxError(kStdoutFailed);
+      if (!stream_) throw PlxError(kStdoutFailure);
       return;
     }
     bool ok = true;
@@ -136,7 +137,6 @@ class Output {
  private:
   int Fd() const { return device_ >= 0 ? device_ : file_.fd(); }
   [[noreturn]] void Failed() const { throw PlxError(FileFailure(FileAction::Write, path_, errno)); }
-  static constexpr const char* kStdoutFailed = "nie można zapisać wyniku na standardowe wyjście";
 
   std::string path_;
   std::ostream& stream_;
@@ -184,7 +184,7 @@ class Reading {
       if (total_) total_->Add(row.in, rows_.counters());
     } else {
       for (int i = 0; i < kCalcInputCount; ++i) {
-        const int c = layout_.column_of(static_cast<CalcInput>(i));
+        const int c = layout_.columnOf(static_cast<CalcInput>(i));
         b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
                                                                    : std::string_view());
       }
@@ -294,7 +294,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   Output output(o.out, out);
   output.Open();
   const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
-  TextOut text;
+  TextBuffer text;
   writer.Header(text);
 
   const bool wantTotal = o.total || !o.picture.empty();

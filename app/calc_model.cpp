@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kIntMax = 9999999;
 
-const CalcInputSpec kSpecs[kCalcInputCount] = {
+const CalcInputField kInputFields[kCalcInputCount] = {
     {CalcInput::tz, "tz", 0, kIntMax},       {CalcInput::pp, "pp", 0, kIntMax},
     {CalcInput::pz, "pz", 0, kIntMax},       {CalcInput::pzm, "pzm", -1, 2},
     {CalcInput::pzv, "pzv", 0, kIntMax},     {CalcInput::pnp, "pnp", 0, kIntMax},
@@ -27,10 +27,10 @@ int64_t Slot(int32_t minutes) { return MulWrap32(minutes, 60); }
 
 }  // namespace
 
-const CalcInputSpec& InputSpec(CalcInput f) { return kSpecs[static_cast<int>(f)]; }
+const CalcInputField& InputField(CalcInput f) { return kInputFields[static_cast<int>(f)]; }
 
 bool InputByName(const std::string& name, CalcInput& out) {
-  for (const CalcInputSpec& s : kSpecs) {
+  for (const CalcInputField& s : kInputFields) {
     if (name == s.name) {
       out = s.id;
       return true;
@@ -54,7 +54,7 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
 
 bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
   if (std::isnan(v)) return false;
-  const CalcInputSpec& spec = InputSpec(f);
+  const CalcInputField& spec = InputField(f);
   bool changed;
   if (f == CalcInput::occ) {
     const double nv = TwoDecimals(std::clamp(v, spec.min, spec.max));

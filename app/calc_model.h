@@ -18,14 +18,15 @@
 enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ };
 constexpr int kCalcInputCount = 13;
 
-struct CalcInputSpec {
+struct CalcInputField {
   CalcInput id;
   const char* name;  // the key in "sets.ini" and on the command line
   double min;
   double max;
 };
-// Name and range of each input's field (pzm: -1 = no selection, 0..2).
-const CalcInputSpec& InputSpec(CalcInput f);
+// The field of each input: its name and the range it limits a value to
+// (pzm: -1 = no selection, 0..2). The design values are those of TCalcInputs.
+const CalcInputField& InputField(CalcInput f);
 // The input named name; false when there is none.
 bool InputByName(const std::string& name, CalcInput& out);
 

@@ -111,14 +111,14 @@ ordered_json CaseJson(const Tcalc_model& m) {
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (f == CalcInput::occ)
-      inputs[InputSpec(f).name] = m.in.occ;
+      inputs[InputField(f).name] = m.in.occ;
     else
-      inputs[InputSpec(f).name] = static_cast<int32_t>(m.in.Get(f));
+      inputs[InputField(f).name] = static_cast<int32_t>(m.in.Get(f));
   }
   j["inputs"] = inputs;
   j["summary"] = m.summary;
   ordered_json hints;
-  for (size_t i = 0; i < kHintInputs.size(); ++i) hints[InputSpec(kHintInputs[i]).name] = m.hints[i];
+  for (size_t i = 0; i < kHintInputs.size(); ++i) hints[InputField(kHintInputs[i]).name] = m.hints[i];
   j["hints"] = hints;
   const ordered_json records = OeeRecordsJson(m.oee);
   for (const auto& [key, value] : records.items()) j[key] = value;
@@ -171,7 +171,7 @@ std::string CaseText(const Tcalc_model& m) {
   std::string s = "Dane:";
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    s += std::string(" ") + InputSpec(f).name + "=";
+    s += std::string(" ") + InputField(f).name + "=";
     if (f == CalcInput::occ)
       s += FormatFloat("0.00", m.in.occ);
     else

@@ -141,7 +141,7 @@ const std::vector<CliOption>& InputOptions() {
     std::vector<CliOption> v;
     for (int i = 0; i < kCalcInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
-      v.push_back({InputSpec(f).name, f == CalcInput::occ ? OptionKind::Number : OptionKind::WholeNumber});
+      v.push_back({InputField(f).name, f == CalcInput::occ ? OptionKind::Number : OptionKind::WholeNumber});
     }
     return v;
   }();

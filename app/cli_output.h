@@ -6,6 +6,9 @@
 #include <ostream>
 #include <string>
 
+// What is said when standard output cannot be written.
+inline constexpr const char* kStdoutFailure = "nie można zapisać wyniku na standardowe wyjście";
+
 // Flushes out. When a write to it failed, says so on err (naming the command
 // when there is one) and returns 1; otherwise returns status.
 int FinishOutput(const std::string& command, std::ostream& out, std::ostream& err, int status);

@@ -174,7 +174,7 @@ void TPLX_LANG::AfterLoad() {
         if (!t.empty() && t.back() != '\n') out += "\r\n";
       }
       WriteFileAtomically(PL_txts_fileName, out);
-    } catch (const std::exception& e) {
+    } catch (const PlxError& e) {
       save_error = e.what();
     }
   }

@@ -80,7 +80,7 @@ bool SplitDateTime(TDateTime dt, int64_t& day, int64_t& msOfDay) {
 }
 
 std::string DateError(int y, int m, int d) {
-  return "Invalid date: year " + std::to_string(y) + ", month " + std::to_string(m) + ", day " + std::to_string(d);
+  return "nieprawidłowa data: rok " + std::to_string(y) + ", miesiąc " + std::to_string(m) + ", dzień " + std::to_string(d);
 }
 }  // namespace
 
@@ -124,7 +124,7 @@ TDate EncodeDate(int year, int month, int day) {
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
   if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
-    throw EConvertError("Invalid time: " + std::to_string(hour) + ":" + std::to_string(min) + ":" +
+    throw EConvertError("nieprawidłowy czas: " + std::to_string(hour) + ":" + std::to_string(min) + ":" +
                         std::to_string(sec) + "." + std::to_string(msec));
   const int64_t ms = ((static_cast<int64_t>(hour) * 60 + min) * 60 + sec) * 1000 + msec;
   return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
@@ -464,6 +464,6 @@ TDateTimeRange Tmytime::RangeBR(bool korekta) const {
 
 TDateTime Tmytime::ChangeSeconds(TDateTime dt, int sec) const {
   const TDateTimeParts p = DecodeDateTime(dt);
-  if (p.year == 0) throw EConvertError("Invalid date-time");
+  if (p.year == 0) throw EConvertError("nieprawidłowa data i czas");
   return ComposeDateTime(EncodeDate(p.year, p.month, p.day), EncodeTime(p.hour, p.minute, sec, p.msec));
 }

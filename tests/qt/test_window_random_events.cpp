@@ -76,7 +76,7 @@ std::string InputsText(const TCalcInputs& in) {
     const auto f = static_cast<CalcInput>(i);
     char value[32];
     std::snprintf(value, sizeof value, "%g", in.Get(f));
-    s += std::string(i ? " " : "") + InputSpec(f).name + "=" + value;
+    s += std::string(i ? " " : "") + InputField(f).name + "=" + value;
   }
   return s;
 }
@@ -151,7 +151,7 @@ class FreshRecompute {
       const auto f = static_cast<CalcInput>(i);
       auto* field = qobject_cast<QAbstractSpinBox*>(form_.FieldOf(f));
       if (field && f != CalcInput::law && field->text().isEmpty())
-        diff += std::string("after loading a set the field of ") + InputSpec(f).name + " is empty\n";
+        diff += std::string("after loading a set the field of ") + InputField(f).name + " is empty\n";
     }
     loaded_ = false;
     const QString summary = QString::fromStdString(fresh.summary);
@@ -161,7 +161,7 @@ class FreshRecompute {
     for (size_t i = 0; i < kHintInputs.size(); ++i) {
       const QString hint = form_.FieldOf(kHintInputs[i])->toolTip();
       if (hint.toStdString() != fresh.hints[i])
-        diff += std::string("hint of ") + InputSpec(kHintInputs[i]).name + ": shown \"" + hint.toStdString() +
+        diff += std::string("hint of ") + InputField(kHintInputs[i]).name + ": shown \"" + hint.toStdString() +
                 "\", expected \"" + fresh.hints[i] + "\"\n";
     }
     // A picture is painted anew only when the window's or the expected one
