@@ -80,7 +80,8 @@ bool SplitDateTime(TDateTime dt, int64_t& day, int64_t& msOfDay) {
 }
 
 std::string DateError(int y, int m, int d) {
-  return "nieprawidłowa data: rok " + std::to_string(y) + ", miesiąc " + std::to_string(m) + ", dzień " + std::to_string(d);
+  return "nieprawidłowa data: rok " + std::to_string(y) + ", miesiąc " + std::to_string(m) + ", dzień " +
+         std::to_string(d);
 }
 }  // namespace
 
