@@ -210,6 +210,8 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
   return r;
 }
 
+std::string OptionValueName(const CliOption& o) { return ValueName(o); }
+
 std::string Synopsis(const CliCommand& c) {
   std::string s = "oeecalc " + c.name;
   if (c.argument) {

@@ -115,5 +115,8 @@ bool HelpAsked(const std::vector<std::string>& args);
 
 // "oeecalc report [dane] [--set A|B] …": the command's synopsis.
 std::string Synopsis(const CliCommand& command);
+// The value of an option or argument as the synopsis names it: "N", "A|B",
+// "ecp|count|occ", "PLIK.png|PLIK.svg"; empty for a flag.
+std::string OptionValueName(const CliOption& o);
 // The help of one command: synopsis, what it does, its options.
 std::string CommandHelp(const CliCommand& command);

@@ -1,0 +1,376 @@
+#include "app/cli_pages.h"
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/calc_cli.h"
+#include "app/calc_model.h"
+#include "app/calc_version.h"
+
+namespace {
+
+// Text for troff: "\" and "-" escaped, characters beyond ASCII as \[uXXXX],
+// and a line that would start with a control character made plain text.
+std::string Troff(const std::string& s) {
+  std::string r;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c == '\\')
+        r += "\\e";
+      else if (c == '-')
+        r += "\\-";
+      else if ((c == '.' || c == '\'') && (r.empty() || r.back() == '\n'))
+        r += std::string("\\&") + static_cast<char>(c);
+      else
+        r += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    unsigned code = c & (length == 4 ? 0x07 : length == 3 ? 0x0F : 0x1F);
+    for (int k = 1; k < length && i + k < s.size(); ++k) code = (code << 6) | (s[i + k] & 0x3F);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "\\[u%04X]", code);
+    r += buffer;
+    i += length;
+  }
+  return r;
+}
+
+// A synopsis that wraps only between its parts: blanks inside "[...]" do not
+// break.
+std::string UnbrokenSynopsis(const std::string& synopsis) {
+  std::string r;
+  int depth = 0;
+  for (const char c : Troff(synopsis)) {
+    if (c == '[') ++depth;
+    if (c == ']') --depth;
+    r += c == ' ' && depth > 0 ? std::string("\\ ") : std::string(1, c);
+  }
+  return r;
+}
+
+// ".TP" with "--name VALUE" and its help.
+std::string OptionItem(const CliOption& o, const std::string& help) {
+  const std::string value = OptionValueName(o);
+  std::string s = ".TP\n\\fB" + Troff("--" + o.name) + "\\fR";
+  if (!value.empty()) s += " \\fI" + Troff(value) + "\\fR";
+  return s + "\n" + Troff(help) + "\n";
+}
+
+// The help of a command as filled text: a line that starts a new sentence
+// after a finished one starts a new line.
+std::string HelpText(const std::string& help) {
+  std::string s;
+  size_t start = 0;
+  std::string previous;
+  while (start < help.size()) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    std::string line = help.substr(start, end - start);
+    start = end + 1;
+    const bool continued = !line.empty() && line[0] == ' ';
+    while (!line.empty() && line[0] == ' ') line.erase(0, 1);
+    if (line.empty()) continue;
+    if (!previous.empty() && !continued && (previous.back() == '.' || previous.back() == ':')) s += ".br\n";
+    s += Troff(line) + "\n";
+    previous = line;
+  }
+  return s;
+}
+
+// What each input is; an input the list does not know is shown by its name
+// and range alone.
+const std::map<std::string, std::string>& InputMeanings() {
+  static const std::map<std::string, std::string> m{
+      {"tz", "czas zamówiony (minuty)"},
+      {"pp", "postoje planowane (minuty)"},
+      {"pz", "czas przezbrajania (minuty)"},
+      {"pzm",
+       "tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
+       "(\u22121: bez wyboru)"},
+      {"pzv", "ponadnormatywny czas przezbrajania (minuty)"},
+      {"pnp", "postoje nieplanowane (minuty)"},
+      {"aw", "awarie (minuty)"},
+      {"law", "liczba awarii"},
+      {"ecp", "efektywny czas pracy (minuty)"},
+      {"count", "wykonane wyroby (sztuki)"},
+      {"braki", "braki wśród wyrobów (sztuki)"},
+      {"kr", "krotność: wyroby na cykl maszyny"},
+      {"occ", "czas cyklu w sekundach (kropka dziesiętna)"},
+  };
+  return m;
+}
+
+std::string Number(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.10g", v);
+  return buffer;
+}
+
+std::vector<std::string> CommandsTakingInputs() {
+  std::vector<std::string> names;
+  for (const CliCommand& c : CliCommands())
+    if (c.inputsAt >= 0) names.push_back(c.name);
+  return names;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+  std::string s;
+  for (size_t i = 0; i < names.size(); ++i) s += (i == 0 ? "" : i + 1 == names.size() ? " i " : ", ") + names[i];
+  return s;
+}
+
+}  // namespace
+
+std::string ManualPage() {
+  std::string s =
+      ".\\\" oeecalc(1), made from the command table of the program when it is built.\n"
+      ".TH OEECALC 1 \"\" \"oeecalc " +
+      std::string(ProgramVersion()) + "\" \"" + Troff("Polecenia użytkownika") +
+      "\"\n"
+      // left-aligned and not hyphenated: option names stay whole
+      ".ad l\n"
+      ".nh\n"
+      ".SH " +
+      Troff("NAZWA") + "\noeecalc \\- " + Troff("kalkulator wskaźników OEE, TEEP, MTTR i MTBF") + "\n.SH " +
+      Troff("SKŁADNIA") + "\n";
+  for (const std::string& line : CliSynopsis()) s += ".HP\n" + UnbrokenSynopsis(line) + "\n";
+  s += ".SH " + Troff("OPIS") + "\n" +
+       Troff(
+           "Uruchomiony bez argumentów oeecalc jest kalkulatorem w oknie. Z czasu zamówionego, czasów stanów "
+           "maszyny (postoje planowane, przezbrajanie z częścią ponadnormatywną, postoje nieplanowane, awarie i "
+           "ich liczba, efektywny czas pracy), ilości wyrobów i braków, krotności i czasu cyklu oblicza COP, "
+           "dostępność D, wykorzystanie W, jakość J, OEE, TEEP, MTTR i MTBF, rysuje kaskadę OEE i porównuje dwa "
+           "zapisane zestawy danych A i B.") +
+       "\n.PP\n" +
+       Troff(
+           "Z poleceniem działa bez okna. Opcje przyjmują wartość po spacji albo po znaku „=” (--tz 500, "
+           "--tz=500), z jednym myślnikiem albo dwoma; -- kończy opcje. Wywołanie z nieznaną opcją, błędną "
+           "wartością albo opcją, której polecenie nie przyjmuje, jest odrzucane (kod wyjścia 2): nic nie jest "
+           "obliczane ani zapisywane. Komunikaty są jednym wierszem na standardowym wyjściu błędów, zaczynają "
+           "się od „oeecalc:” i nazwy polecenia.") +
+       "\n.SH " + Troff("POLECENIA") + "\n";
+  for (const CliCommand& c : CliCommands()) {
+    s += ".SS " + c.name + "\n" + UnbrokenSynopsis(Synopsis(c)) + "\n.PP\n" + HelpText(c.help);
+    if (c.argument && c.argument->kind != OptionKind::Flag) {
+      std::string what = Troff("argument");
+      if (!c.argument->values.empty() && c.argument->kind == OptionKind::Choice) {
+        what += ":";
+        for (const std::string& v : c.argument->values) what += " " + Troff(v);
+      }
+      s += ".TP\n\\fI" + Troff(OptionValueName(*c.argument)) + "\\fR\n" + what + "\n";
+    }
+    for (const CliOption& o : c.options) s += OptionItem(o, o.help);
+    if (c.inputsAt >= 0) s += ".TP\n\\fI" + Troff("dane") + "\\fR\n" + Troff("dane przypadku, zob. DANE") + "\n";
+    s += OptionItem(SetsFileOption(), SetsFileOption().help);
+    s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff("opis polecenia") + "\n";
+  }
+  s += ".SS \\-\\-version\n" + Troff("Wypisuje wersję programu.") + "\n";
+  s += ".SH " + Troff("DANE") + "\n" +
+       Troff("Polecenia " + Listed(CommandsTakingInputs()) +
+             " przyjmują dane przypadku. Każde zaczyna od wartości projektowych okna (albo zapisanego zestawu z "
+             "--set), stosuje dane w podanej kolejności, każdą ograniczoną do zakresu jej pola, potem przeliczenie "
+             "(--convert) i oblicza wynik. Wartości są liczbami całkowitymi, czas cyklu liczbą z kropką "
+             "dziesiętną.") +
+       "\n";
+  for (const CliOption& o : InputOptions()) {
+    CalcInput f;
+    std::string help;
+    if (const auto m = InputMeanings().find(o.name); m != InputMeanings().end()) help = m->second + ", ";
+    if (InputByName(o.name, f))
+      help += "zakres " + Number(InputField(f).min) + "\u2013" +
+              (InputField(f).max >= 2147483647.0 ? std::string("2147483647") : Number(InputField(f).max));
+    s += OptionItem(o, help);
+  }
+  s += ".SH " + Troff("PLIKI") + "\n.TP\n.I sets.ini\n" +
+       Troff(
+           "Dwa zapisane zestawy danych A i B (sekcje b0 i b1). Leży obok programu, gdy jego folder można "
+           "zapisywać; w przeciwnym razie (program zainstalowany) w $XDG_DATA_HOME/orvexsoft/"
+           "zephan_mes_client_pro/sets.ini, domyślnie ~/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini. "
+           "--sets-file ŚCIEŻKA wskazuje inny plik. Zestaw jest zapisywany w całości jedną atomową zamianą "
+           "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
+           "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.") +
+       "\n.TP\n.I " + Troff("lang/") + "\n" + Troff("Folder obok programu (opcjonalny): tłumaczenie fraz programu.") +
+       "\n";
+  s += ".SH " + Troff("ŚRODOWISKO") + "\n.TP\n.B XDG_DATA_HOME\n" +
+       Troff(
+           "Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
+           "programu.") +
+       "\n.TP\n.B TMPDIR\n" +
+       Troff("Folder plików tymczasowych okna (domyślnie /tmp), w którym okno tworzy orvex_temporary.") +
+       "\n.TP\n.B QT_QPA_PLATFORM\n" +
+       Troff(
+           "Platforma okna Qt; polecenia, które rysują (render, screenshot, batch --picture), bez niej "
+           "używają offscreen i nie potrzebują ekranu.") +
+       "\n";
+  s += ".SH " + Troff("KOD WYJŚCIA") + "\n.TP\n.B 0\n" + Troff("wykonano") + "\n.TP\n.B 1\n" +
+       Troff(
+           "błąd: pliku nie da się odczytać albo zapisać, standardowego wyjścia nie da się zapisać, albo "
+           "(batch) tabela ma błędne wiersze") +
+       "\n.TP\n.B 2\n" + Troff("błędne wywołanie; nic nie zostało obliczone ani zapisane") + "\n";
+  s += ".SH " + Troff("PRZYKŁADY") + "\n.nf\n" +
+       Troff(
+           "oeecalc report --tz 480 --pp 30 --ecp 320 --count 9300 --json\n"
+           "oeecalc store A --tz 480 --pp 30\n"
+           "oeecalc render main --out wynik.svg --set A\n"
+           "oeecalc batch zmiany.csv --total --out wynik.csv\n") +
+       ".fi\n";
+  return s;
+}
+
+namespace {
+
+// bash words: "a b c".
+std::string Words(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
+// The values an option (or argument) of this kind completes to, as a bash
+// command that fills COMPREPLY; empty for one whose value cannot be offered
+// (a number).
+std::string ValueCompletion(const CliOption& o) {
+  switch (o.kind) {
+    case OptionKind::Flag:
+    case OptionKind::Number:
+    case OptionKind::WholeNumber: return {};
+    case OptionKind::SetName: return "_oeecalc_words 'A B'";
+    case OptionKind::Choice: return "_oeecalc_words '" + Words(o.values) + "'";
+    case OptionKind::Path: {
+      std::string endings;
+      // the endings in any letter case, as the parser takes them: ".[pP][nN][gG]"
+      for (const std::string& e : o.values) {
+        endings += " '";
+        for (const char c : e) {
+          const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+          endings += upper != c ? std::string("[") + c + upper + "]" : std::string(1, c);
+        }
+        endings += "'";
+      }
+      // "-": standard input or output, where the value's name offers it
+      const std::string value = OptionValueName(o);
+      const bool dash = value == "-" || value.find("|-") != std::string::npos;
+      return std::string("_oeecalc_files ") + (dash ? "-" : "''") + endings;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string BashCompletion() {
+  std::string s =
+      "# bash completion for oeecalc, made from the command table of the program when it is built.\n"
+      "\n"
+      "# _oeecalc_words WORDS: the words that start as the current word does.\n"
+      "_oeecalc_words() {\n"
+      "  local IFS=$' \\t\\n'\n"
+      "  COMPREPLY=($(compgen -W \"$1\" -- \"$cur\"))\n"
+      "}\n"
+      "\n"
+      "# _oeecalc_files DASH [ENDING...]: folders and the files with one of the\n"
+      "# endings (any file without endings); DASH \"-\" also offers \"-\".\n"
+      "_oeecalc_files() {\n"
+      "  local dash=$1 ending IFS=$'\\n'\n"
+      "  shift\n"
+      "  compopt -o filenames 2>/dev/null\n"
+      "  COMPREPLY=($(compgen -d -- \"$cur\"))\n"
+      "  if (($# == 0)); then\n"
+      "    COMPREPLY+=($(compgen -f -- \"$cur\"))\n"
+      "  else\n"
+      "    for ending in \"$@\"; do\n"
+      "      COMPREPLY+=($(compgen -f -X \"!*$ending\" -- \"$cur\"))\n"
+      "    done\n"
+      "  fi\n"
+      "  [[ $dash == - && -z $cur ]] && COMPREPLY+=(-)\n"
+      "  return 0\n"
+      "}\n"
+      "\n"
+      "_oeecalc() {\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} at=$COMP_CWORD\n"
+      "  COMPREPLY=()\n"
+      "  # bash splits \"--set=A\" at \"=\": the option is the word before it\n"
+      "  if [[ $cur == = ]]; then\n"
+      "    cur=\n"
+      "  elif [[ $prev == = ]]; then\n"
+      "    prev=${COMP_WORDS[COMP_CWORD - 2]}\n"
+      "  fi\n"
+      "  if ((at == 1)); then\n"
+      "    _oeecalc_words '";
+  std::vector<std::string> commands;
+  for (const CliCommand& c : CliCommands()) commands.push_back(c.name);
+  commands.push_back("--help");
+  commands.push_back("--version");
+  s += Words(commands) +
+       "'\n"
+       "    return\n"
+       "  fi\n"
+       "  local options values argument=\n"
+       "  case ${COMP_WORDS[1]} in\n";
+  for (const CliCommand& c : CliCommands()) {
+    std::vector<const CliOption*> all;
+    for (size_t i = 0; i <= c.options.size(); ++i) {
+      if (c.inputsAt == static_cast<int>(i))
+        for (const CliOption& o : InputOptions()) all.push_back(&o);
+      if (i < c.options.size()) all.push_back(&c.options[i]);
+    }
+    all.push_back(&SetsFileOption());
+    std::vector<std::string> names, valued;
+    for (const CliOption* o : all) {
+      names.push_back("--" + o->name);
+      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
+    }
+    names.push_back("--help");
+    s += "    " + c.name + ")\n      options='" + Words(names) + "'\n      values='" + Words(valued) +
+         "'\n      case $prev in\n";
+    for (const CliOption* o : all) {
+      if (o->kind == OptionKind::Flag) continue;
+      const std::string values = ValueCompletion(*o);
+      s += "        --" + o->name + " | -" + o->name + ")\n" + (values.empty() ? "" : "          " + values + "\n") +
+           "          return\n          ;;\n";
+    }
+    s += "      esac\n";
+    if (c.argument) {
+      const std::string values = ValueCompletion(*c.argument);
+      if (!values.empty()) s += "      argument=\"" + values + "\"\n";
+    }
+    s += "      ;;\n";
+  }
+  s += "    *) return ;;\n"
+       "  esac\n"
+       "  if [[ $cur == -* ]]; then\n"
+       "    _oeecalc_words \"$options\"\n"
+       "    return\n"
+       "  fi\n"
+       "  # the command's argument, while it is not given: the words after the\n"
+       "  # command that are neither options nor their values\n"
+       "  local i word name given= ended=\n"
+       "  for ((i = 2; i < at; i++)); do\n"
+       "    word=${COMP_WORDS[i]}\n"
+       "    if [[ -z $ended && $word == -- ]]; then\n"
+       "      ended=1\n"
+       "    elif [[ -z $ended && $word == -?* ]]; then\n"
+       "      name=${word#-}\n"
+       "      name=${name#-}\n"
+       "      if [[ ${COMP_WORDS[i + 1]} == = ]]; then\n"
+       "        ((i += 2))\n"
+       "      elif [[ \" $values \" == *\" --$name \"* ]]; then\n"
+       "        ((i++))\n"
+       "      fi\n"
+       "    else\n"
+       "      given=1\n"
+       "    fi\n"
+       "  done\n"
+       "  if [[ -n $argument && -z $given ]]; then\n"
+       "    eval \"$argument\"\n"
+       "  else\n"
+       "    _oeecalc_words \"$options\"\n"
+       "  fi\n"
+       "}\n"
+       "complete -F _oeecalc oeecalc\n";
+  return s;
+}
