@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds (installing what is missing), checks formatting and includes, and
-# runs every test: once in a normal build, then once more built with clang
+# runs every test: once in a normal build, whose Debian package is then built,
+# installed, tried and removed (scripts/check-package.sh), then once more built with clang
 # under AddressSanitizer and UndefinedBehaviorSanitizer, where every fuzz
 # target also runs its seed corpus and fuzzes for a few seconds.
 set -euo pipefail
@@ -10,6 +11,11 @@ export QT_QPA_PLATFORM=offscreen
 scripts/setup.sh build
 scripts/check-style.sh
 ctest --test-dir build --output-on-failure -j2
+
+# The Debian package of the build just tested: built, checked with lintian,
+# installed, run as a plain user, and removed again.
+deb=$(scripts/package.sh build | tail -n 1)
+scripts/check-package.sh "$deb" build
 
 # Leak checks stay on; Qt's and fontconfig's process-lifetime caches are not ours.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Checks a Debian package of the program as a user's machine gets it: lintian
+# (its errors fail), the menu entry, the software-centre data and the manual
+# page as their own validators read them; then installs it with apt-get, runs
+# the window (under Xvfb) and the commands as an unprivileged user, finds the
+# manual page and the completion, removes the package and checks that none of
+# its files is left and that the user's sets.ini stays.
+#
+# Usage: scripts/check-package.sh PACKAGE.deb [BUILD-DIR]
+# The commands' output is compared with BUILD-DIR/bin/oeecalc (default
+# build). Needs root (or sudo). The unprivileged user is the one who called
+# sudo; as root under CI (CI=true) a user is made for the check and removed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb=$(realpath "$1")
+BUILD_DIR="${2:-build}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = "$("$BUILD_DIR/bin/oeecalc" --version | cut -d' ' -f2)" ] || fail "package version $version is not the build's"
+dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "install ok installed" &&
+  fail "oeecalc is installed already: remove it first (apt-get purge oeecalc)"
+
+echo "== lintian"
+status=0
+report=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+# (lintian warns when run as root; the package is only read)
+grep -v 'running with root privileges' <<<"$report" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
+
+echo "== menu entry, software-centre data, manual page"
+files=$(mktemp -d)
+user=""
+made_user=""
+cleanup() {
+  rm -rf "$files"
+  if [ -n "${tmp:-}" ]; then $SUDO rm -rf "$tmp"; fi
+  if dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "installed"; then
+    $SUDO apt-get purge -y -qq oeecalc >/dev/null || true
+  fi
+  if [ -n "$made_user" ]; then userdel -r "$made_user" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+dpkg-deb -x "$deb" "$files"
+desktop-file-validate "$files"/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$files"/usr/share/metainfo/*.metainfo.xml
+warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/man1/oeecalc.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+for size in 48 64 128 256; do
+  [ -f "$files/usr/share/icons/hicolor/${size}x${size}/apps/oeecalc.png" ] || fail "no ${size}x${size} icon"
+done
+
+echo "== install"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+mapfile -t installed < <(dpkg -L oeecalc)
+
+# the unprivileged user
+if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  user=$SUDO_USER
+elif [ "$(id -u)" -ne 0 ]; then
+  user=$(id -un)
+elif [ "${CI:-}" = true ]; then
+  made_user=oeecalc-check-$$
+  useradd --create-home --shell /bin/bash "$made_user"
+  user=$made_user
+else
+  fail "run as a plain user through sudo, or with CI=true to make a user for the check"
+fi
+home=$(getent passwd "$user" | cut -d: -f6)
+# the window's temporary and runtime folders: the user's own, removed after
+if [ "$(id -un)" = "$user" ]; then tmp=$(mktemp -d); else tmp=$($SUDO runuser -u "$user" -- mktemp -d); fi
+as_user() {
+  if [ "$(id -un)" = "$user" ]; then
+    env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 TMPDIR="$tmp" XDG_RUNTIME_DIR="$tmp" "$@"
+  else
+    $SUDO runuser -u "$user" -- env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 TMPDIR="$tmp" XDG_RUNTIME_DIR="$tmp" "$@"
+  fi
+}
+
+echo "== the commands as $user"
+[ "$(command -v oeecalc)" = /usr/bin/oeecalc ] || fail "oeecalc is not /usr/bin/oeecalc"
+[ "$(as_user oeecalc --version)" = "oeecalc $version" ] || fail "oeecalc --version"
+[ "$(as_user oeecalc report --json)" = "$("$BUILD_DIR/bin/oeecalc" report --json)" ] ||
+  fail "oeecalc report --json differs from the build's"
+sets="$home/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini"
+as_user oeecalc store A --tz 500 >/dev/null
+[ -f "$sets" ] || fail "store A did not write $sets"
+as_user oeecalc report --set A --json | grep -q '"tz": 500' || fail "report --set A does not read the stored set"
+as_user oeecalc render main --out "$home/main.png" && [ -s "$home/main.png" ] || fail "render main"
+[ ! -e /usr/bin/sets.ini ] || fail "sets.ini was written beside the installed program"
+
+echo "== the window under Xvfb"
+status=0
+as_user xvfb-run -a timeout 5 oeecalc || status=$?
+[ "$status" -eq 124 ] || fail "the window did not keep running (exit status $status)"
+
+echo "== manual page and completion"
+[ "$(man -w oeecalc)" = /usr/share/man/man1/oeecalc.1.gz ] || fail "man -w oeecalc"
+completion=/usr/share/bash-completion/completions/oeecalc
+[ -f "$completion" ] || fail "no $completion"
+offered=$(as_user bash --norc -c "source $completion; COMP_WORDS=(oeecalc report --convert ''); COMP_CWORD=3; _oeecalc; echo \${COMPREPLY[*]}")
+[ "$offered" = "ecp count occ" ] || fail "the completion offers '$offered' for report --convert"
+
+echo "== remove"
+$SUDO apt-get purge -y -qq oeecalc >/dev/null
+dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "installed" && fail "oeecalc is still installed"
+for f in "${installed[@]}"; do
+  if [ -f "$f" ] || [ -L "$f" ]; then fail "$f is left after removal"; fi
+done
+[ -f "$sets" ] || fail "the removal took the user's $sets"
+echo "check-package: $(basename "$deb") is fine"
