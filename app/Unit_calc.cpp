@@ -377,7 +377,11 @@ void TForm1::XiButton10Click(GradientButton* sender) {
 
 void TForm1::XiButton12Click(GradientButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
 
-void TForm1::XiButton17Click() { CalcInfo().exec(); }
+void TForm1::XiButton17Click() {
+  Tcalc_info& info = CalcInfo();
+  FitIntoScreen(&info);  // scrolls where the screen is smaller than the box
+  info.exec();
+}
 
 void TForm1::XiButton18Click() { TMesOEE::legenda(true); }
 

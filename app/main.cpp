@@ -10,6 +10,7 @@
 #include "app/calc_cli.h"
 #include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
+#include "platform/PlxSystemQt.h"
 #include "platform/QtTranslation.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     try {
       TForm1 form;
       CreateCalcInfo();
+      FitIntoScreen(&form);  // scrolls where the screen is smaller than the window
       form.show();
       return app.exec();
     } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
 
 namespace {
@@ -373,6 +374,7 @@ int tdialog_tool::ShowLayerModal(QDialog* AForm, uint32_t aColor, QWidget* APare
   l->show();
   RaiseWindow(l);
   int result = 0;
+  FitIntoScreen(AForm);  // a box larger than the screen scrolls
   try {
     result = AForm->exec();
   } catch (...) {

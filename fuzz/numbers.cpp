@@ -24,12 +24,12 @@ bool ReadField(const std::string& t, size_t& pos, char stop, size_t minDigits, i
   return true;
 }
 
-// The seconds a text "HH:MM:SS" stands for (hours two or three digits), or -1.
+// The seconds a text "HH:MM:SS" stands for (hours two digits or more), or -1.
 int64_t SecondsOf(const std::string& t) {
   size_t pos = 0;
   int64_t h, m, s;
   if (!ReadField(t, pos, ':', 2, h) || !ReadField(t, pos, ':', 2, m) || !ReadField(t, pos, 0, 2, s)) return -1;
-  if (h < 0 || h > 999 || m < 0 || m > 59 || s < 0 || s > 59 || t.size() > 9) return -1;
+  if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59) return -1;
   return h * 3600 + m * 60 + s;
 }
 
@@ -66,13 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string trimmed = mystr.MyFormatFloat(picture, value);
   FUZZ_CHECK(trimmed.empty() || trimmed.front() != ' ');
 
-  // below 8192 hours the duration texts are exact; hours stop at 999
+  // the duration texts are exact from 0 on, with every hour written
   const std::string gms = mytime.SecToGMS(seconds);
-  constexpr int32_t k8192Hours = 8192 * 3600;
-  if (seconds >= 0 && seconds < k8192Hours) {
-    const int32_t shown = std::min(seconds, 999 * 3600 + seconds % 3600);
-    FUZZ_CHECK(SecondsOf(gms) == shown);
-  }
+  if (seconds >= 0) FUZZ_CHECK(SecondsOf(gms) == seconds);
   const std::string dgm = mytime.SecTcDGM(seconds);
   if (seconds <= 0) {
     FUZZ_CHECK(dgm == "00:00:00" && mytime.SecTcDGM2(seconds) == "0");

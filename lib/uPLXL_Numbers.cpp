@@ -474,8 +474,11 @@ char* Put00(char* p, int64_t v) {
 }  // namespace
 
 char* PutSecToGMS(char* p, int32_t s) {
-  HMS t = SplitHMS(s);
-  if (t.h > 999) t.h = 999;
+  // From 1000 hours on the hours are written in full, with as many digits as
+  // they need, split exactly (a quarter or a year of ordered time must read as
+  // its true hours); below that the split keeps its long-standing form.
+  constexpr int32_t k1000Hours = 1000 * 3600;
+  const HMS t = s >= k1000Hours ? HMS{s / 3600, s % 3600 / 60, s % 60} : SplitHMS(s);
   p = Put00(p, t.h);
   *p++ = ':';
   p = Put00(p, t.m);

@@ -1,13 +1,17 @@
 #include "platform/PlxSystemQt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -137,4 +141,60 @@ void PlaceCentred(QWidget* w) {
   const int x = area.x() + std::max(0, (area.width() - frame.width()) / 2);
   const int y = area.y() + std::max(0, (area.height() - frame.height()) / 2);
   w->move(x, y);
+}
+
+bool FitIntoScreen(QWidget* w) {
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen || w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) return false;
+  // room for a window manager's frame and caption, which are not known
+  // before the window is shown
+  const QSize kFrameAllowance(16, 40);
+  const QSize design = w->size();
+  const QSize room = screen->availableGeometry().size() - kFrameAllowance;
+  if (design.width() <= room.width() && design.height() <= room.height()) return false;
+
+  auto* page = new QWidget;
+  page->setObjectName("page");
+  page->setFixedSize(design);
+  page->setAutoFillBackground(w->autoFillBackground());
+  page->setPalette(w->palette());
+  page->setFont(w->font());
+  // the order Tab goes in, which a new parent would not keep
+  std::vector<QPointer<QWidget>> tabOrder;
+  for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
+    if (w->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus)) tabOrder.emplace_back(f);
+  // the controls in their order of creation, which keeps their stacking
+  const QObjectList children = w->children();
+  for (QObject* o : children) {
+    auto* c = qobject_cast<QWidget*>(o);
+    if (!c || c->isWindow()) continue;
+    const bool hidden = c->isHidden();
+    const QRect at = c->geometry();
+    c->setParent(page);
+    c->setGeometry(at);
+    if (!hidden) c->show();
+  }
+  auto* area = new QScrollArea;
+  area->setObjectName("pageArea");
+  area->setFrameShape(QFrame::NoFrame);
+  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area->setWidget(page);
+  area->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QVBoxLayout(w);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(area);
+  for (size_t i = 1; i < tabOrder.size(); ++i)
+    if (tabOrder[i - 1] && tabOrder[i]) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  w->setMinimumSize(QSize(160, 120).boundedTo(design));
+  w->setMaximumSize(design);
+  w->resize(design.boundedTo(room));
+  QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
+    if (!now || !page->isAncestorOf(now)) return;
+    // the whole control whose part took the focus (a spin field's edit)
+    while (now->parentWidget() != page && now->parentWidget()->focusProxy() == now) now = now->parentWidget();
+    // the whole control, not only its text cursor
+    const QRect r(now->mapTo(page, QPoint(0, 0)), now->size());
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 8, r.height() / 2 + 8);
+  });
+  return true;
 }

@@ -49,6 +49,18 @@ class TPlxSystemQt : public TPlxSystemServices {
 // beyond it.
 void PlaceCentred(QWidget* w);
 
+// Fits the fixed-size window w, whose controls are placed by position, into
+// the available area of its screen. Where the area holds it with its frame,
+// nothing changes: the design size and every pixel stay. Where it does not,
+// the controls move unchanged onto a page of the design size inside a scroll
+// area; the window can then be resized up to the design size, starts as
+// large as the area allows, scrolls in both directions (scroll bars only
+// when needed) and brings a control that takes the focus into view. Drawn
+// at its design size rather than scaled down, every text stays legible at
+// any screen scale. Returns whether the window scrolls; its page is then
+// the widget named "page". Call before the window is first shown.
+bool FitIntoScreen(QWidget* w);
+
 // Installs one process-wide TPlxSystemQt as the utility unit's services.
 // Call after the QApplication exists.
 void InstallQtSystemServices();

@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
+#include "lib/number_text.h"
 #include "platform/PlxFont.h"
 
 // ------------------------------------------------------------ SpinEditBase
@@ -18,6 +20,30 @@ SpinEditBase::SpinEditBase(const QString& startText, QWidget* parent) : QAbstrac
   lineEdit()->setText(startText);
   lastText_ = startText;
   connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEditBase::OnTextEdited);
+  connect(lineEdit(), &QLineEdit::inputRejected, this, &SpinEditBase::ShowRefusal);
+}
+
+QValidator::State SpinEditBase::validate(QString& input, int& pos) const {
+  const QString plain = QString::fromStdString(UngroupedNumber(input.toStdString()));
+  if (plain != input) {
+    // the cursor keeps its place among the characters that stay
+    const QString before = QString::fromStdString(UngroupedNumber(input.left(pos).toStdString()));
+    input = plain;
+    pos = std::clamp(static_cast<int>(before.size()), 0, static_cast<int>(input.size()));
+  }
+  return Check(input, pos);
+}
+
+void SpinEditBase::ShowRefusal() {
+  const QString hint = RefusalHint();
+  if (hint.isEmpty()) return;
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), hint, this, QRect(), 4000);
+  emit refused(hint);
+}
+
+void SpinEditBase::focusOutEvent(QFocusEvent* e) {
+  QAbstractSpinBox::focusOutEvent(e);
+  ShowReadValue();
 }
 
 void SpinEditBase::OnTextEdited(const QString& t) {
@@ -61,9 +87,9 @@ int SpinEdit::Value() const {
 
 void SpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
 
-QValidator::State SpinEdit::validate(QString& input, int& pos) const {
-  static const QRegularExpression digits("^[0-9]*$");
-  static const QRegularExpression signedDigits("^-?[0-9]*$");
+QValidator::State SpinEdit::Check(QString& input, int& pos) const {
+  static const QRegularExpression digits(QRegularExpression::anchoredPattern("[0-9]*"));
+  static const QRegularExpression signedDigits(QRegularExpression::anchoredPattern("-?[0-9]*"));
   if (!(minValue_ < 0 ? signedDigits : digits).match(input).hasMatch()) return QValidator::Invalid;
   if (input.isEmpty() || input == "-") return QValidator::Acceptable;  // reads as the minimum
   // More digits than a long long holds are far beyond any range.
@@ -82,6 +108,17 @@ void SpinEdit::stepBy(int steps) {
   const long long v = static_cast<long long>(Value()) + static_cast<long long>(steps) * increment_;
   setValue(static_cast<int>(std::clamp<long long>(v, minValue_, maxValue_)));
   lineEdit()->selectAll();
+}
+
+QString SpinEdit::RefusalHint() const {
+  return minValue_ < 0 ? QStringLiteral("Wpisz liczbę całkowitą, np. 480, -5 lub 1 440")
+                       : QStringLiteral("Wpisz liczbę całkowitą bez znaku, np. 480 lub 1 440");
+}
+
+void SpinEdit::ShowReadValue() {
+  bool ok = false;
+  (void)lineEdit()->text().toInt(&ok);
+  if (!ok) setValue(Value());
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* e) {
@@ -117,8 +154,8 @@ void DecimalSpinEdit::setFloatValue(double v) {
   setText(QString::number(v, 'f', precision_));
 }
 
-QValidator::State DecimalSpinEdit::validate(QString& input, int& pos) const {
-  static const QRegularExpression number("^(-?)([0-9]*)(?:([.,])([0-9]*))?$");
+QValidator::State DecimalSpinEdit::Check(QString& input, int& pos) const {
+  static const QRegularExpression number(QRegularExpression::anchoredPattern("(-?)([0-9]*)(?:([.,])([0-9]*))?"));
   const auto m = number.match(input);
   if (!m.hasMatch() || (!m.captured(1).isEmpty() && minValue_ >= 0)) return QValidator::Invalid;
   const QString separator = m.captured(3).isEmpty() ? QString(".") : m.captured(3);
@@ -177,6 +214,16 @@ void DecimalSpinEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   SpinEditBase::keyPressEvent(e);
+}
+
+QString DecimalSpinEdit::RefusalHint() const { return QStringLiteral("Wpisz liczbę, np. 2,5 lub 2.5"); }
+
+void DecimalSpinEdit::ShowReadValue() {
+  QString t = lineEdit()->text();
+  t.replace(',', '.');
+  bool ok = false;
+  (void)t.toDouble(&ok);
+  if (!ok) setFloatValue(FloatValue());
 }
 
 void DecimalSpinEdit::focusOutEvent(QFocusEvent* e) {

@@ -7,7 +7,13 @@
 // fires once for every change of the text, typed or written by the
 // program, so writing the value the field already shows fires nothing, and
 // a handler can still see an empty text (text().isEmpty()). A typed value
-// outside the range is limited when the field loses the focus.
+// outside the range is limited when the field loses the focus, and a field
+// left empty then shows the value it reads as.
+//
+// Both fields take a number as people paste it: blanks and line ends around
+// it and digits grouped by threes ("  7 ", "1 440", "45\r\n") are dropped
+// (UngroupedNumber). A text they refuse leaves the field as it was and a hint
+// beside the field says what it takes (refused() fires with the hint).
 //
 // DecimalSpinEdit holds a decimal number shown with a fixed number of
 // fractional digits (two by default); the arrows step by increment (0.1)
@@ -30,11 +36,26 @@ class SpinEditBase : public QAbstractSpinBox {
   // Puts a text into the field as if typed (limited as typing is).
   void setText(const QString& t);
   void fixup(QString&) const override {}
+  // The text without the blanks and group separators around and in a
+  // number, then checked (and limited) by Check.
+  QValidator::State validate(QString& input, int& pos) const final;
 
  signals:
   void changed();
+  // A typed or pasted text was refused; the hint says what the field takes.
+  void refused(const QString& hint);
 
  protected:
+  // The field's own rule for a text without blanks and group separators
+  // (the base takes any text: it is also what checks during construction).
+  virtual QValidator::State Check(QString&, int&) const { return QValidator::Acceptable; }
+  // What the field takes, shown when a text is refused.
+  virtual QString RefusalHint() const { return {}; }
+  // After the focus leaves the field: a text that reads as no number is
+  // replaced by the value it reads as.
+  virtual void ShowReadValue() {}
+  void focusOutEvent(QFocusEvent* e) override;
+
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   // Ctrl+C with nothing selected goes on to the window (which copies its
   // figures); with a selection it copies the selection.
@@ -42,6 +63,7 @@ class SpinEditBase : public QAbstractSpinBox {
 
  private:
   void OnTextEdited(const QString& t);
+  void ShowRefusal();
   QString lastText_;
 };
 
@@ -63,10 +85,12 @@ class SpinEdit : public SpinEditBase {
   // Writes v limited to the range.
   void setValue(int v);
 
-  QValidator::State validate(QString& input, int& pos) const override;
   void stepBy(int steps) override;
 
  protected:
+  QValidator::State Check(QString& input, int& pos) const override;
+  QString RefusalHint() const override;
+  void ShowReadValue() override;
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
@@ -93,10 +117,12 @@ class DecimalSpinEdit : public SpinEditBase {
   // Writes v rounded to the precision and limited to the range.
   void setFloatValue(double v);
 
-  QValidator::State validate(QString& input, int& pos) const override;
   void stepBy(int steps) override;
 
  protected:
+  QValidator::State Check(QString& input, int& pos) const override;
+  QString RefusalHint() const override;
+  void ShowReadValue() override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
 

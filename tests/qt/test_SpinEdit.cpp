@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
@@ -191,6 +194,89 @@ TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
   QApplication::sendEvent(&e, &out);
   EXPECT_EQ(e.text(), "0.10");
   EXPECT_DOUBLE_EQ(e.FloatValue(), 0.1);
+}
+
+// Pastes text over the whole field with Ctrl+V, as a user does.
+template <class Field>
+void PasteInto(Field& e, const QString& text) {
+  e.setFocus();
+  QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(text);
+  QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+}
+
+TEST(SpinEdit, PastedNumbersLoseTheirBlanksAndGroupSeparators) {
+  const struct {
+    QString pasted;
+    const char* shown;  // nullptr: refused, the field keeps "5"
+  } cases[] = {
+      {"  7 ", "7"},
+      {"1 440", "1440"},  // as the program's own pictures write it
+      {"45\r\n", "45"},
+      {"480\n", "480"},  // a spreadsheet cell
+      {"\t12\t", "12"},
+      {QString::fromUtf8("1\u00a0440"), "1440"},
+      {QString::fromUtf8("9\u202f375"), "9375"},
+      {"12 345 678", "9999999"},  // limited as typed
+      {"1 44", nullptr},
+      {"12a", nullptr},
+      {"4,5", nullptr},
+      {"+7", nullptr},
+      {"1\n2", nullptr},
+  };
+  for (const auto& c : cases) {
+    SpinEdit e;
+    e.setRange(0, 9999999);
+    e.setValue(5);
+    QSignalSpy refused(&e, &SpinEditBase::refused);
+    PasteInto(e, c.pasted);
+    EXPECT_EQ(e.text().toStdString(), c.shown ? c.shown : "5") << c.pasted.toStdString();
+    // a refusal is never silent: the hint is shown beside the field
+    EXPECT_EQ(refused.count(), c.shown ? 0 : 1) << c.pasted.toStdString();
+    if (!c.shown) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), "Wpisz liczbę całkowitą bez znaku, np. 480 lub 1 440");
+    }
+    QToolTip::hideText();
+  }
+  // a typed letter is refused the same way
+  SpinEdit e;
+  e.setRange(0, 100);
+  QSignalSpy refused(&e, &SpinEditBase::refused);
+  TypeInto(e, "4x");
+  EXPECT_EQ(e.text(), "4");
+  EXPECT_EQ(refused.count(), 1);
+
+  DecimalSpinEdit d;
+  d.setRange(0.1, 999999);
+  PasteInto(d, QString::fromUtf8("1\u00a0440,5\r\n"));
+  EXPECT_EQ(d.text(), "1440,5");
+  EXPECT_DOUBLE_EQ(d.FloatValue(), 1440.5);
+  QSignalSpy refusedDecimal(&d, &SpinEditBase::refused);
+  PasteInto(d, "2,5 s");
+  EXPECT_EQ(d.text(), "1440,5");
+  EXPECT_EQ(refusedDecimal.count(), 1);
+  QToolTip::hideText();
+}
+
+TEST(SpinEdit, AnEmptiedFieldShowsItsValueWhenLeft) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  SpinEdit e;
+  e.setRange(1, 9999999);
+  TypeInto(e, "");
+  EXPECT_TRUE(e.text().isEmpty());
+  QApplication::sendEvent(&e, &out);
+  EXPECT_EQ(e.text(), "1");
+  SpinEdit s;
+  s.setRange(-10, 10);
+  TypeInto(s, "-");
+  QApplication::sendEvent(&s, &out);
+  EXPECT_EQ(s.text(), "-10");
+  DecimalSpinEdit d;
+  d.setRange(0, 10);
+  TypeInto(d, "");
+  QApplication::sendEvent(&d, &out);
+  EXPECT_EQ(d.text(), "0.00");
 }
 
 TEST(XiButton, EnterAndSpacePressAFocusedButton) {

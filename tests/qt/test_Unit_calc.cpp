@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QScreen>
 #include <QTest>
@@ -107,6 +108,32 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
   QTest::keyClicks(form->SpinEdit_tz, "3");
   EXPECT_NE(Summary(), before);  // sum now exceeds the ordered time
   EXPECT_TRUE(Summary().contains("Niespójne dane"));
+}
+
+TEST_F(Window, AnEmptiedFieldLeftShowsTheValueItIsComputedWith) {
+  Open();
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  Type(form->SpinEdit_tz, "");
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_Tab);
+  EXPECT_EQ(form->SpinEdit_tz->text(), "0");
+  EXPECT_EQ(form->model->in.tz, 0);
+  // the summary is the one of the value shown
+  EXPECT_EQ(Summary(),
+            "suma czasów: <b>04:40:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma "
+            "czasów większa od czasu zamówionego o 04:40:00");
+}
+
+TEST_F(Window, PastedNumbersGoInAsTheNumbersTheyShow) {
+  Open();
+  form->SpinEdit_tz->setFocus();
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText("1 440\r\n");
+  QTest::keyClick(form->SpinEdit_tz, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(form->SpinEdit_tz->text(), "1440");
+  EXPECT_EQ(form->model->in.tz, 1440);
+  EXPECT_TRUE(Summary().contains("czas nierozliczony ( czas zamówiony - suma ): <b>19:20:00</b>"));
 }
 
 TEST_F(Window, PresetsAndTheirHints) {

@@ -62,6 +62,18 @@ TEST_F(Cli, ReportOfTheDesignValues) {
   EXPECT_FALSE(fs::exists(sets));  // a report writes nothing
 }
 
+TEST_F(Cli, ReportOfAPeriodOfThousandsOfHours) {
+  const auto j =
+      Json({"report", "--tz", "129600", "--pp", "0", "--pz", "0", "--pnp", "0", "--aw", "0", "--ecp", "120000"});
+  EXPECT_EQ(j["summary"],
+            "suma czasów: <b>2000:00:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>160:00:00</b><br>");
+  const auto over =
+      Json({"report", "--tz", "60", "--pp", "0", "--pz", "0", "--pnp", "0", "--aw", "0", "--ecp", "600000"});
+  EXPECT_EQ(over["summary"],
+            "suma czasów: <b>10000:00:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma "
+            "czasów większa od czasu zamówionego o 9999:00:00");
+}
+
 TEST_F(Cli, InputsApplyInOrderLimitedToTheirRange) {
   const auto j =
       Json({"report", "--tz", "100", "--tz", "20000000", "--kr", "0", "--pzm", "9", "--occ", "2.345", "--pp", "-5"});

@@ -60,6 +60,10 @@ TEST_F(CalcModel, SummaryPiecesAndTheirFigures) {
        "czasów większa od czasu zamówionego o 00:20:00",
        "Suma czasów\t07:00:00\nNiespójne dane: suma czasów większa od czasu zamówionego o\t00:20:00\n"},
       {420, 9000, "suma czasów: <b>07:00:00</b><br>", "Suma czasów\t07:00:00\n"},  // pzv is not part of the sum
+      // 90 days of ordered time: the rest is written with all its hours
+      {129600, 15,
+       "suma czasów: <b>07:00:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>2153:00:00</b><br>",
+       "Suma czasów\t07:00:00\nCzas nierozliczony (czas zamówiony - suma)\t2153:00:00\n"},
       {480, 15, "suma czasów: <b>07:00:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>01:00:00</b><br>",
        "Suma czasów\t07:00:00\nCzas nierozliczony (czas zamówiony - suma)\t01:00:00\n"},
   };

@@ -105,7 +105,7 @@ TEST(DurationTexts, ExamplesTable) {
       {90061, "25:01:01", "1D 01:01:01", "1D 01:01:01", " > 60:00", "1D 01:01:01", "25.02"},
       {172800, "48:00:00", "2D 00:00:00", "2D 00:00:00", " > 60:00", "2D 00:00:00", "48.00"},
       {2678400, "744:00:00", "31D 00:00:00", "31D 00:00:00", " > 60:00", "31D 00:00:00", "744.00"},
-      {3600061, "999:01:01", "41D 16:01:01", "41D 16:01:01", " > 60:00", "41D 16:01:01", "1,000.02"},
+      {3600061, "1000:01:01", "41D 16:01:01", "41D 16:01:01", " > 60:00", "41D 16:01:01", "1,000.02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.s);
@@ -119,14 +119,17 @@ TEST(DurationTexts, ExamplesTable) {
 }
 
 TEST(DurationTexts, Boundaries) {
-  EXPECT_EQ(mytime.SecToGMS(3600000), "999:00:00");
+  EXPECT_EQ(mytime.SecToGMS(3599999), "999:59:59");
   EXPECT_EQ(mytime.SecToGMS(359999), "99:59:59");
   EXPECT_EQ(mytime.SecToGMS(360000), "100:00:00");
   EXPECT_EQ(mytime.SecToGMS(-3700), "-01:-01:-40");
-  // from 8192 hours on the hours pass through a float: 8192:59:59 reads as
-  // 8193 hours less a second
-  EXPECT_EQ(mytime.SecToGMS(8192 * 3600 + 3599), "999:00:-01");
-  EXPECT_EQ(mytime.SecToGMS(8191 * 3600 + 3599), "999:59:59");
+  // from 1000 hours on the true hours, with as many digits as they need, and
+  // exact minutes and seconds also past 8192 hours
+  EXPECT_EQ(mytime.SecToGMS(3600000), "1000:00:00");
+  EXPECT_EQ(mytime.SecToGMS(2121 * 3600 + 23 * 60), "2121:23:00");  // 90 days less the stops
+  EXPECT_EQ(mytime.SecToGMS(8191 * 3600 + 3599), "8191:59:59");
+  EXPECT_EQ(mytime.SecToGMS(8192 * 3600 + 3599), "8192:59:59");
+  EXPECT_EQ(mytime.SecToGMS(2147483647), "596523:14:07");
   EXPECT_EQ(mytime.SecTcDGM(-5), "00:00:00");
   EXPECT_EQ(mytime.SecTcDGM2(-5), "0");
   EXPECT_EQ(mytime.SecToMS2(59), "59s");
