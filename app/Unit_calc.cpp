@@ -5,12 +5,15 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <cmath>
 #include <vector>
 
 #include "app/calc_report.h"
+#include "app/calc_report_window.h"
 #include "app/calc_startup.h"
 #include "app/calc_version.h"
 #include "app/ucalc_info.h"
@@ -297,6 +300,22 @@ void TForm1::Wire() {
     connect(picture, &PictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
     connect(picture, &PictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
   }
+  // The report of the case: in the main picture's menu, and Ctrl+P prints it.
+  auto report = [this](bool print) {
+    try {
+      print ? PrintReport(this, *model) : SaveReportPdf(this, *model);
+    } catch (const PlxError& e) {
+      ShowError(QString::fromStdString(e.what()));
+    }
+  };
+  Image1->extendMenu = [this, report](QMenu& menu) {
+    menu.addSeparator();
+    connect(menu.addAction("Raport PDF…"), &QAction::triggered, this, [report] { report(false); });
+    QAction* print = menu.addAction("Drukuj…");
+    print->setShortcut(QKeySequence::Print);
+    connect(print, &QAction::triggered, this, [report] { report(true); });
+  };
+  connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [report] { report(true); });
   askSavePath = [this](PictureKind k, QString& filter) {
     QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
                        "Obraz PNG (*.png);;Grafika SVG (*.svg)");

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/calc_batch.h"
+#include "app/calc_explain.h"
 #include "app/calc_model.h"
 #include "app/calc_report.h"
 #include "app/calc_startup.h"
@@ -53,9 +54,38 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
 int RunReport(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
-  c.out << (a.Has("json") ? DumpJson(CaseJson(*m)) : CaseText(*m));
+  if (const CliValue* pdf = a.Last("pdf")) {
+    if (!c.painters.pdf) throw PlxError("raport PDF niedostępny w tej wersji");
+    const bool sets = a.Has("with-sets");
+    if (sets) m->CalcSets();
+    const CliValue* title = a.Last("title");
+    c.painters.pdf(*m, title ? title->text : std::string(), sets, pdf->text);
+    return 0;
+  }
+  const bool explain = a.Has("explain");
+  if (a.Has("json")) {
+    nlohmann::ordered_json j = CaseJson(*m);
+    if (explain) j["explain"] = ExplainJson(ExplainSteps(*m));
+    c.out << DumpJson(j);
+  } else {
+    c.out << CaseText(*m);
+    if (explain) c.out << "\n" << ExplainText(ExplainSteps(*m));
+  }
   return 0;
 }
+
+// The PDF goes into its file, not to the standard output; its title and the
+// comparison of the sets belong to it alone.
+void CheckReport(const CliArgs& a) {
+  if (a.Has("pdf")) {
+    if (a.Has("json")) throw UsageError("opcja --json nie dotyczy raportu PDF (--pdf)");
+    return;
+  }
+  for (const char* only : {"title", "with-sets"})
+    if (a.Has(only)) throw UsageError(std::string("opcja --") + only + " wymaga --pdf");
+}
+
+bool PaintsPdf(const CliArgs& a) { return a.Has("pdf"); }
 
 int RunSets(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
@@ -122,12 +152,24 @@ std::vector<CliCommand> MakeCommands() {
     CliCommand c;
     c.name = "report";
     c.inputsAt = 0;
-    c.options = {SetOption(kStartSetHelp), ConvertOption(), JsonOption()};
+    c.options = {SetOption(kStartSetHelp),
+                 ConvertOption(),
+                 JsonOption(),
+                 {"explain", OptionKind::Flag, {}, {}, "także kroki obliczenia z liczbami tego przypadku"},
+                 {"pdf", OptionKind::Path, {".pdf"}, {}, "raport na jednej stronie A4 do pliku PDF"},
+                 {"title", OptionKind::Text, {}, {}, "tytuł raportu PDF"},
+                 {"with-sets", OptionKind::Flag, {}, {}, "raport PDF także z porównaniem zestawów A i B"}};
     c.summary = "oblicza jeden przypadek i wypisuje wynik";
     c.help =
         "Oblicza jeden przypadek: od wartości projektowych okna (albo zapisanego zestawu z --set),\n"
         "potem dane, przeliczenie (--convert) i wynik: tekst albo z --json jeden obiekt JSON z danymi,\n"
-        "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV.\n";
+        "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV. Z --explain także kroki\n"
+        "obliczenia (w JSON tablica \"explain\": name, formula, values, result).\n"
+        "Z --pdf zamiast wyniku na wyjściu raport na jednej stronie A4: dane, podsumowanie, obraz wyniku,\n"
+        "wskaźniki z klasami, legenda i kroki obliczenia; --title dodaje tytuł, --with-sets porównanie\n"
+        "zapisanych zestawów.\n";
+    c.check = CheckReport;
+    c.paints = PaintsPdf;
     c.run = RunReport;
     t.push_back(std::move(c));
   }

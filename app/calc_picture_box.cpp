@@ -51,5 +51,6 @@ void PictureBox::ShowMenu(const QPoint& p) {
   connect(copy, &QAction::triggered, this, &PictureBox::copyRequested);
   QAction* save = menu.addAction("Zapisz obraz jako... (PNG, SVG)");
   connect(save, &QAction::triggered, this, &PictureBox::saveRequested);
+  if (extendMenu) extendMenu(menu);
   menu.exec(p);
 }

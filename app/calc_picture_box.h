@@ -19,6 +19,8 @@ class PictureBox : public QLabel {
   std::function<QImage(qreal devicePixelRatio)> paint;
   // What the picture shows, for a screen reader; read after each painting.
   std::function<QString()> describe;
+  // Adds the picture's own entries after copy and save; may be empty.
+  std::function<void(QMenu&)> extendMenu;
   // Paints anew at the widget's device pixel ratio and shows it.
   void RenderPicture();
   // Opens the menu at the global point p (blocks until it closes).

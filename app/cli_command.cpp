@@ -73,6 +73,7 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
       if (!known) throw UsageError(label + ": oczekiwano " + Alternatives(o.values) + ", podano '" + text + "'");
       break;
     }
+    case OptionKind::Text: break;
   }
   return v;
 }
@@ -106,6 +107,7 @@ std::string ValueName(const CliOption& o) {
       return Join(names, "|");
     }
     case OptionKind::Choice: return Join(o.values, "|");
+    case OptionKind::Text: return "TEKST";
   }
   return {};
 }

@@ -30,6 +30,7 @@ enum class OptionKind {
   SetName,      // A or B, in either letter case
   Path,         // a path, not empty, used byte for byte
   Choice,       // one of a list
+  Text,         // any text, used byte for byte (a title)
 };
 
 struct CliOption {
@@ -69,6 +70,9 @@ enum class CliPicture { Main, Sets };
 struct CliPainters {
   std::function<void(const Tcalc_model&, CliPicture, const std::string& out)> render;
   std::function<void(const std::string& setsFile, int set, const std::string& out)> screenshot;
+  // The one-page PDF report of the computed case (title may be empty; with
+  // sets also the comparison of the stored sets, which the caller computed).
+  std::function<void(const Tcalc_model&, const std::string& title, bool withSets, const std::string& out)> pdf;
 };
 
 // What a command runs with.

@@ -237,7 +237,8 @@ std::string ValueCompletion(const CliOption& o) {
   switch (o.kind) {
     case OptionKind::Flag:
     case OptionKind::Number:
-    case OptionKind::WholeNumber: return {};
+    case OptionKind::WholeNumber:
+    case OptionKind::Text: return {};
     case OptionKind::SetName: return "_oeecalc_words 'A B'";
     case OptionKind::Choice: return "_oeecalc_words '" + Words(o.values) + "'";
     case OptionKind::Path: {

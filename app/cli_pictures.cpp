@@ -4,6 +4,7 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_export.h"
+#include "app/calc_pdf.h"
 #include "app/ucalc_info.h"
 
 CliPainters PictureCommands() {
@@ -18,6 +19,12 @@ CliPainters PictureCommands() {
     form.show();
     QApplication::processEvents();
     SavePng(form.grab().toImage(), out);
+  };
+  p.pdf = [](const Tcalc_model& m, const std::string& title, bool withSets, const std::string& out) {
+    ReportOptions o;
+    o.title = title;
+    o.withSets = withSets;
+    WriteReportPdf(m, o, out);
   };
   return p;
 }

@@ -106,7 +106,8 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
   EXPECT_EQ(Focused().toStdString(), "Image1");
   const QStringList entries =
       MenuOf([&] { QTest::keyClick(form->Image1, Qt::Key_F10, Qt::ShiftModifier); }, "Kopiuj obraz");
-  EXPECT_EQ(entries, QStringList({"Kopiuj obraz", "Zapisz obraz jako... (PNG, SVG)"}));
+  // the main picture also offers its report (after a separator)
+  EXPECT_EQ(entries, QStringList({"Kopiuj obraz", "Zapisz obraz jako... (PNG, SVG)", "", "Raport PDF…", "Drukuj…"}));
   const QMimeData* copied = clip->mimeData();
   ASSERT_TRUE(copied && copied->hasImage());
   EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(1229, 337));
@@ -120,7 +121,7 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
                                         form->Image2->mapToGlobal(QPoint(5, 5)));
               QApplication::sendEvent(form->Image2, &menuKey);
             }),
-            entries);
+            entries.mid(0, 2));
   clip->clear();
   QTest::keyClick(form->Image2, Qt::Key_C, Qt::ControlModifier);
   copied = clip->mimeData();

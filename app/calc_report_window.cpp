@@ -1,0 +1,62 @@
+#include "app/calc_report_window.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "lib/PlxError.h"
+
+bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(caption);
+  auto* form = new QFormLayout(&dialog);
+  auto* title = new QLineEdit(QString::fromStdString(o.title), &dialog);
+  title->setAccessibleName("Tytuł raportu");
+  form->addRow("&Tytuł raportu (może być pusty):", title);
+  auto* sets = new QCheckBox("&Porównanie zapisanych zestawów A i B", &dialog);
+  sets->setChecked(o.withSets);
+  form->addRow(sets);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  o.title = title->text().toStdString();
+  o.withSets = sets->isChecked();
+  return true;
+}
+
+void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
+  ReportOptions o;
+  if (!AskReportOptions(parent, "Raport PDF", o)) return;
+  QString path = QFileDialog::getSaveFileName(parent, "Zapisz raport PDF", "raport-oee.pdf", "Dokument PDF (*.pdf)");
+  if (path.isEmpty()) return;
+  if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+  WriteReportPdf(m, o, path.toStdString());
+}
+
+void PrintReport(QWidget* parent, const Tcalc_model& m) {
+  ReportOptions o;
+  if (!AskReportOptions(parent, "Drukuj raport", o)) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
+                                    QPageLayout::Millimeter));
+  printer.setDocName(o.title.empty() ? "Raport OEE" : QString::fromStdString(o.title));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle("Drukuj raport");
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter p;
+  if (!p.begin(&printer)) throw PlxError("nie można rozpocząć drukowania");
+  // the painter's origin is the top left of the printable area
+  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+  PaintReport(p, QRectF(QPointF(0, 0), area.size()), printer.resolution(), m, o);
+  p.end();
+}

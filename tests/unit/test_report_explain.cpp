@@ -1,0 +1,140 @@
+// "How it was computed": the steps of a case with its own numbers, as text
+// and JSON of "report --explain", and the options of the PDF report.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/calc_cli.h"
+#include "app/calc_explain.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+class ReportExplain : public ::testing::Test {
+ protected:
+  CliRun Call(std::vector<std::string> args) {
+    args.push_back("--sets-file");
+    args.push_back(sets);
+    std::ostringstream out, err;
+    const int st = RunCommandLine(args, out, err);
+    return {st, out.str(), err.str()};
+  }
+  const ExplainStep* Step(const nlohmann::json& steps, const std::string& name, ExplainStep& out) {
+    for (const auto& s : steps)
+      if (s["name"] == name) {
+        out = {s["name"].get<std::string>(), s["formula"].get<std::string>(), s["values"].get<std::string>(),
+               s["result"].get<std::string>()};
+        return &out;
+      }
+    return nullptr;
+  }
+  TempFolder tmp;
+  const std::string sets = tmp / "sets.ini";
+};
+
+// The design case (tz 480, pp 35, pz 30, pzv 15, pnp 10, aw 45, ecp 300) in
+// each changeover mode; Top and Td worked out by hand from the mode's rule.
+TEST_F(ReportExplain, OperatingAndAvailableTimeFollowTheChangeoverRule) {
+  struct Case {
+    const char* mode;
+    const char* topFormula;
+    const char* topValues;
+    const char* top;
+    const char* tdValues;
+    const char* td;
+    const char* rule;
+  } cases[] = {
+      {"0", "Top = Tz - (Tpp + Tpz)", "08:00:00 - (00:35:00 + 00:30:00)", "06:55:00",
+       "06:55:00 - (00:10:00 + 00:45:00)", "06:00:00", "nie jest stratą"},
+      {"1", "Top = Tz - (Tpp)", "08:00:00 - (00:35:00)", "07:25:00",
+       "07:25:00 - (00:10:00 + 00:45:00 + 00:30:00)", "06:00:00", "jest stratą"},
+      {"2", "Top = Tz - (Tpp + Tpzn)", "08:00:00 - (00:35:00 + 00:15:00)", "07:10:00",
+       "07:10:00 - (00:10:00 + 00:45:00 + 00:15:00)", "06:00:00", "tylko czas ponadnormatywny Tpzpn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const CliRun r = Call({"report", "--pzm", c.mode, "--json", "--explain"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    ExplainStep s;
+    ASSERT_TRUE(Step(j["explain"], "Czas operacyjny", s));
+    EXPECT_EQ(s.formula, c.topFormula);
+    EXPECT_EQ(s.values, c.topValues);
+    EXPECT_EQ(s.result, c.top);
+    ASSERT_TRUE(Step(j["explain"], "Czas dostępny", s));
+    EXPECT_EQ(s.values, c.tdValues);
+    EXPECT_EQ(s.result, c.td);
+    ASSERT_TRUE(Step(j["explain"], std::string("Przezbrajanie (tryb ") + c.mode + ")", s));
+    EXPECT_NE(s.formula.find(c.rule), std::string::npos) << s.formula;
+    // the results are the records' texts of the same run
+    ASSERT_TRUE(Step(j["explain"], "Dostępność", s));
+    EXPECT_EQ(s.result, j["D"]["ProcentTXT"]);
+    EXPECT_EQ(s.values, c.td + std::string(" / ") + c.top);
+  }
+}
+
+TEST_F(ReportExplain, EveryFigureOfTheReportHasItsStepInTextAndJson) {
+  const CliRun j = Call({"report", "--json", "--explain", "--aw", "50", "--law", "3", "--braki", "0"});
+  ASSERT_EQ(j.status, 0) << j.err;
+  const auto r = nlohmann::json::parse(j.out);
+  const std::pair<const char*, nlohmann::json> figures[] = {
+      {"Wskaźnik czasu operacyjnego", r["COP"]["ProcentTXT"]},
+      {"Wykorzystanie", r["W"]["ProcentTXT"]},
+      {"Jakość", r["J"]["ProcentTXT"]},
+      {"OEE", r["OEE"]["AsString"]},
+      {"TEEP", r["OEE"]["TotalAsString"]},
+      {"MTTR (średni czas awarii)", r["UR"]["MTTRStr"]},
+      {"MTBF (średni czas pomiędzy awariami)", r["UR"]["MTBFStr"]},
+  };
+  ExplainStep s;
+  for (const auto& [name, value] : figures) {
+    ASSERT_TRUE(Step(r["explain"], name, s)) << name;
+    EXPECT_EQ(s.result, value) << name;
+  }
+  ASSERT_TRUE(Step(r["explain"], "MTTR (średni czas awarii)", s));
+  EXPECT_EQ(s.values, "00:50:00 / 3");
+  EXPECT_EQ(s.result, "00:16:40");
+  for (const auto& step : r["explain"]) EXPECT_EQ(step.size(), 4u);
+
+  // the text prints the same steps after the report, one line each
+  const CliRun t = Call({"report", "--explain", "--aw", "50", "--law", "3", "--braki", "0"});
+  ASSERT_EQ(t.status, 0) << t.err;
+  const CliRun plain = Call({"report", "--aw", "50", "--law", "3", "--braki", "0"});
+  ASSERT_EQ(t.out.rfind(plain.out, 0), 0u) << "the report before the steps is unchanged";
+  std::string lines = "\nJak to obliczono:\n";
+  for (const auto& step : r["explain"]) {
+    ExplainStep e{step["name"].get<std::string>(), step["formula"].get<std::string>(),
+                  step["values"].get<std::string>(), step["result"].get<std::string>()};
+    e.rule = e.name.rfind("Przezbrajanie", 0) == 0;
+    lines += "  " + ExplainLine(e) + "\n";
+  }
+  EXPECT_EQ(t.out.substr(plain.out.size()), lines);
+  // without --explain the JSON has no steps
+  EXPECT_FALSE(nlohmann::json::parse(Call({"report", "--json"}).out).contains("explain"));
+}
+
+TEST_F(ReportExplain, PdfOptionsAreRefusedWhereTheyDoNotApply) {
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"report", "--title", "Zmiana"}, "opcja --title wymaga --pdf"},
+      {{"report", "--with-sets"}, "opcja --with-sets wymaga --pdf"},
+      {{"report", "--pdf", "r.png"}, "--pdf: oczekiwano pliku .pdf, podano 'r.png'"},
+      {{"report", "--pdf", "r.pdf", "--json"}, "opcja --json nie dotyczy raportu PDF (--pdf)"},
+      {{"render", "main", "--out", "x.png", "--title", "T"}, "opcja --title nie dotyczy polecenia render"},
+  };
+  for (const auto& [args, message] : refused) {
+    const CliRun r = Call(args);
+    EXPECT_EQ(r.status, 2) << message;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "oeecalc: " + args[0] + ": " + message);
+  }
+  // a title is any text, also one that starts like an option after "="
+  EXPECT_TRUE(CommandLinePaints({"report", "--pdf", "R.PDF", "--title=--tz 5", "--with-sets"}));
+  EXPECT_FALSE(CommandLinePaints({"report", "--explain"}));
+}
+
+}  // namespace
