@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
+#include "app/cli_command.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 
@@ -20,13 +22,83 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// A cell quoted in a message, cut to a readable length at a character boundary.
-std::string Quoted(std::string_view cell) {
-  constexpr size_t kMax = 40;
-  if (cell.size() <= kMax) return "'" + std::string(cell) + "'";
-  size_t n = kMax;
-  while (n > 0 && (static_cast<unsigned char>(cell[n]) & 0xC0) == 0x80) --n;
-  return "'" + std::string(cell.substr(0, n)) + "…'";
+// Other names of the inputs in a header: the captions of the window's
+// fields, shorter forms of them, and the symbols in their brackets; compared
+// upper-cased, with runs of blanks as one space.
+constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
+    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
+    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
+    {CalcInput::tz, "Czas zamówiony"},
+    {CalcInput::tz, "[TZ]"},
+    {CalcInput::pp, "Postoje planowane [Tpp]"},
+    {CalcInput::pp, "Postoje planowane"},
+    {CalcInput::pp, "[Tpp]"},
+    {CalcInput::pp, "Tpp"},
+    {CalcInput::pz, "Czas przezbrajania [Tpz]"},
+    {CalcInput::pz, "Czas przezbrajania"},
+    {CalcInput::pz, "[Tpz]"},
+    {CalcInput::pz, "Tpz"},
+    {CalcInput::pzm, "Tryb przezbrajania"},
+    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania [Tpzpn]"},
+    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania"},
+    {CalcInput::pzv, "[Tpzpn]"},
+    {CalcInput::pzv, "Tpzpn"},
+    {CalcInput::aw, "Awarie [Taw]"},
+    {CalcInput::aw, "Awarie"},
+    {CalcInput::aw, "[Taw]"},
+    {CalcInput::aw, "Taw"},
+    {CalcInput::law, "Ilość awarii"},
+    {CalcInput::law, "Liczba awarii"},
+    {CalcInput::pnp, "Postoje nie planowane [Tpnp]"},
+    {CalcInput::pnp, "Postoje nie planowane"},
+    {CalcInput::pnp, "Postoje nieplanowane"},
+    {CalcInput::pnp, "[Tpnp]"},
+    {CalcInput::pnp, "Tpnp"},
+    {CalcInput::count, "Produkt"},
+    {CalcInput::count, "Wykonane"},
+    {CalcInput::braki, "w tym braki"},
+    {CalcInput::ecp, "Efektywny czas pracy [Tw]"},
+    {CalcInput::ecp, "Efektywny czas pracy"},
+    {CalcInput::ecp, "[Tw]"},
+    {CalcInput::ecp, "Tw"},
+    {CalcInput::occ, "Czas wykonania jednego cyklu (sec.)"},
+    {CalcInput::occ, "Czas wykonania jednego cyklu"},
+    {CalcInput::occ, "Czas cyklu"},
+    {CalcInput::kr, "Krotność"},
+};
+
+// A header name as it is compared: blanks around dropped, a run of blanks
+// inside as one space, upper case.
+std::string HeaderKey(std::string_view name) {
+  std::string s;
+  bool blank = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    size_t n = name[i] == ' ' || name[i] == '\t' ? 1 : 0;
+    if (name.substr(i).starts_with("\xC2\xA0")) n = 2;  // a no-break space
+    if (n) {
+      blank = true;
+      i += n - 1;
+      continue;
+    }
+    if (blank && !s.empty()) s += ' ';
+    blank = false;
+    s += name[i];
+  }
+  return Utf8UpperCase(s);
+}
+
+struct NameTable {
+  std::vector<std::pair<std::string, CalcInput>> names;  // keys
+  NameTable() {
+    for (int i = 0; i < kCalcInputCount; ++i)
+      names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
+    for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
+  }
+};
+
+const NameTable& Names() {
+  static const NameTable table;
+  return table;
 }
 
 constexpr char kPairs[] =
@@ -101,17 +173,68 @@ char* PutJsonText(char* p, std::string_view s) {
 
 // ---------------------------------------------------------------------------
 
-void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source) {
+std::string ShownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string valid = SanitizeUtf8(text);
+  std::string s;
+  s.reserve(valid.size());
+  for (char ch : valid) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7F) {
+      s += ch;
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else {
+      s += "\\x";
+      s += kHex[c >> 4];
+      s += kHex[c & 15];
+    }
+  }
+  return s;
+}
+
+std::string QuotedCell(std::string_view cell) {
+  constexpr size_t kMax = 40;
+  if (cell.size() <= kMax) return "'" + ShownText(cell) + "'";
+  size_t n = kMax;
+  while (n > 0 && (static_cast<unsigned char>(cell[n]) & 0xC0) == 0x80) --n;
+  return "'" + ShownText(cell.substr(0, n)) + "…'";
+}
+
+// ---------------------------------------------------------------------------
+
+void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source,
+                       std::vector<std::string>* notes) {
   input_.assign(header.size(), -1);
   column_.fill(-1);
   carried_.clear();
   carriedNames_.clear();
   for (size_t c = 0; c < header.size(); ++c) {
-    const std::string_view name = TrimBlanks(header[c]);
+    const std::string key = HeaderKey(header[c]);
     int found = -1;
-    for (int i = 0; i < kCalcInputCount && found < 0; ++i)
-      if (SameTextAscii(name, InputField(static_cast<CalcInput>(i)).name)) found = i;
+    for (const auto& [name, f] : Names().names)
+      if (key == name) {
+        found = static_cast<int>(f);
+        break;
+      }
     if (found < 0) {
+      // a name that starts like an input's and goes on after a blank or a
+      // bracket ("tz [min]", "Braki (szt.)") is carried, but said
+      if (notes) {
+        for (const auto& [name, f] : Names().names) {
+          if (key.size() <= name.size() || !key.starts_with(name)) continue;
+          const auto next = static_cast<unsigned char>(key[name.size()]);
+          if (std::isalnum(next) || next >= 0x80 || next == '_') continue;
+          notes->push_back("kolumna " + std::to_string(c + 1) + " \"" + ShownText(header[c]) +
+                           "\" nie jest nazwą wejścia, choć przypomina " + InputField(f).name +
+                           ": przechodzi do wyniku bez zmian");
+          break;
+        }
+      }
       carried_.push_back(c);
       carriedNames_.emplace_back(header[c]);
       continue;
@@ -122,6 +245,12 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
+  if (carried_.size() == header.size())
+    throw UsageError(
+        source +
+        ": żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
+        "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
+        "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])");
 }
 
 // ---------------------------------------------------------------------------
@@ -202,8 +331,9 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   }
 }
 
-bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const {
+bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const {
   in = start_;
+  errors.clear();
   for (const auto& [c, f] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
@@ -220,13 +350,13 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& err
     else if (f != CalcInput::occ && v != std::floor(v))
       wrong = "nie jest liczbą całkowitą";
     if (wrong) {
-      error = std::string(InputField(f).name) + ": " + Quoted(cell) + " " + wrong;
-      column = c;
-      return false;
+      errors.emplace_back(c, std::string(InputField(f).name) + ": " + QuotedCell(cell) + " " + wrong);
+      continue;
     }
     LimitInput(in, f, v);
   }
-  return true;
+  std::sort(errors.begin(), errors.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  return errors.empty();
 }
 
 void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
@@ -284,10 +414,24 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
   std::vector<std::string> names = layout_.carriedNames();
   for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) names.emplace_back(r);
-  // a carried column named like an earlier key gets a number
+  // a carried column named like another key gets a number: the first one
+  // not taken, counted on from the last number its name got
+  std::unordered_map<std::string, size_t> count;
+  for (const std::string& n : names) ++count[n];
+  std::unordered_map<std::string, int> nextNumber;
   for (size_t i = 0; i < layout_.carriedNames().size(); ++i) {
-    for (int k = 2; std::count(names.begin(), names.end(), names[i]) > 1; ++k)
-      names[i] = layout_.carriedNames()[i] + "_" + std::to_string(k);
+    if (count[names[i]] <= 1) continue;
+    const std::string& name = layout_.carriedNames()[i];
+    int& k = nextNumber.try_emplace(name, 2).first->second;
+    --count[names[i]];
+    for (;; ++k) {
+      std::string numbered = name + "_" + std::to_string(k);
+      if (count.find(numbered) != count.end() && count[numbered] > 0) continue;
+      names[i] = std::move(numbered);
+      ++count[names[i]];
+      ++k;
+      break;
+    }
   }
   for (size_t i = 0; i < names.size(); ++i) {
     std::string key(names[i].size() * 6 + 8, '\0');
@@ -381,9 +525,10 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
   return p;
 }
 
-void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block) const {
+void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) const {
   const size_t carried = layout_.carried().size();
-  for (const BatchBlock::Row& row : block.rows) {
+  for (size_t r = from; r < block.rows.size(); ++r) {
+    const BatchBlock::Row& row = block.rows[r];
     const uint32_t cells = row.firstCell;
     const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (row.error >= 0 ? kCalcInputCount : 0);
     size_t bytes = (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (cells == 0 ? 0 : block.cellEnds[cells - 1]);
@@ -412,10 +557,16 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block) const {
 }
 
 void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
-  const std::string status = "TOTAL: " + RowsText(total.rows());
+  const std::string status =
+      total.rows() == 0 ? std::string("TOTAL: żaden wiersz nie został obliczony") : "TOTAL: " + RowsText(total.rows());
   char* p = RowRoom(out, status.size() + 8);
   size_t index = 0;
   for (size_t c = 0; c < layout_.carried().size(); ++c) p = Field(p, index++, c == 0 ? "TOTAL" : "");
+  if (total.rows() == 0) {
+    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Field(p, index++, {});
+    out.Done(EndRow(Field(p, index, status)));
+    return;
+  }
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     p = Begin(p, index++);

@@ -17,13 +17,17 @@
 
 enum class BatchFormat { Csv, Jsonl };
 
-// The columns of the input: the inputs of "report" by name (any letter case,
-// blanks around ignored), every other column carried through.
+// The columns of the input: the inputs of "report" by name, by the caption
+// of the window's field or by its symbol ("tz", "Postoje planowane [Tpp]",
+// "[Tpp]"; any letter case, blanks around ignored), every other column
+// carried through.
 class BatchLayout {
  public:
   // From the header's fields; throws PlxError naming source (the input) when
-  // an input repeats.
-  void Init(const std::vector<std::string_view>& header, const std::string& source);
+  // an input repeats, UsageError when no column names an input. A carried
+  // name that looks like an input's ("tz [min]") gets a line in notes.
+  void Init(const std::vector<std::string_view>& header, const std::string& source,
+            std::vector<std::string>* notes = nullptr);
 
   size_t columns() const { return input_.size(); }
   // The input of a column of the input, -1 for a carried one.
@@ -62,6 +66,7 @@ struct BatchBlock {
   std::vector<std::string> errors;  // the status of the bad rows
   std::vector<std::string> notes;   // for stderr: where each error is
   uint64_t consumed = 0;            // input bytes read up to the block's end
+  uint64_t skipped = 0;             // records with no non-empty cell, not rows
 
   void Clear();
   void AddCell(std::string_view cell);
@@ -106,8 +111,10 @@ class BatchRows {
  public:
   BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma);
 
-  // The inputs of a record; false with the message and the failing column.
-  bool Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const;
+  // The inputs of a record; false with every wrong cell: its column and
+  // message, in the order of the columns.
+  using Errors = std::vector<std::pair<size_t, std::string>>;
+  bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const;
   // The figures of a case; the counter object then holds its slots.
   void Compute(const TCalcInputs& in, RowNumbers& out);
   const TSVCountersClass& counters() const { return sc_; }
@@ -142,9 +149,11 @@ class BatchWriter {
   BatchWriter(const BatchLayout& layout, BatchFormat format, char separator, bool crlf);
 
   void Header(TextBuffer& out) const;
-  void Rows(TextBuffer& out, const BatchBlock& block) const;
+  // The rows of block from the row from on.
+  void Rows(TextBuffer& out, const BatchBlock& block, size_t from = 0) const;
   // The roll-up row: "TOTAL" in the first carried column, the summed inputs,
-  // the figures of o and how many rows it covers.
+  // the figures of o and how many rows it covers; over no row only a status
+  // that says so.
   void Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const;
 
  private:
@@ -171,5 +180,11 @@ class BatchWriter {
 // The cycle time as report --json prints it ("2.0", "2.35"), at p with room
 // for 24 bytes.
 char* PutCycleTime(char* p, double occ);
+// A cell as a message quotes it: in single quotes, cut to a readable length,
+// bytes that are not UTF-8 as U+FFFD and control characters escaped ("\n",
+// "\x00"), so that it cannot break the message's line or encoding.
+std::string QuotedCell(std::string_view cell);
+// Text for a message: not UTF-8 as U+FFFD, control characters escaped.
+std::string ShownText(std::string_view text);
 // Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
 std::string RowsText(int64_t n);

@@ -19,6 +19,8 @@ struct BatchOptions {
   std::string picture;
   std::string setsFile;
   int threads = 0;  // 1 or 2; 0: two when the machine has two cores
+  CsvEncoding encoding = CsvEncoding::Auto;
+  bool summary = false;  // the closing line on err also when it is not a terminal
   bool help = false;
 };
 

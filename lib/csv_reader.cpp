@@ -254,6 +254,10 @@ CsvReader::CsvReader(std::string_view text, char separator, CsvEncoding encoding
 
 CsvReader::~CsvReader() = default;
 
+bool CsvReader::LineBuffered() const {
+  return eof_ || (begin_ < end_ && std::memchr(buf_.get() + begin_, '\n', end_ - begin_) != nullptr);
+}
+
 CsvEncoding CsvReader::encoding() const { return decoder_->encoding(); }
 bool CsvReader::encodingGuessed() const { return decoder_->guessed(); }
 

@@ -83,6 +83,9 @@ class CsvReader {
   bool decimalComma() const { return sep_ == ';' || sep_ == '\t'; }
   // Where field (0-based) of the last record starts.
   CsvPosition Locate(const CsvRecord& record, size_t field) const;
+  // The next line is whole in memory (or the input ended): Next will not
+  // wait for the source, unless a quoted field goes on past the line.
+  bool LineBuffered() const;
   // Bytes of the input taken by the records read so far.
   uint64_t consumed() const { return consumed_; }
   // The header line ended with CR LF.
