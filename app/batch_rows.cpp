@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -559,9 +560,30 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
 void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
   const std::string status =
       total.rows() == 0 ? std::string("TOTAL: żaden wiersz nie został obliczony") : "TOTAL: " + RowsText(total.rows());
-  char* p = RowRoom(out, status.size() + 8);
+  std::vector<std::string_view> carried(layout_.carried().size());
+  if (!carried.empty()) carried[0] = "TOTAL";
+  Rollup(out, carried, total, o, status);
+}
+
+void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g,
+                           const TMesOEE& o) const {
+  std::vector<std::string_view> carried(layout_.carried().size());
+  std::string status = "GRUPA: ";
+  for (size_t k = 0; k < g.values.size(); ++k) {
+    const size_t column = k < groups.columns().size() ? groups.columns()[k] : static_cast<size_t>(groups.date());
+    carried[column] = g.values[k];
+    status += (k ? ", " : "") + ShownText(g.values[k]);
+  }
+  Rollup(out, carried, g.total, o, status + ": " + RowsText(g.total.rows()));
+}
+
+void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total,
+                         const TMesOEE& o, const std::string& status) const {
+  size_t bytes = status.size() + 8;
+  for (std::string_view c : carried) bytes += c.size();
+  char* p = RowRoom(out, bytes);
   size_t index = 0;
-  for (size_t c = 0; c < layout_.carried().size(); ++c) p = Field(p, index++, c == 0 ? "TOTAL" : "");
+  for (std::string_view c : carried) p = Field(p, index++, c);
   if (total.rows() == 0) {
     for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Field(p, index++, {});
     out.Done(EndRow(Field(p, index, status)));
@@ -582,4 +604,102 @@ void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE&
   p = Results(p, index, n);
   index += kResultCount - 1;
   out.Done(EndRow(Field(p, index, status)));
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Digits only, exactly n of them.
+bool Digits(std::string_view s, size_t n, int& out) {
+  if (s.size() != n) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// The ISO weekday, 1 Monday to 7 Sunday.
+int IsoWeekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7) + 1; }
+
+}  // namespace
+
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
+  text = TrimBlanks(text);
+  // a time after the date
+  const size_t cut = text.find_first_of(" T");
+  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  bool ok = false;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+    ok = Digits(text.substr(0, 4), 4, year) && Digits(text.substr(5, 2), 2, month) && Digits(text.substr(8, 2), 2, day);
+  else if (text.size() == 10 && text[2] == '.' && text[5] == '.')
+    ok = Digits(text.substr(6, 4), 4, year) && Digits(text.substr(3, 2), 2, month) && Digits(text.substr(0, 2), 2, day);
+  return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
+  char buf[16];
+  switch (period) {
+    case BatchPeriod::Day: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day); break;
+    case BatchPeriod::Month: std::snprintf(buf, sizeof buf, "%04d-%02d", year, month); break;
+    case BatchPeriod::Year: std::snprintf(buf, sizeof buf, "%04d", year); break;
+    case BatchPeriod::Week: {
+      // the ISO week: the one holding the date's Thursday, counted in that
+      // Thursday's year
+      const int64_t days = DaysFromCivil(year, month, day);
+      const int64_t thursday = days - IsoWeekday(days) + 4;
+      int y = year;
+      if (thursday < DaysFromCivil(y, 1, 1))
+        --y;
+      else if (thursday >= DaysFromCivil(y + 1, 1, 1))
+        ++y;
+      const int64_t week = (thursday - DaysFromCivil(y, 1, 1)) / 7 + 1;
+      std::snprintf(buf, sizeof buf, "%04d-W%02d", y, static_cast<int>(week));
+      break;
+    }
+    case BatchPeriod::None: return {};
+  }
+  return buf;
+}
+
+void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
+  auto [it, added] = index_.try_emplace(key, groups_.size());
+  if (added) {
+    Group g;
+    size_t from = 0;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const size_t to = key.find('\x1F', from);
+      g.values.emplace_back(key, from, to - from);
+      from = to + 1;
+    }
+    if (date_ >= 0) g.values.emplace_back(key, from);
+    groups_.push_back(std::move(g));
+  }
+  groups_[it->second].total.Add(in, sc);
+}
+
+std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
+  std::vector<const Group*> out;
+  for (const Group& g : groups_) out.push_back(&g);
+  if (sorted)
+    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) { return a->values < b->values; });
+  return out;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/calc_model.h"
@@ -16,6 +17,13 @@
 #include "lib/fixed_picture.h"
 
 enum class BatchFormat { Csv, Jsonl };
+
+// A cell as a message quotes it: in single quotes, cut to a readable length,
+// bytes that are not UTF-8 as U+FFFD and control characters escaped ("\n",
+// "\x00"), so that it cannot break the message's line or encoding.
+std::string QuotedCell(std::string_view cell);
+// Text for a message: not UTF-8 as U+FFFD, control characters escaped.
+std::string ShownText(std::string_view text);
 
 // The columns of the input: the inputs of "report" by name, by the caption
 // of the window's field or by its symbol ("tz", "Postoje planowane [Tpp]",
@@ -105,6 +113,69 @@ class BatchTotal {
   bool mixed_ = false;
 };
 
+// The calendar period of a roll-up by date.
+enum class BatchPeriod { None, Day, Week, Month, Year };
+
+// The date of a cell: "2024-03-04" or "04.03.2024", blanks around, and a
+// time after it (" 06:00", "T06:00:00") ignored. False when it is none.
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day);
+// The label of the period of a date: "2024-03-04", "2024-W10" (ISO week,
+// Monday first, in its ISO year), "2024-03" or "2024".
+std::string PeriodLabel(BatchPeriod period, int year, int month, int day);
+
+// Roll-ups by the values of some carried columns and by the period of a
+// date column: one BatchTotal for each distinct tuple, kept in the order of
+// first appearance. Memory grows with the groups, not the rows.
+class BatchGroups {
+ public:
+  // columns and date: indexes into the layout's carried columns (date -1
+  // for none).
+  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period)
+      : columns_(std::move(columns)), date_(date), period_(period) {}
+
+  // The key of a row from its carried cells (cell(i) the i-th carried cell);
+  // false, with the message, when its date cannot be read.
+  template <class Cell>
+  bool Key(const Cell& cell, std::string& key, std::string& error) const;
+  void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
+
+  struct Group {
+    std::vector<std::string> values;  // of the columns, then the period's label
+    BatchTotal total;
+  };
+  // The groups in the order of first appearance, or sorted by their values.
+  std::vector<const Group*> Ordered(bool sorted) const;
+  const std::vector<size_t>& columns() const { return columns_; }
+  int date() const { return date_; }
+  bool empty() const { return groups_.empty(); }
+
+ private:
+  std::vector<size_t> columns_;
+  int date_;
+  BatchPeriod period_;
+  std::unordered_map<std::string, size_t> index_;
+  std::vector<Group> groups_;
+};
+
+template <class Cell>
+bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) const {
+  key.clear();
+  for (size_t c : columns_) {
+    key += cell(c);
+    key += '\x1F';
+  }
+  if (date_ >= 0) {
+    int y = 0, m = 0, d = 0;
+    const std::string_view text = cell(static_cast<size_t>(date_));
+    if (!ParseBatchDate(text, y, m, d)) {
+      error = "data: " + QuotedCell(text) + " nie jest datą";
+      return false;
+    }
+    key += PeriodLabel(period_, y, m, d);
+  }
+  return true;
+}
+
 // Applies a row's cells to the start values and computes it, as "report"
 // applies its options and computes.
 class BatchRows {
@@ -155,6 +226,10 @@ class BatchWriter {
   // the figures of o and how many rows it covers; over no row only a status
   // that says so.
   void Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const;
+  // The roll-up row of a group: its values in their carried columns (the
+  // period's label in the date column), the summed inputs, the figures of o,
+  // status "GRUPA: values: N wierszy".
+  void GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g, const TMesOEE& o) const;
 
  private:
   // Room for a row whose cells take bytes.
@@ -166,6 +241,9 @@ class BatchWriter {
   char* End(char* p) const;
   char* EndRow(char* p) const;
   char* Results(char* p, size_t index, const RowNumbers& n) const;
+  // A roll-up row with the given carried cells and status.
+  void Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total, const TMesOEE& o,
+              const std::string& status) const;
 
   const BatchLayout& layout_;
   BatchFormat format_;
@@ -180,11 +258,5 @@ class BatchWriter {
 // The cycle time as report --json prints it ("2.0", "2.35"), at p with room
 // for 24 bytes.
 char* PutCycleTime(char* p, double occ);
-// A cell as a message quotes it: in single quotes, cut to a readable length,
-// bytes that are not UTF-8 as U+FFFD and control characters escaped ("\n",
-// "\x00"), so that it cannot break the message's line or encoding.
-std::string QuotedCell(std::string_view cell);
-// Text for a message: not UTF-8 as U+FFFD, control characters escaped.
-std::string ShownText(std::string_view text);
 // Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
 std::string RowsText(int64_t n);

@@ -205,11 +205,13 @@ class Output {
 // bad row.
 class Reading {
  public:
-  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total, bool streaming)
+  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
+          BatchGroups* groups, bool streaming)
       : reader_(reader),
         layout_(layout),
         rows_(layout, start, reader.decimalComma()),
         total_(total),
+        groups_(groups),
         streaming_(streaming) {}
 
   // False when the input has no more rows. Streaming, a block ends also
@@ -252,6 +254,15 @@ class Reading {
       note = Place(e.at.line, static_cast<size_t>(e.field)) + ", znak " + std::to_string(e.at.column) + ": " + error;
     } else {
       const bool good = rows_.Apply(record_, row.in, errors_);
+      const auto cell = [&](size_t k) {
+        const size_t c = layout_.carried()[k];
+        return c < fields.size() ? fields[c] : std::string_view();
+      };
+      std::string dateError;
+      if (groups_ && !groups_->Key(cell, key_, dateError)) {
+        errors_.emplace_back(layout_.carried()[static_cast<size_t>(groups_->date())], std::move(dateError));
+        std::sort(errors_.begin(), errors_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      }
       if (fields.size() > layout_.columns())
         errors_.emplace_back(layout_.columns(), "więcej pól (" + std::to_string(fields.size()) + ") niż w nagłówku (" +
                                                     std::to_string(layout_.columns()) + ")");
@@ -264,6 +275,7 @@ class Reading {
       if (good && errors_.empty()) {
         rows_.Compute(row.in, row.num);
         if (total_) total_->Add(row.in, rows_.counters());
+        if (groups_) groups_->Add(key_, row.in, rows_.counters());
       }
     }
     if (!error.empty()) {
@@ -287,9 +299,11 @@ class Reading {
   const BatchLayout& layout_;
   BatchRows rows_;
   BatchTotal* total_;
+  BatchGroups* groups_;
   bool streaming_;
   CsvRecord record_;
   BatchRows::Errors errors_;
+  std::string key_;  // of the row's group
 };
 
 // Blocks handed from the reading thread to the writing one, in order.
@@ -367,6 +381,36 @@ std::string SecondsText(double s) {
   return t;
 }
 
+// The roll-ups asked for: the carried columns of --group and --date by their
+// header names (blanks around ignored); null for none. Throws UsageError
+// for a name that is no carried column.
+std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& layout, const std::string& source) {
+  if (o.group.empty() && o.period == BatchPeriod::None) return nullptr;
+  auto find = [&](std::string_view name) -> size_t {
+    const auto trimmed = [](std::string_view s) {
+      while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+      while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+      return s;
+    };
+    const auto& names = layout.carriedNames();
+    for (size_t k = 0; k < names.size(); ++k)
+      if (trimmed(names[k]) == trimmed(name)) return k;
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + ("\"" + ShownText(n) + "\"");
+    throw UsageError(source + ": nie ma kolumny \"" + ShownText(name) + "\" wśród kolumn przeniesionych" +
+                     (list.empty() ? std::string() : " (" + list + ")"));
+  };
+  std::vector<size_t> columns;
+  for (size_t from = 0; !o.group.empty();) {
+    const size_t comma = o.group.find(',', from);
+    columns.push_back(find(std::string_view(o.group).substr(from, comma - from)));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
+  return std::make_unique<BatchGroups>(std::move(columns), date, o.period);
+}
+
 }  // namespace
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
@@ -398,8 +442,9 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   const bool wantTotal = o.total || !o.picture.empty();
   BatchTotal total;
+  std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
   const bool streaming = input.streaming();
-  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, streaming);
+  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
   const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
   // on standard input the progress line shares the terminal with nothing else
   const bool terminal =
@@ -409,7 +454,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
-    writer.Rows(text, b);
+    if (!o.onlyGroups) writer.Rows(text, b);
     for (const std::string& note : b.notes)
       if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
     rows += b.rows.size();
@@ -458,6 +503,12 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   }
   if (terminal) progress.Clear();
 
+  if (groups) {
+    for (const BatchGroups::Group* g : groups->Ordered(!o.groupsInInputOrder)) {
+      g->total.Compute(model->statusc, model->oee);
+      writer.GroupRow(text, *groups, *g, model->oee);
+    }
+  }
   if (wantTotal) {
     total.Compute(model->statusc, model->oee);
     if (o.total) writer.Total(text, total, model->oee);
@@ -502,6 +553,21 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
                  : v->text == "utf-16" ? CsvEncoding::Utf16
                                        : CsvEncoding::Utf8;
   o.summary = a.Has("summary");
+  if (const CliValue* v = a.Last("group")) o.group = v->text;
+  if (const CliValue* v = a.Last("date")) o.date = v->text;
+  if (const CliValue* v = a.Last("period")) {
+    o.period = v->text == "day"     ? BatchPeriod::Day
+               : v->text == "week"  ? BatchPeriod::Week
+               : v->text == "month" ? BatchPeriod::Month
+                                    : BatchPeriod::Year;
+    if (o.date.empty()) throw UsageError("--period: potrzebna kolumna daty (--date KOLUMNA)");
+  } else if (!o.date.empty()) {
+    throw UsageError("--date: bez --period nie ma czego grupować");
+  }
+  o.onlyGroups = a.Has("only-groups");
+  if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
+    throw UsageError("--only-groups: potrzebne --group, --period albo --total");
+  if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
   o.setsFile = c.setsFile;
   return RunBatchWith(o, c.in, c.out, c.err, c.painters);
 }
@@ -530,6 +596,27 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        "kodowanie wejścia (domyślnie: UTF-16 po znaczniku BOM, UTF-8, a tekst, który nie jest UTF-8, jako "
        "Windows-1250)"},
       {"summary", OptionKind::Flag, {}, {}, "wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)"},
+      {"group",
+       OptionKind::Path,
+       {},
+       "KOLUMNA[,KOLUMNA...]",
+       "wiersz sumy dla każdej wartości (lub zestawu wartości) kolumn przeniesionych, po wierszach"},
+      {"period",
+       OptionKind::Choice,
+       {"day", "week", "month", "year"},
+       {},
+       "grupy także według dnia, tygodnia ISO (2024-W10), miesiąca lub roku kolumny --date"},
+      {"date",
+       OptionKind::Path,
+       {},
+       "KOLUMNA",
+       "kolumna daty dla --period (2024-03-04 lub 04.03.2024, także z godziną)"},
+      {"only-groups", OptionKind::Flag, {}, {}, "tylko wiersze grup (i TOTAL), bez wierszy zmian"},
+      {"group-order",
+       OptionKind::Choice,
+       {"values", "input"},
+       {},
+       "kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia"},
   };
   c.summary = "oblicza każdy wiersz tabeli zmian (CSV)";
   c.help =

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 
 #include "app/calc_batch.h"
@@ -274,6 +276,103 @@ TEST_F(BatchExports, GroupedThousands) {
           "200\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Lines(r.out).at(1), Report({"--tz", "480", "--count", "11469", "--braki", "1200"}, ';') + ";ok");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BatchPeriods, DatesAndTheirPeriods) {
+  struct D {
+    const char* text;
+    const char* day;
+    const char* week;
+    const char* month;
+  };
+  const D dates[] = {
+      {"2024-03-04", "2024-03-04", "2024-W10", "2024-03"},
+      {"04.03.2024", "2024-03-04", "2024-W10", "2024-03"},
+      {" 2024-03-10 06:00 ", "2024-03-10", "2024-W10", "2024-03"},
+      {"2024-03-11T00:00:00", "2024-03-11", "2024-W11", "2024-03"},
+      {"31.12.2015", "2015-12-31", "2015-W53", "2015-12"},
+      {"2016-01-03", "2016-01-03", "2015-W53", "2016-01"},
+      {"2016-01-04", "2016-01-04", "2016-W01", "2016-01"},
+      {"2024-12-30", "2024-12-30", "2025-W01", "2024-12"},
+      {"2021-01-03", "2021-01-03", "2020-W53", "2021-01"},
+      {"29.02.2024", "2024-02-29", "2024-W09", "2024-02"},
+  };
+  for (const D& d : dates) {
+    int y = 0, m = 0, day = 0;
+    ASSERT_TRUE(ParseBatchDate(d.text, y, m, day)) << d.text;
+    EXPECT_EQ(PeriodLabel(BatchPeriod::Day, y, m, day), d.day);
+    EXPECT_EQ(PeriodLabel(BatchPeriod::Week, y, m, day), d.week) << d.text;
+    EXPECT_EQ(PeriodLabel(BatchPeriod::Month, y, m, day), d.month);
+    EXPECT_EQ(PeriodLabel(BatchPeriod::Year, y, m, day), std::string(d.day).substr(0, 4));
+  }
+  for (const char* bad :
+       {"", "2024-02-30", "29.02.2023", "2024-13-01", "2024/03/04", "4.3.2024", "2024-03-04x", "abc"}) {
+    int y = 0, m = 0, d = 0;
+    EXPECT_FALSE(ParseBatchDate(bad, y, m, d)) << bad;
+  }
+}
+
+// Every group row is one computation on its group's summed inputs; rows of
+// a date that cannot be read are errors and in no group.
+TEST_F(BatchExports, GroupsByMachineAndWeek) {
+  std::mt19937 rng(3);
+  const char* const kSummed[] = {"tz", "pp", "pz", "pzv", "pnp", "aw", "law", "ecp", "count", "braki"};
+  const std::pair<const char*, const char*> kDates[] = {{"2015-12-31", "2015-W53"},
+                                                        {"03.01.2016", "2015-W53"},
+                                                        {"2016-01-04 06:00", "2016-W01"},
+                                                        {"2016-01-10", "2016-W01"}};
+  std::string input = "data;maszyna;uwagi;tz;pp;pz;pzm;pzv;pnp;aw;law;ecp;count;braki\n";
+  std::map<std::pair<std::string, std::string>, std::map<std::string, int64_t>> sums;
+  std::vector<std::pair<std::string, std::string>> firstSeen;
+  for (int i = 0; i < 120; ++i) {
+    const std::string machine = "M-" + std::to_string(1 + rng() % 3);
+    const auto& [date, week] = kDates[rng() % 4];
+    std::map<std::string, int64_t> v = {{"tz", 300 + rng() % 500}, {"pp", rng() % 60},   {"pz", rng() % 60},
+                                        {"pzv", rng() % 30},       {"pnp", rng() % 60},  {"aw", rng() % 90},
+                                        {"law", 1 + rng() % 4},    {"ecp", rng() % 400}, {"count", rng() % 9000},
+                                        {"braki", rng() % 300}};
+    const bool badDate = i % 17 == 5;
+    input += (badDate ? std::string("2016-02-30") : std::string(date)) + ";" + machine + ";x";
+    for (const char* n : kSummed) {
+      input += ";" + std::to_string(v[n]);
+      if (std::string(n) == "pz") input += ";2";
+    }
+    input += "\n";
+    if (badDate) continue;
+    const std::pair<std::string, std::string> key{machine, week};
+    if (!sums.count(key)) firstSeen.push_back(key);
+    for (const char* n : kSummed) sums[key][n] += v[n];
+    sums[key]["rows"] += 1;
+  }
+  for (const bool inputOrder : {false, true}) {
+    std::vector<std::string> args = {"--group", "maszyna", "--period", "week", "--date", "data", "--only-groups"};
+    if (inputOrder) args.insert(args.end(), {"--group-order", "input"});
+    const BatchRun r = Run(input, args);
+    EXPECT_EQ(r.status, 1);  // the bad dates
+    EXPECT_NE(r.err.find("kolumna 1: data: '2016-02-30' nie jest datą"), std::string::npos) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), sums.size() + 1) << r.out;
+    std::vector<std::pair<std::string, std::string>> order = firstSeen;
+    if (!inputOrder) std::sort(order.begin(), order.end());
+    for (size_t g = 0; g < order.size(); ++g) {
+      const auto& [machine, week] = order[g];
+      auto& s = sums[{machine, week}];
+      std::vector<std::string> report;
+      for (const char* n : kSummed) report.insert(report.end(), {std::string("--") + n, std::to_string(s[n])});
+      report.insert(report.end(), {"--pzm", "2"});
+      // the inputs as summed (kr and occ empty), then the results of report
+      std::istringstream fields(Report(report, ';'));
+      std::string expected = week + ";" + machine + ";";
+      int k = 0;
+      for (std::string f; std::getline(fields, f, ';'); ++k) expected += ";" + (k == 11 || k == 12 ? "" : f);
+      expected += ";GRUPA: " + machine + ", " + week + ": " + RowsText(s["rows"]);
+      EXPECT_EQ(lines[g + 1], expected);
+    }
+  }
 }
 
 }  // namespace
