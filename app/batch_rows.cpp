@@ -297,7 +297,7 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   scrap_ += in.braki;
 }
 
-void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o) const {
+void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
   sc.Reset();
   auto& t = sc.STData.times;
   t = slots_;
@@ -318,7 +318,10 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o) const {
   sc.CData.dt_d[0] = products_;
   sc.CData.dt_s[0] = static_cast<float>(scrap_);
   o.dwe.status_time = &sc;
-  o.calc();
+  if (texts)
+    o.calc();
+  else
+    o.calcNumbers();
 }
 
 // ---------------------------------------------------------------------------

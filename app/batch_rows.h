@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,7 +93,8 @@ class BatchTotal {
   // rows share the changeover mode the sums go in as they are, which is one
   // "report" on the summed inputs; otherwise each row's changeover is put
   // where its mode counts it (reserve, loss, or neither).
-  void Compute(TSVCountersClass& sc, TMesOEE& o) const;
+  // Without texts only the figures are computed (what a roll-up row shows).
+  void Compute(TSVCountersClass& sc, TMesOEE& o, bool texts = true) const;
 
   int64_t rows() const { return rows_; }
   // The summed inputs: minutes and pieces; the shared mode or -2 when the
@@ -154,7 +156,8 @@ class BatchGroups {
   int date_;
   BatchPeriod period_;
   std::unordered_map<std::string, size_t> index_;
-  std::vector<Group> groups_;
+  std::deque<Group> groups_;                  // grows without moving its groups
+  mutable std::string lastDate_, lastLabel_;  // the last date read and its period
 };
 
 template <class Cell>
@@ -165,13 +168,17 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
     key += '\x1F';
   }
   if (date_ >= 0) {
-    int y = 0, m = 0, d = 0;
     const std::string_view text = cell(static_cast<size_t>(date_));
-    if (!ParseBatchDate(text, y, m, d)) {
-      error = "data: " + QuotedCell(text) + " nie jest datą";
-      return false;
+    if (text != lastDate_) {  // rows of one date mostly come together
+      int y = 0, m = 0, d = 0;
+      if (!ParseBatchDate(text, y, m, d)) {
+        error = "data: " + QuotedCell(text) + " nie jest datą";
+        return false;
+      }
+      lastDate_ = text;
+      lastLabel_ = PeriodLabel(period_, y, m, d);
     }
-    key += PeriodLabel(period_, y, m, d);
+    key += lastLabel_;
   }
   return true;
 }

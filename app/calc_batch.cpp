@@ -505,7 +505,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   if (groups) {
     for (const BatchGroups::Group* g : groups->Ordered(!o.groupsInInputOrder)) {
-      g->total.Compute(model->statusc, model->oee);
+      g->total.Compute(model->statusc, model->oee, false);
       writer.GroupRow(text, *groups, *g, model->oee);
     }
   }
