@@ -129,8 +129,8 @@ class Output {
       const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd >= 0 && input.Same(fd)) {
         ::close(fd);
-        errno = failed;
-        Failed();
+        throw PlxError(FileFailure(FileAction::Write, path_, failed) +
+                       " (folder nie przyjmuje pliku tymczasowego, a zapis w miejscu zniszczyłby wejście)");
       }
       if (fd >= 0) {
         device_ = fd;

@@ -23,6 +23,8 @@
 #include "lib/uPLXL_Strings.h"
 #include "tests/support/test_files.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 struct BatchRun {
@@ -373,6 +375,43 @@ TEST_F(BatchExports, GroupsByMachineAndWeek) {
       EXPECT_EQ(lines[g + 1], expected);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that may be written in a folder that takes no temporary file is
+// written in place, and said so; not when it is also the input. Run as
+// another user when the test runs as root, whom permissions do not stop.
+TEST_F(BatchExports, WritesInPlaceInAReadOnlyFolder) {
+  const fs::path folder = tmp / "ro";
+  fs::create_directory(folder);
+  const std::string in = tmp.Write("in.csv", "tz\n480\n");
+  std::ofstream(folder / "out.csv") << std::string(500, 'x') << "\n";
+  std::ofstream(folder / "in.csv") << "tz\n480\n";
+  for (const char* f : {"out.csv", "in.csv"})
+    fs::permissions(folder / f,
+                    fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+  const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec;
+  fs::permissions(tmp.dir(), readable);
+  fs::permissions(in, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder, ::geteuid() == 0 ? readable : fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string as = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  auto run = [&](const std::string& input, const std::string& out) {
+    const std::string command = as + OEECALC_PROGRAM + " batch --sets-file " + (tmp / "none.ini") + " " + input +
+                                " --out " + out + " 2>" + (tmp / "err.txt");
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  EXPECT_EQ(run(in, folder / "out.csv"), 0);
+  EXPECT_EQ(ReadFile(folder / "out.csv"), Run("tz\n480\n").out);
+  EXPECT_EQ(ReadFile(tmp / "err.txt"), "oeecalc: batch: " + (folder / "out.csv").string() +
+                                           ": folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu\n");
+  EXPECT_EQ(run(folder / "in.csv", folder / "in.csv"), 1);
+  EXPECT_EQ(ReadFile(folder / "in.csv"), "tz\n480\n");
+  EXPECT_NE(ReadFile(tmp / "err.txt").find("zniszczyłby wejście"), std::string::npos) << ReadFile(tmp / "err.txt");
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 }  // namespace
