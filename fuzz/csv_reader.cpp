@@ -1,5 +1,6 @@
 // The CSV reader of the batch command. It must read the same records whether
-// the input comes at once or in small pieces, and a table of good records
+// the input comes at once or in small pieces (also through its decoding of
+// UTF-16 and Windows-1250, and of CR line ends), and a table of good records
 // written back with quotes must read as the same fields.
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +37,7 @@ Read ReadAll(CsvReader& reader, uint64_t size) {
     FUZZ_CHECK(reader.consumed() <= size);
   }
   r.separator = reader.separator();
+  FUZZ_CHECK(reader.encoding() != CsvEncoding::Auto);
   return r;
 }
 
