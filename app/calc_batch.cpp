@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -73,7 +74,10 @@ class Input {
     }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) return static_cast<size_t>(n);
+      if (n >= 0) {
+        read_ += static_cast<uint64_t>(n);
+        return static_cast<size_t>(n);
+      }
       if (errno == EINTR) continue;
       if (path_ == "-") throw PlxError(WithReason("nie można odczytać standardowego wejścia", errno));
       throw PlxError(FileFailure(FileAction::Read, path_, errno));
@@ -82,6 +86,8 @@ class Input {
 
   std::string name() const { return path_ == "-" ? "standardowe wejście" : path_; }
   uint64_t size() const { return size_; }  // 0 when not a regular file
+  // Bytes read so far (from the reading thread; for the progress line).
+  uint64_t bytesRead() const { return read_; }
   // A pipe or a terminal: rows are written as they come.
   bool streaming() const { return streaming_; }
   // The file read, for the output not to write over it in place.
@@ -96,6 +102,7 @@ class Input {
   std::istream& stream_;
   int fd_ = -1;
   uint64_t size_ = 0;
+  std::atomic<uint64_t> read_{0};
   bool streaming_ = false;
 };
 
@@ -459,7 +466,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
       if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
     rows += b.rows.size();
     skipped += b.skipped;
-    if (terminal) progress.Update(rows, b.consumed);
+    if (terminal) progress.Update(rows, input.bytesRead());
     if (!streaming && text.size() < (size_t{1} << 20)) return;
     output.Write(text.view());
     text.clear();

@@ -34,7 +34,7 @@ Read ReadAll(CsvReader& reader, uint64_t size) {
     } else {
       r.errors.emplace_back();
     }
-    FUZZ_CHECK(reader.consumed() <= size);
+    FUZZ_CHECK(reader.consumed() <= 3 * size);  // decoded text: up to three bytes for one
   }
   r.separator = reader.separator();
   FUZZ_CHECK(reader.encoding() != CsvEncoding::Auto);
@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       quoted += "\r\n";
     }
-    CsvReader back(quoted, once.separator);
+    // the fields are UTF-8 (decoded, or bytes as they were in a UTF-8 text)
+    CsvReader back(quoted, once.separator, CsvEncoding::Utf8);
     FUZZ_CHECK(ReadAll(back, quoted.size()).fields == once.fields);
   }
 

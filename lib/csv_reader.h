@@ -86,7 +86,9 @@ class CsvReader {
   // The next line is whole in memory (or the input ended): Next will not
   // wait for the source, unless a quoted field goes on past the line.
   bool LineBuffered() const;
-  // Bytes of the input taken by the records read so far.
+  // Bytes of the text taken by the records read so far: of the input as it
+  // is for UTF-8, of the text decoded to UTF-8 otherwise (up to three for a
+  // byte of Windows-1250, for two of UTF-16).
   uint64_t consumed() const { return consumed_; }
   // The header line ended with CR LF.
   bool crlf() const { return crlf_; }
