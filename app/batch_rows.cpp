@@ -262,6 +262,7 @@ void BatchBlock::Clear() {
   cellEnds.clear();
   errors.clear();
   notes.clear();
+  skipped = 0;
 }
 
 void BatchBlock::AddCell(std::string_view cell) {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <filesystem>
@@ -260,13 +262,24 @@ TEST_F(BatchExports, RowsThroughAPipeComeBackOneByOne) {
     };
     write("id;tz\n1;400\n");
     EXPECT_EQ(readLines(2), 2u) << threads << ": " << got;
-    write("2;410\n");
+    write("2;410\n;\n");  // an empty row last, skipped
     EXPECT_EQ(readLines(3), 3u) << threads << ": " << got;
     ::close(toChild[1]);
     readLines(4);
     ::close(fromChild[0]);
+    // the command ends by itself, within 20 s
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > until) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << threads << ": the command did not end";
+        break;
+      }
+      ::usleep(10000);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Lines(got).size(), 3u);
   }
