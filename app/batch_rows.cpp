@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
+#include "app/cli_command.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 
@@ -20,13 +23,83 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// A cell quoted in a message, cut to a readable length at a character boundary.
-std::string Quoted(std::string_view cell) {
-  constexpr size_t kMax = 40;
-  if (cell.size() <= kMax) return "'" + std::string(cell) + "'";
-  size_t n = kMax;
-  while (n > 0 && (static_cast<unsigned char>(cell[n]) & 0xC0) == 0x80) --n;
-  return "'" + std::string(cell.substr(0, n)) + "…'";
+// Other names of the inputs in a header: the captions of the window's
+// fields, shorter forms of them, and the symbols in their brackets; compared
+// upper-cased, with runs of blanks as one space.
+constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
+    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
+    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
+    {CalcInput::tz, "Czas zamówiony"},
+    {CalcInput::tz, "[TZ]"},
+    {CalcInput::pp, "Postoje planowane [Tpp]"},
+    {CalcInput::pp, "Postoje planowane"},
+    {CalcInput::pp, "[Tpp]"},
+    {CalcInput::pp, "Tpp"},
+    {CalcInput::pz, "Czas przezbrajania [Tpz]"},
+    {CalcInput::pz, "Czas przezbrajania"},
+    {CalcInput::pz, "[Tpz]"},
+    {CalcInput::pz, "Tpz"},
+    {CalcInput::pzm, "Tryb przezbrajania"},
+    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania [Tpzpn]"},
+    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania"},
+    {CalcInput::pzv, "[Tpzpn]"},
+    {CalcInput::pzv, "Tpzpn"},
+    {CalcInput::aw, "Awarie [Taw]"},
+    {CalcInput::aw, "Awarie"},
+    {CalcInput::aw, "[Taw]"},
+    {CalcInput::aw, "Taw"},
+    {CalcInput::law, "Ilość awarii"},
+    {CalcInput::law, "Liczba awarii"},
+    {CalcInput::pnp, "Postoje nie planowane [Tpnp]"},
+    {CalcInput::pnp, "Postoje nie planowane"},
+    {CalcInput::pnp, "Postoje nieplanowane"},
+    {CalcInput::pnp, "[Tpnp]"},
+    {CalcInput::pnp, "Tpnp"},
+    {CalcInput::count, "Produkt"},
+    {CalcInput::count, "Wykonane"},
+    {CalcInput::braki, "w tym braki"},
+    {CalcInput::ecp, "Efektywny czas pracy [Tw]"},
+    {CalcInput::ecp, "Efektywny czas pracy"},
+    {CalcInput::ecp, "[Tw]"},
+    {CalcInput::ecp, "Tw"},
+    {CalcInput::occ, "Czas wykonania jednego cyklu (sec.)"},
+    {CalcInput::occ, "Czas wykonania jednego cyklu"},
+    {CalcInput::occ, "Czas cyklu"},
+    {CalcInput::kr, "Krotność"},
+};
+
+// A header name as it is compared: blanks around dropped, a run of blanks
+// inside as one space, upper case.
+std::string HeaderKey(std::string_view name) {
+  std::string s;
+  bool blank = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    size_t n = name[i] == ' ' || name[i] == '\t' ? 1 : 0;
+    if (name.substr(i).starts_with("\xC2\xA0")) n = 2;  // a no-break space
+    if (n) {
+      blank = true;
+      i += n - 1;
+      continue;
+    }
+    if (blank && !s.empty()) s += ' ';
+    blank = false;
+    s += name[i];
+  }
+  return Utf8UpperCase(s);
+}
+
+struct NameTable {
+  std::vector<std::pair<std::string, CalcInput>> names;  // keys
+  NameTable() {
+    for (int i = 0; i < kCalcInputCount; ++i)
+      names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
+    for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
+  }
+};
+
+const NameTable& Names() {
+  static const NameTable table;
+  return table;
 }
 
 constexpr char kPairs[] =
@@ -101,17 +174,68 @@ char* PutJsonText(char* p, std::string_view s) {
 
 // ---------------------------------------------------------------------------
 
-void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source) {
+std::string ShownText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const std::string valid = SanitizeUtf8(text);
+  std::string s;
+  s.reserve(valid.size());
+  for (char ch : valid) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7F) {
+      s += ch;
+    } else if (c == '\n') {
+      s += "\\n";
+    } else if (c == '\r') {
+      s += "\\r";
+    } else if (c == '\t') {
+      s += "\\t";
+    } else {
+      s += "\\x";
+      s += kHex[c >> 4];
+      s += kHex[c & 15];
+    }
+  }
+  return s;
+}
+
+std::string QuotedCell(std::string_view cell) {
+  constexpr size_t kMax = 40;
+  if (cell.size() <= kMax) return "'" + ShownText(cell) + "'";
+  size_t n = kMax;
+  while (n > 0 && (static_cast<unsigned char>(cell[n]) & 0xC0) == 0x80) --n;
+  return "'" + ShownText(cell.substr(0, n)) + "…'";
+}
+
+// ---------------------------------------------------------------------------
+
+void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source,
+                       std::vector<std::string>* notes) {
   input_.assign(header.size(), -1);
   column_.fill(-1);
   carried_.clear();
   carriedNames_.clear();
   for (size_t c = 0; c < header.size(); ++c) {
-    const std::string_view name = TrimBlanks(header[c]);
+    const std::string key = HeaderKey(header[c]);
     int found = -1;
-    for (int i = 0; i < kCalcInputCount && found < 0; ++i)
-      if (SameTextAscii(name, InputField(static_cast<CalcInput>(i)).name)) found = i;
+    for (const auto& [name, f] : Names().names)
+      if (key == name) {
+        found = static_cast<int>(f);
+        break;
+      }
     if (found < 0) {
+      // a name that starts like an input's and goes on after a blank or a
+      // bracket ("tz [min]", "Braki (szt.)") is carried, but said
+      if (notes) {
+        for (const auto& [name, f] : Names().names) {
+          if (key.size() <= name.size() || !key.starts_with(name)) continue;
+          const auto next = static_cast<unsigned char>(key[name.size()]);
+          if (std::isalnum(next) || next >= 0x80 || next == '_') continue;
+          notes->push_back("kolumna " + std::to_string(c + 1) + " \"" + ShownText(header[c]) +
+                           "\" nie jest nazwą wejścia, choć przypomina " + InputField(f).name +
+                           ": przechodzi do wyniku bez zmian");
+          break;
+        }
+      }
       carried_.push_back(c);
       carriedNames_.emplace_back(header[c]);
       continue;
@@ -122,6 +246,12 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
+  if (carried_.size() == header.size())
+    throw UsageError(
+        source +
+        ": żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
+        "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
+        "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])");
 }
 
 // ---------------------------------------------------------------------------
@@ -132,6 +262,7 @@ void BatchBlock::Clear() {
   cellEnds.clear();
   errors.clear();
   notes.clear();
+  skipped = 0;
 }
 
 void BatchBlock::AddCell(std::string_view cell) {
@@ -167,7 +298,7 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   scrap_ += in.braki;
 }
 
-void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o) const {
+void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
   sc.Reset();
   auto& t = sc.STData.times;
   t = slots_;
@@ -188,7 +319,10 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o) const {
   sc.CData.dt_d[0] = products_;
   sc.CData.dt_s[0] = static_cast<float>(scrap_);
   o.dwe.status_time = &sc;
-  o.calc();
+  if (texts)
+    o.calc();
+  else
+    o.calcNumbers();
 }
 
 // ---------------------------------------------------------------------------
@@ -202,8 +336,9 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   }
 }
 
-bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const {
+bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const {
   in = start_;
+  errors.clear();
   for (const auto& [c, f] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
@@ -220,13 +355,13 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, std::string& err
     else if (f != CalcInput::occ && v != std::floor(v))
       wrong = "nie jest liczbą całkowitą";
     if (wrong) {
-      error = std::string(InputField(f).name) + ": " + Quoted(cell) + " " + wrong;
-      column = c;
-      return false;
+      errors.emplace_back(c, std::string(InputField(f).name) + ": " + QuotedCell(cell) + " " + wrong);
+      continue;
     }
     LimitInput(in, f, v);
   }
-  return true;
+  std::sort(errors.begin(), errors.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  return errors.empty();
 }
 
 void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
@@ -284,10 +419,24 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
   std::vector<std::string> names = layout_.carriedNames();
   for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) names.emplace_back(r);
-  // a carried column named like an earlier key gets a number
+  // a carried column named like another key gets a number: the first one
+  // not taken, counted on from the last number its name got
+  std::unordered_map<std::string, size_t> count;
+  for (const std::string& n : names) ++count[n];
+  std::unordered_map<std::string, int> nextNumber;
   for (size_t i = 0; i < layout_.carriedNames().size(); ++i) {
-    for (int k = 2; std::count(names.begin(), names.end(), names[i]) > 1; ++k)
-      names[i] = layout_.carriedNames()[i] + "_" + std::to_string(k);
+    if (count[names[i]] <= 1) continue;
+    const std::string& name = layout_.carriedNames()[i];
+    int& k = nextNumber.try_emplace(name, 2).first->second;
+    --count[names[i]];
+    for (;; ++k) {
+      std::string numbered = name + "_" + std::to_string(k);
+      if (count.find(numbered) != count.end() && count[numbered] > 0) continue;
+      names[i] = std::move(numbered);
+      ++count[names[i]];
+      ++k;
+      break;
+    }
   }
   for (size_t i = 0; i < names.size(); ++i) {
     std::string key(names[i].size() * 6 + 8, '\0');
@@ -381,9 +530,10 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
   return p;
 }
 
-void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block) const {
+void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) const {
   const size_t carried = layout_.carried().size();
-  for (const BatchBlock::Row& row : block.rows) {
+  for (size_t r = from; r < block.rows.size(); ++r) {
+    const BatchBlock::Row& row = block.rows[r];
     const uint32_t cells = row.firstCell;
     const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (row.error >= 0 ? kCalcInputCount : 0);
     size_t bytes = (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (cells == 0 ? 0 : block.cellEnds[cells - 1]);
@@ -412,10 +562,37 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block) const {
 }
 
 void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
-  const std::string status = "TOTAL: " + RowsText(total.rows());
-  char* p = RowRoom(out, status.size() + 8);
+  const std::string status =
+      total.rows() == 0 ? std::string("TOTAL: żaden wiersz nie został obliczony") : "TOTAL: " + RowsText(total.rows());
+  std::vector<std::string_view> carried(layout_.carried().size());
+  if (!carried.empty()) carried[0] = "TOTAL";
+  Rollup(out, carried, total, o, status);
+}
+
+void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g,
+                           const TMesOEE& o) const {
+  std::vector<std::string_view> carried(layout_.carried().size());
+  std::string status = "GRUPA: ";
+  for (size_t k = 0; k < g.values.size(); ++k) {
+    const size_t column = k < groups.columns().size() ? groups.columns()[k] : static_cast<size_t>(groups.date());
+    carried[column] = g.values[k];
+    status += (k ? ", " : "") + ShownText(g.values[k]);
+  }
+  Rollup(out, carried, g.total, o, status + ": " + RowsText(g.total.rows()));
+}
+
+void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total,
+                         const TMesOEE& o, const std::string& status) const {
+  size_t bytes = status.size() + 8;
+  for (std::string_view c : carried) bytes += c.size();
+  char* p = RowRoom(out, bytes);
   size_t index = 0;
-  for (size_t c = 0; c < layout_.carried().size(); ++c) p = Field(p, index++, c == 0 ? "TOTAL" : "");
+  for (std::string_view c : carried) p = Field(p, index++, c);
+  if (total.rows() == 0) {
+    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Field(p, index++, {});
+    out.Done(EndRow(Field(p, index, status)));
+    return;
+  }
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     p = Begin(p, index++);
@@ -431,4 +608,102 @@ void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE&
   p = Results(p, index, n);
   index += kResultCount - 1;
   out.Done(EndRow(Field(p, index, status)));
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Digits only, exactly n of them.
+bool Digits(std::string_view s, size_t n, int& out) {
+  if (s.size() != n) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+int DaysInMonth(int y, int m) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+// The ISO weekday, 1 Monday to 7 Sunday.
+int IsoWeekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7) + 1; }
+
+}  // namespace
+
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
+  text = TrimBlanks(text);
+  // a time after the date
+  const size_t cut = text.find_first_of(" T");
+  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  bool ok = false;
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-')
+    ok = Digits(text.substr(0, 4), 4, year) && Digits(text.substr(5, 2), 2, month) && Digits(text.substr(8, 2), 2, day);
+  else if (text.size() == 10 && text[2] == '.' && text[5] == '.')
+    ok = Digits(text.substr(6, 4), 4, year) && Digits(text.substr(3, 2), 2, month) && Digits(text.substr(0, 2), 2, day);
+  return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
+  char buf[16];
+  switch (period) {
+    case BatchPeriod::Day: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day); break;
+    case BatchPeriod::Month: std::snprintf(buf, sizeof buf, "%04d-%02d", year, month); break;
+    case BatchPeriod::Year: std::snprintf(buf, sizeof buf, "%04d", year); break;
+    case BatchPeriod::Week: {
+      // the ISO week: the one holding the date's Thursday, counted in that
+      // Thursday's year
+      const int64_t days = DaysFromCivil(year, month, day);
+      const int64_t thursday = days - IsoWeekday(days) + 4;
+      int y = year;
+      if (thursday < DaysFromCivil(y, 1, 1))
+        --y;
+      else if (thursday >= DaysFromCivil(y + 1, 1, 1))
+        ++y;
+      const int64_t week = (thursday - DaysFromCivil(y, 1, 1)) / 7 + 1;
+      std::snprintf(buf, sizeof buf, "%04d-W%02d", y, static_cast<int>(week));
+      break;
+    }
+    case BatchPeriod::None: return {};
+  }
+  return buf;
+}
+
+void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
+  auto [it, added] = index_.try_emplace(key, groups_.size());
+  if (added) {
+    Group g;
+    size_t from = 0;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const size_t to = key.find('\x1F', from);
+      g.values.emplace_back(key, from, to - from);
+      from = to + 1;
+    }
+    if (date_ >= 0) g.values.emplace_back(key, from);
+    groups_.push_back(std::move(g));
+  }
+  groups_[it->second].total.Add(in, sc);
+}
+
+std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
+  std::vector<const Group*> out;
+  for (const Group& g : groups_) out.push_back(&g);
+  if (sorted)
+    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) { return a->values < b->values; });
+  return out;
 }

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/calc_model.h"
@@ -17,13 +19,24 @@
 
 enum class BatchFormat { Csv, Jsonl };
 
-// The columns of the input: the inputs of "report" by name (any letter case,
-// blanks around ignored), every other column carried through.
+// A cell as a message quotes it: in single quotes, cut to a readable length,
+// bytes that are not UTF-8 as U+FFFD and control characters escaped ("\n",
+// "\x00"), so that it cannot break the message's line or encoding.
+std::string QuotedCell(std::string_view cell);
+// Text for a message: not UTF-8 as U+FFFD, control characters escaped.
+std::string ShownText(std::string_view text);
+
+// The columns of the input: the inputs of "report" by name, by the caption
+// of the window's field or by its symbol ("tz", "Postoje planowane [Tpp]",
+// "[Tpp]"; any letter case, blanks around ignored), every other column
+// carried through.
 class BatchLayout {
  public:
   // From the header's fields; throws PlxError naming source (the input) when
-  // an input repeats.
-  void Init(const std::vector<std::string_view>& header, const std::string& source);
+  // an input repeats, UsageError when no column names an input. A carried
+  // name that looks like an input's ("tz [min]") gets a line in notes.
+  void Init(const std::vector<std::string_view>& header, const std::string& source,
+            std::vector<std::string>* notes = nullptr);
 
   size_t columns() const { return input_.size(); }
   // The input of a column of the input, -1 for a carried one.
@@ -62,6 +75,7 @@ struct BatchBlock {
   std::vector<std::string> errors;  // the status of the bad rows
   std::vector<std::string> notes;   // for stderr: where each error is
   uint64_t consumed = 0;            // input bytes read up to the block's end
+  uint64_t skipped = 0;             // records with no non-empty cell, not rows
 
   void Clear();
   void AddCell(std::string_view cell);
@@ -79,7 +93,8 @@ class BatchTotal {
   // rows share the changeover mode the sums go in as they are, which is one
   // "report" on the summed inputs; otherwise each row's changeover is put
   // where its mode counts it (reserve, loss, or neither).
-  void Compute(TSVCountersClass& sc, TMesOEE& o) const;
+  // Without texts only the figures are computed (what a roll-up row shows).
+  void Compute(TSVCountersClass& sc, TMesOEE& o, bool texts = true) const;
 
   int64_t rows() const { return rows_; }
   // The summed inputs: minutes and pieces; the shared mode or -2 when the
@@ -100,14 +115,84 @@ class BatchTotal {
   bool mixed_ = false;
 };
 
+// The calendar period of a roll-up by date.
+enum class BatchPeriod { None, Day, Week, Month, Year };
+
+// The date of a cell: "2024-03-04" or "04.03.2024", blanks around, and a
+// time after it (" 06:00", "T06:00:00") ignored. False when it is none.
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day);
+// The label of the period of a date: "2024-03-04", "2024-W10" (ISO week,
+// Monday first, in its ISO year), "2024-03" or "2024".
+std::string PeriodLabel(BatchPeriod period, int year, int month, int day);
+
+// Roll-ups by the values of some carried columns and by the period of a
+// date column: one BatchTotal for each distinct tuple, kept in the order of
+// first appearance. Memory grows with the groups, not the rows.
+class BatchGroups {
+ public:
+  // columns and date: indexes into the layout's carried columns (date -1
+  // for none).
+  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period)
+      : columns_(std::move(columns)), date_(date), period_(period) {}
+
+  // The key of a row from its carried cells (cell(i) the i-th carried cell);
+  // false, with the message, when its date cannot be read.
+  template <class Cell>
+  bool Key(const Cell& cell, std::string& key, std::string& error) const;
+  void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
+
+  struct Group {
+    std::vector<std::string> values;  // of the columns, then the period's label
+    BatchTotal total;
+  };
+  // The groups in the order of first appearance, or sorted by their values.
+  std::vector<const Group*> Ordered(bool sorted) const;
+  const std::vector<size_t>& columns() const { return columns_; }
+  int date() const { return date_; }
+  bool empty() const { return groups_.empty(); }
+
+ private:
+  std::vector<size_t> columns_;
+  int date_;
+  BatchPeriod period_;
+  std::unordered_map<std::string, size_t> index_;
+  std::deque<Group> groups_;                  // grows without moving its groups
+  mutable std::string lastDate_, lastLabel_;  // the last date read and its period
+};
+
+template <class Cell>
+bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) const {
+  key.clear();
+  for (size_t c : columns_) {
+    key += cell(c);
+    key += '\x1F';
+  }
+  if (date_ >= 0) {
+    const std::string_view text = cell(static_cast<size_t>(date_));
+    if (text != lastDate_) {  // rows of one date mostly come together
+      int y = 0, m = 0, d = 0;
+      if (!ParseBatchDate(text, y, m, d)) {
+        error = "data: " + QuotedCell(text) + " nie jest datą";
+        return false;
+      }
+      lastDate_ = text;
+      lastLabel_ = PeriodLabel(period_, y, m, d);
+    }
+    key += lastLabel_;
+  }
+  return true;
+}
+
 // Applies a row's cells to the start values and computes it, as "report"
 // applies its options and computes.
 class BatchRows {
  public:
   BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma);
 
-  // The inputs of a record; false with the message and the failing column.
-  bool Apply(const CsvRecord& record, TCalcInputs& in, std::string& error, size_t& column) const;
+  // The inputs of a record; false with every wrong cell: its column and
+  // message, in the order of the columns.
+  using Errors = std::vector<std::pair<size_t, std::string>>;
+  bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const;
   // The figures of a case; the counter object then holds its slots.
   void Compute(const TCalcInputs& in, RowNumbers& out);
   const TSVCountersClass& counters() const { return sc_; }
@@ -142,10 +227,16 @@ class BatchWriter {
   BatchWriter(const BatchLayout& layout, BatchFormat format, char separator, bool crlf);
 
   void Header(TextBuffer& out) const;
-  void Rows(TextBuffer& out, const BatchBlock& block) const;
+  // The rows of block from the row from on.
+  void Rows(TextBuffer& out, const BatchBlock& block, size_t from = 0) const;
   // The roll-up row: "TOTAL" in the first carried column, the summed inputs,
-  // the figures of o and how many rows it covers.
+  // the figures of o and how many rows it covers; over no row only a status
+  // that says so.
   void Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const;
+  // The roll-up row of a group: its values in their carried columns (the
+  // period's label in the date column), the summed inputs, the figures of o,
+  // status "GRUPA: values: N wierszy".
+  void GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g, const TMesOEE& o) const;
 
  private:
   // Room for a row whose cells take bytes.
@@ -157,6 +248,9 @@ class BatchWriter {
   char* End(char* p) const;
   char* EndRow(char* p) const;
   char* Results(char* p, size_t index, const RowNumbers& n) const;
+  // A roll-up row with the given carried cells and status.
+  void Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total, const TMesOEE& o,
+              const std::string& status) const;
 
   const BatchLayout& layout_;
   BatchFormat format_;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -23,60 +26,91 @@
 
 namespace {
 
+// A block ends at this many rows, cells or bytes of cells, whichever comes
+// first, so that the blocks in flight stay small whatever the table's shape;
+// with the longest row a block can hold (a record of up to 1 MB, its cells
+// written twice for a bad row) its 32-bit cell offsets stay far from wrapping.
 constexpr size_t kBlockRows = 8192;
+constexpr size_t kBlockCells = size_t{1} << 20;
+constexpr size_t kBlockBytes = size_t{4} << 20;
+static_assert(kBlockBytes + 4 * CsvReader::kMaxRecord < (uint64_t{1} << 32));
 constexpr size_t kMaxNotes = 1000;                      // bad rows named on stderr
 constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
 
-// Where the rows come from: a file or the command's input stream.
+// Where the rows come from: a file, the process's standard input (read
+// through its descriptor, so that a read error is told from the end), or
+// another stream. Every read error throws PlxError.
 class Input {
  public:
   Input(const std::string& path, std::istream& stream) : path_(path), stream_(stream) {}
   ~Input() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && path_ != "-") ::close(fd_);
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
   // Throws PlxError when the file cannot be opened.
   void Open() {
-    if (path_ == "-") return;
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
+    if (path_ == "-") {
+      if (&stream_ != &std::cin) return;
+      fd_ = STDIN_FILENO;
+      if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+      streaming_ = !S_ISREG(st.st_mode);
+      return;
+    }
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
     if (fd_ < 0 || S_ISDIR(st.st_mode)) throw PlxError(FileFailure(FileAction::Open, path_, errno));
     if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+    streaming_ = !S_ISREG(st.st_mode);
   }
 
   size_t Read(char* buffer, size_t capacity) {
     if (fd_ < 0) {
       stream_.read(buffer, static_cast<std::streamsize>(capacity));
-      if (stream_.bad()) failed_ = "nie można odczytać standardowego wejścia";
+      if (stream_.bad()) throw PlxError("nie można odczytać standardowego wejścia");
       return static_cast<size_t>(stream_.gcount());
     }
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) return static_cast<size_t>(n);
+      if (n >= 0) {
+        read_ += static_cast<uint64_t>(n);
+        return static_cast<size_t>(n);
+      }
       if (errno == EINTR) continue;
-      failed_ = FileFailure(FileAction::Read, path_, errno);
-      return 0;
+      if (path_ == "-") throw PlxError(WithReason("nie można odczytać standardowego wejścia", errno));
+      throw PlxError(FileFailure(FileAction::Read, path_, errno));
     }
   }
 
   std::string name() const { return path_ == "-" ? "standardowe wejście" : path_; }
   uint64_t size() const { return size_; }  // 0 when not a regular file
-  const std::string& failed() const { return failed_; }
+  // Bytes read so far (from the reading thread; for the progress line).
+  uint64_t bytesRead() const { return read_; }
+  // A pipe or a terminal: rows are written as they come.
+  bool streaming() const { return streaming_; }
+  // The file read, for the output not to write over it in place.
+  bool Same(int fd) const {
+    struct stat a {
+    }, b{};
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
 
  private:
   std::string path_;
   std::istream& stream_;
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::string failed_;
+  std::atomic<uint64_t> read_{0};
+  bool streaming_ = false;
 };
 
 // Where the rows go: the command's output stream, or a file that is replaced
 // only when everything is written (see TFileReplacement); a device or a pipe,
-// also behind a link, is written where it is.
+// also behind a link, is written where it is. A file that may be written in
+// a folder that takes no temporary file is written in place (over its old
+// text, cut to the new length at the end), unless it is the input.
 class Output {
  public:
   Output(const std::string& path, std::ostream& stream) : path_(path), stream_(stream) {}
@@ -84,15 +118,32 @@ class Output {
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
+  // Writes the file where it is (its folder takes no temporary file).
+  bool inPlace() const { return inPlace_; }
+
   // Each throws PlxError when the output cannot be written.
-  void Open() {
+  void Open(const Input& input) {
     if (path_ == "-") return;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
       device_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
       if (device_ >= 0) return;
     } else if (file_.Open(path_)) {
       return;
+    } else if (exists && (errno == EACCES || errno == EPERM || errno == EROFS) && PermitsWriting(path_)) {
+      const int failed = errno;
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd >= 0 && input.Same(fd)) {
+        ::close(fd);
+        throw PlxError(FileFailure(FileAction::Write, path_, failed) +
+                       " (folder nie przyjmuje pliku tymczasowego, a zapis w miejscu zniszczyłby wejście)");
+      }
+      if (fd >= 0) {
+        device_ = fd;
+        inPlace_ = true;
+        return;
+      }
     }
     Failed();
   }
@@ -112,6 +163,14 @@ class Output {
     }
   }
 
+  // Hands what is written on at once (a pipe or a terminal reads it).
+  void Flush() {
+    if (Fd() < 0) {
+      stream_.flush();
+      if (!stream_) throw PlxError(kStdoutFailure);
+    }
+  }
+
   void Finish() {
     if (Fd() < 0) {
       stream_.flush();
@@ -120,7 +179,11 @@ class Output {
     }
     bool ok = true;
     if (device_ >= 0) {
-      ok = ::close(device_) == 0;
+      if (inPlace_) {
+        const off_t end = ::lseek(device_, 0, SEEK_CUR);
+        ok = end >= 0 && ::ftruncate(device_, end) == 0;
+      }
+      ok = ::close(device_) == 0 && ok;
       device_ = -1;
     } else {
       ok = file_.Commit();
@@ -141,6 +204,7 @@ class Output {
   std::string path_;
   std::ostream& stream_;
   int device_ = -1;
+  bool inPlace_ = false;
   TFileReplacement file_;
 };
 
@@ -148,48 +212,87 @@ class Output {
 // bad row.
 class Reading {
  public:
-  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total)
-      : reader_(reader), layout_(layout), rows_(layout, start, reader.decimalComma()), total_(total) {}
+  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
+          BatchGroups* groups, bool streaming)
+      : reader_(reader),
+        layout_(layout),
+        rows_(layout, start, reader.decimalComma()),
+        total_(total),
+        groups_(groups),
+        streaming_(streaming) {}
 
-  // False when the input has no more rows.
+  // False when the input has no more rows. Streaming, a block ends also
+  // where the rows read so far are all there is for now.
   bool Fill(BatchBlock& b) {
     b.Clear();
-    while (b.rows.size() < kBlockRows && reader_.Next(record_)) Add(b);
+    while (b.rows.size() < kBlockRows && b.cellEnds.size() < kBlockCells && b.text.size() < kBlockBytes &&
+           (!streaming_ || b.rows.empty() || reader_.LineBuffered()) && reader_.Next(record_))
+      Add(b);
     b.consumed = reader_.consumed();
-    return !b.rows.empty();
+    return !b.rows.empty() || b.skipped != 0;
   }
 
  private:
+  // No cell with more than blanks in it: a line of separators as
+  // spreadsheets write unused rows.
+  bool Empty() const {
+    if (record_.bad) return false;
+    for (std::string_view f : record_.fields) {
+      for (char c : f)
+        if (c != ' ' && c != '\t') return false;
+    }
+    return true;
+  }
+
   void Add(BatchBlock& b) {
+    if (Empty()) {
+      ++b.skipped;
+      return;
+    }
     BatchBlock::Row row;
     row.firstCell = static_cast<uint32_t>(b.cellEnds.size());
     const auto& fields = record_.fields;
     for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
 
-    std::string error, where;
-    size_t column = 0;
+    std::string error, note;  // the status, and the line on stderr with the places
     if (record_.bad) {
       const CsvError& e = record_.error;
       error = e.message;
-      where = Place(e.at.line, static_cast<size_t>(e.field)) + ", znak " + std::to_string(e.at.column);
-    } else if (fields.size() > layout_.columns()) {
-      error = "więcej pól (" + std::to_string(fields.size()) + ") niż w nagłówku (" +
-              std::to_string(layout_.columns()) + ")";
-      where = Place(reader_.Locate(record_, layout_.columns()).line, layout_.columns() + 1);
-    } else if (!rows_.Apply(record_, row.in, error, column)) {
-      where = Place(reader_.Locate(record_, column).line, column + 1);
-    }
-    if (error.empty()) {
-      rows_.Compute(row.in, row.num);
-      if (total_) total_->Add(row.in, rows_.counters());
+      note = Place(e.at.line, static_cast<size_t>(e.field)) + ", znak " + std::to_string(e.at.column) + ": " + error;
     } else {
+      const bool good = rows_.Apply(record_, row.in, errors_);
+      const auto cell = [&](size_t k) {
+        const size_t c = layout_.carried()[k];
+        return c < fields.size() ? fields[c] : std::string_view();
+      };
+      std::string dateError;
+      if (groups_ && !groups_->Key(cell, key_, dateError)) {
+        errors_.emplace_back(layout_.carried()[static_cast<size_t>(groups_->date())], std::move(dateError));
+        std::sort(errors_.begin(), errors_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      }
+      if (fields.size() > layout_.columns())
+        errors_.emplace_back(layout_.columns(), "więcej pól (" + std::to_string(fields.size()) + ") niż w nagłówku (" +
+                                                    std::to_string(layout_.columns()) + ")");
+      for (const auto& [column, message] : errors_) {
+        error += (error.empty() ? "" : "; ") + message;
+        note += (note.empty() ? Place(reader_.Locate(record_, column).line, column + 1)
+                              : "; kolumna " + std::to_string(column + 1)) +
+                ": " + message;
+      }
+      if (good && errors_.empty()) {
+        rows_.Compute(row.in, row.num);
+        if (total_) total_->Add(row.in, rows_.counters());
+        if (groups_) groups_->Add(key_, row.in, rows_.counters());
+      }
+    }
+    if (!error.empty()) {
       for (int i = 0; i < kCalcInputCount; ++i) {
         const int c = layout_.columnOf(static_cast<CalcInput>(i));
         b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
                                                                    : std::string_view());
       }
       row.error = static_cast<int32_t>(b.errors.size());
-      b.notes.push_back(where + ": " + error);
+      b.notes.push_back(std::move(note));
       b.errors.push_back(std::move(error));
     }
     b.rows.push_back(row);
@@ -203,7 +306,11 @@ class Reading {
   const BatchLayout& layout_;
   BatchRows rows_;
   BatchTotal* total_;
+  BatchGroups* groups_;
+  bool streaming_;
   CsvRecord record_;
+  BatchRows::Errors errors_;
+  std::string key_;  // of the row's group
 };
 
 // Blocks handed from the reading thread to the writing one, in order.
@@ -244,7 +351,8 @@ class BlockQueue {
   bool stopped_ = false;
 };
 
-// The progress line on a terminal: rows, rows per second, percentage done.
+// The progress line on a terminal: rows, rows per second and, for a file,
+// the percentage done.
 class Progress {
  public:
   Progress(std::ostream& err, uint64_t size) : err_(err), size_(size), start_(Clock::now()), last_(start_) {}
@@ -254,7 +362,9 @@ class Progress {
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     err_ << "\roeecalc: batch: " << RowsText(static_cast<int64_t>(rows)) << ", "
-         << static_cast<uint64_t>(rows / seconds) << " wierszy/s, " << consumed * 100 / size_ << "%   " << std::flush;
+         << static_cast<uint64_t>(static_cast<double>(rows) / seconds) << " wierszy/s";
+    if (size_ > 0) err_ << ", " << std::min<uint64_t>(consumed * 100 / size_, 100) << "%";
+    err_ << "   " << std::flush;
     shown_ = true;
   }
   void Clear() {
@@ -269,10 +379,50 @@ class Progress {
   bool shown_ = false;
 };
 
+// Seconds with two decimals and a decimal comma.
+std::string SecondsText(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", s);
+  std::string t = buf;
+  std::replace(t.begin(), t.end(), '.', ',');
+  return t;
+}
+
+// The roll-ups asked for: the carried columns of --group and --date by their
+// header names (blanks around ignored); null for none. Throws UsageError
+// for a name that is no carried column.
+std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& layout, const std::string& source) {
+  if (o.group.empty() && o.period == BatchPeriod::None) return nullptr;
+  auto find = [&](std::string_view name) -> size_t {
+    const auto trimmed = [](std::string_view s) {
+      while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+      while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+      return s;
+    };
+    const auto& names = layout.carriedNames();
+    for (size_t k = 0; k < names.size(); ++k)
+      if (trimmed(names[k]) == trimmed(name)) return k;
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + ("\"" + ShownText(n) + "\"");
+    throw UsageError(source + ": nie ma kolumny \"" + ShownText(name) + "\" wśród kolumn przeniesionych" +
+                     (list.empty() ? std::string() : " (" + list + ")"));
+  };
+  std::vector<size_t> columns;
+  for (size_t from = 0; !o.group.empty();) {
+    const size_t comma = o.group.find(',', from);
+    columns.push_back(find(std::string_view(o.group).substr(from, comma - from)));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
+  return std::make_unique<BatchGroups>(std::move(columns), date, o.period);
+}
+
 }  // namespace
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
                  const CliPainters& painters) {
+  const auto started = std::chrono::steady_clock::now();
   // the start values, as report starts
   auto model = std::make_unique<Tcalc_model>(o.setsFile);
   PrepareCase(*model);
@@ -281,39 +431,46 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   Input input(o.input, in);
   input.Open();
-  CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); });
+  CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, 0, o.encoding);
   CsvRecord header;
-  if (!reader.Next(header)) {
-    if (!input.failed().empty()) throw PlxError(input.failed());
-    throw PlxError(input.name() + ": brak wiersza nagłówka");
-  }
+  if (!reader.Next(header)) throw PlxError(input.name() + ": brak wiersza nagłówka");
   if (header.bad) throw PlxError(input.name() + ": nagłówek: " + header.error.message);
   BatchLayout layout;
-  layout.Init(header.fields, input.name());
+  std::vector<std::string> headerNotes;
+  layout.Init(header.fields, input.name(), &headerNotes);
+  for (const std::string& note : headerNotes)
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": " << note << "\n";
 
   Output output(o.out, out);
-  output.Open();
+  output.Open(input);
   const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
   TextBuffer text;
   writer.Header(text);
 
   const bool wantTotal = o.total || !o.picture.empty();
   BatchTotal total;
-  Reading reading(reader, layout, start, wantTotal ? &total : nullptr);
-  const bool terminal = &err == &std::cerr && ::isatty(STDERR_FILENO) && input.size() >= kProgressFrom;
+  std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
+  const bool streaming = input.streaming();
+  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
+  const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
+  // on standard input the progress line shares the terminal with nothing else
+  const bool terminal =
+      errTerminal && (input.size() >= kProgressFrom || (streaming && (o.out != "-" || !::isatty(STDOUT_FILENO))));
   Progress progress(err, input.size());
-  uint64_t rows = 0, badRows = 0;
+  uint64_t rows = 0, badRows = 0, skipped = 0;
 
   // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
-    writer.Rows(text, b);
+    if (!o.onlyGroups) writer.Rows(text, b);
     for (const std::string& note : b.notes)
-      if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << input.name() << ", " << note << "\n";
+      if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
     rows += b.rows.size();
-    if (terminal) progress.Update(rows, b.consumed);
-    if (text.size() < (size_t{1} << 20)) return;
+    skipped += b.skipped;
+    if (terminal) progress.Update(rows, input.bytesRead());
+    if (!streaming && text.size() < (size_t{1} << 20)) return;
     output.Write(text.view());
     text.clear();
+    if (streaming) output.Flush();
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
@@ -352,8 +509,13 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     if (failure) std::rethrow_exception(failure);
   }
   if (terminal) progress.Clear();
-  if (!input.failed().empty()) throw PlxError(input.failed());
 
+  if (groups) {
+    for (const BatchGroups::Group* g : groups->Ordered(!o.groupsInInputOrder)) {
+      g->total.Compute(model->statusc, model->oee, false);
+      writer.GroupRow(text, *groups, *g, model->oee);
+    }
+  }
   if (wantTotal) {
     total.Compute(model->statusc, model->oee);
     if (o.total) writer.Total(text, total, model->oee);
@@ -362,6 +524,18 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   output.Finish();
   if (badRows > kMaxNotes)
     err << "oeecalc: batch: błędnych wierszy: " << badRows << " (pokazano pierwsze " << kMaxNotes << ")\n";
+  if (reader.encodingGuessed())
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": tekst nie jest w UTF-8, odczytany jako "
+        << CsvEncodingName(reader.encoding()) << "\n";
+  if (output.inPlace())
+    err << "oeecalc: batch: " << ShownText(o.out)
+        << ": folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu\n";
+  if (o.summary || errTerminal) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": wczytano "
+        << RowsText(static_cast<int64_t>(rows + skipped)) << ": obliczono " << rows - badRows << ", pominięto pustych "
+        << skipped << ", błędnych " << badRows << "; czas " << SecondsText(seconds) << "\n";
+  }
 
   if (!o.picture.empty()) {
     if (!painters.render) throw PlxError("--picture: rysowanie niedostępne w tej wersji");
@@ -381,6 +555,26 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   o.total = a.Has("total");
   if (const CliValue* v = a.Last("picture")) o.picture = v->text;
   if (const CliValue* v = a.Last("threads")) o.threads = static_cast<int>(v->text[0] - '0');
+  if (const CliValue* v = a.Last("encoding"))
+    o.encoding = v->text == "cp1250"   ? CsvEncoding::Cp1250
+                 : v->text == "utf-16" ? CsvEncoding::Utf16
+                                       : CsvEncoding::Utf8;
+  o.summary = a.Has("summary");
+  if (const CliValue* v = a.Last("group")) o.group = v->text;
+  if (const CliValue* v = a.Last("date")) o.date = v->text;
+  if (const CliValue* v = a.Last("period")) {
+    o.period = v->text == "day"     ? BatchPeriod::Day
+               : v->text == "week"  ? BatchPeriod::Week
+               : v->text == "month" ? BatchPeriod::Month
+                                    : BatchPeriod::Year;
+    if (o.date.empty()) throw UsageError("--period: potrzebna kolumna daty (--date KOLUMNA)");
+  } else if (!o.date.empty()) {
+    throw UsageError("--date: bez --period nie ma czego grupować");
+  }
+  o.onlyGroups = a.Has("only-groups");
+  if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
+    throw UsageError("--only-groups: potrzebne --group, --period albo --total");
+  if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
   o.setsFile = c.setsFile;
   return RunBatchWith(o, c.in, c.out, c.err, c.painters);
 }
@@ -402,16 +596,48 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       {"total", OptionKind::Flag, {}, {}, "wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy"},
       {"picture", OptionKind::Path, {png, svg}, {}, "obraz wyniku dla sumy (PNG lub SVG, jak render)"},
       {"threads", OptionKind::Choice, {"1", "2"}, {}, "wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)"},
+      {"encoding",
+       OptionKind::Choice,
+       {"utf-8", "cp1250", "utf-16"},
+       {},
+       "kodowanie wejścia (domyślnie: UTF-16 po znaczniku BOM, UTF-8, a tekst, który nie jest UTF-8, jako "
+       "Windows-1250)"},
+      {"summary", OptionKind::Flag, {}, {}, "wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)"},
+      {"group",
+       OptionKind::Path,
+       {},
+       "KOLUMNA[,KOLUMNA...]",
+       "wiersz sumy dla każdej wartości (lub zestawu wartości) kolumn przeniesionych, po wierszach"},
+      {"period",
+       OptionKind::Choice,
+       {"day", "week", "month", "year"},
+       {},
+       "grupy także według dnia, tygodnia ISO (2024-W10), miesiąca lub roku kolumny --date"},
+      {"date",
+       OptionKind::Path,
+       {},
+       "KOLUMNA",
+       "kolumna daty dla --period (2024-03-04 lub 04.03.2024, także z godziną)"},
+      {"only-groups", OptionKind::Flag, {}, {}, "tylko wiersze grup (i TOTAL), bez wierszy zmian"},
+      {"group-order",
+       OptionKind::Choice,
+       {"values", "input"},
+       {},
+       "kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia"},
   };
   c.summary = "oblicza każdy wiersz tabeli zmian (CSV)";
   c.help =
       "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
-      "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka; przy \";\" i tabulatorze\n"
-      "  także przecinek dziesiętny); bez pliku lub \"-\": standardowe wejście.\n"
+      "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka albo z wiersza \"sep=\";\n"
+      "  przy \";\" i tabulatorze także przecinek dziesiętny; cyfry grupowane po trzy, np. \"11 469\");\n"
+      "  końce wierszy LF, CR LF lub CR; UTF-8, UTF-16 ze znacznikiem BOM lub Windows-1250;\n"
+      "  bez pliku lub \"-\": standardowe wejście. Wynik zawsze w UTF-8.\n"
       "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
-      "  bez znaczenia); pozostałe kolumny przechodzą do wyniku bez zmian. Puste pole: wartość startowa.\n"
+      "  bez znaczenia), podpisy pól okna lub ich symbole ([TZ], [Tpp], ...); pozostałe kolumny\n"
+      "  przechodzą do wyniku bez zmian. Puste pole: wartość startowa. Wiersz bez żadnej wartości\n"
+      "  (same separatory) jest pomijany.\n"
       "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
-      "Błędny wiersz trafia do wyniku z opisem błędu w kolumnie status; kod wyjścia 1.\n";
+      "Błędny wiersz trafia do wyniku z opisem każdego błędu w kolumnie status; kod wyjścia 1.\n";
   c.paints = [](const CliArgs& a) { return a.Has("picture"); };
   c.run = RunBatchCommand;
   return c;

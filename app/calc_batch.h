@@ -19,6 +19,13 @@ struct BatchOptions {
   std::string picture;
   std::string setsFile;
   int threads = 0;  // 1 or 2; 0: two when the machine has two cores
+  CsvEncoding encoding = CsvEncoding::Auto;
+  bool summary = false;  // the closing line on err also when it is not a terminal
+  std::string group;     // carried columns, comma-separated, to roll up by
+  BatchPeriod period = BatchPeriod::None;
+  std::string date;  // the carried column of the dates for period
+  bool onlyGroups = false;
+  bool groupsInInputOrder = false;
   bool help = false;
 };
 

@@ -1,6 +1,9 @@
 // The batch command end to end on a table of 1 M generated shifts (read,
-// parse, compute, format, write to a file), on one thread and on two, and
-// the resident memory while 10 M rows stream through.
+// parse, compute, format, write to a file), on one thread and on two; the
+// same on one thread with roll-ups per machine and ISO week (--group maszyna
+// --period week --date data), to compare with the plain run of the same
+// binary; the peak resident memory of each run, and while 10 M rows stream
+// through.
 //
 // The table comes from scripts/make-shifts.sh, made once into the temporary
 // folder, or from the file named by OEE_SHIFTS. items_per_second is rows per
@@ -49,18 +52,35 @@ BatchOptions Options(int threads) {
   return o;
 }
 
-void BM_Batch(benchmark::State& state) {
-  BatchOptions o = Options(static_cast<int>(state.range(0)));
+long PeakRssKb();
+
+// Runs the options state.iterations() times; the peak resident memory of the
+// runs as a counter.
+void RunBatch(benchmark::State& state, BatchOptions o) {
   o.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
   std::istringstream in;
   std::ostringstream out, err;
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is resident now
   for (auto _ : state) {
     if (RunBatchWith(o, in, out, err, {}) != 0) state.SkipWithError(err.str().c_str());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
+  state.counters["rss_peak_MB"] = static_cast<double>(PeakRssKb()) / 1024;
   fs::remove(o.out);
 }
+
+void BM_Batch(benchmark::State& state) { RunBatch(state, Options(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_Batch)->Arg(1)->Arg(2)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 40 machines over 23 years of shifts: about 48,000 groups.
+void BM_BatchGroupedByMachineAndWeek(benchmark::State& state) {
+  BatchOptions o = Options(1);
+  o.group = "maszyna";
+  o.period = BatchPeriod::Week;
+  o.date = "data";
+  RunBatch(state, o);
+}
+BENCHMARK(BM_BatchGroupedByMachineAndWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The table's rows again and again: header once, then the data rows `times`
 // times, read from the file piece by piece.

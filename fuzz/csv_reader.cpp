@@ -1,5 +1,6 @@
 // The CSV reader of the batch command. It must read the same records whether
-// the input comes at once or in small pieces, and a table of good records
+// the input comes at once or in small pieces (also through its decoding of
+// UTF-16 and Windows-1250, and of CR line ends), and a table of good records
 // written back with quotes must read as the same fields.
 #include <algorithm>
 #include <cstdint>
@@ -33,9 +34,10 @@ Read ReadAll(CsvReader& reader, uint64_t size) {
     } else {
       r.errors.emplace_back();
     }
-    FUZZ_CHECK(reader.consumed() <= size);
+    FUZZ_CHECK(reader.consumed() <= 3 * size);  // decoded text: up to three bytes for one
   }
   r.separator = reader.separator();
+  FUZZ_CHECK(reader.encoding() != CsvEncoding::Auto);
   return r;
 }
 
@@ -77,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       quoted += "\r\n";
     }
-    CsvReader back(quoted, once.separator);
+    // the fields are UTF-8 (decoded, or bytes as they were in a UTF-8 text)
+    CsvReader back(quoted, once.separator, CsvEncoding::Utf8);
     FUZZ_CHECK(ReadAll(back, quoted.size()).fields == once.fields);
   }
 

@@ -5,26 +5,261 @@
 #include <cmath>
 #include <cstring>
 
+#include "lib/number_text.h"
+#include "lib/uPLXL_Strings.h"
+
 namespace {
 
 size_t CountNewlines(const char* from, const char* to) { return static_cast<size_t>(std::count(from, to, '\n')); }
 
+// The characters of Windows-1250's bytes 0x80 to 0xFF; U+FFFD for the five
+// bytes it leaves undefined.
+constexpr char16_t kCp1250[128] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A,
+    0x0164, 0x017D, 0x0179, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
+    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
+    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
+    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
+    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
+    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
+    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
+
+void PutUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The first byte of [p, p + n) that is not ASCII, n when there is none;
+// eight bytes at a time.
+size_t FirstNonAscii(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) return i;
+  return n;
+}
+
 }  // namespace
 
-CsvReader::CsvReader(Source source, char separator)
-    : source_(std::move(source)), buf_(new char[kFirstCapacity + 1]), cap_(kFirstCapacity), sep_(separator) {}
+const char* CsvEncodingName(CsvEncoding e) {
+  switch (e) {
+    case CsvEncoding::Cp1250: return "Windows-1250";
+    case CsvEncoding::Utf16: return "UTF-16";
+    default: return "UTF-8";
+  }
+}
 
-CsvReader::CsvReader(std::string_view text, char separator) : CsvReader(Source(), separator) {
+// The source's bytes as UTF-8. UTF-8 (and ASCII while undecided) goes
+// straight into the reader's buffer; the other encodings are decoded through
+// ready_.
+class CsvReader::Decoder {
+ public:
+  Decoder(Source source, CsvEncoding encoding) : source_(std::move(source)), asked_(encoding) {}
+
+  size_t Read(char* out, size_t capacity) {
+    if (!started_) Start();
+    for (;;) {
+      if (readyAt_ < ready_.size()) {
+        const size_t n = std::min(capacity, ready_.size() - readyAt_);
+        std::memcpy(out, ready_.data() + readyAt_, n);
+        readyAt_ += n;
+        return n;
+      }
+      if (rawAt_ == raw_.size()) {
+        if (eof_) return 0;
+        if (mode_ == Mode::Utf8 || mode_ == Mode::Undecided) {
+          const size_t n = source_(out, capacity);
+          if (n == 0) {
+            eof_ = true;
+            return 0;
+          }
+          if (mode_ == Mode::Utf8) return n;
+          const size_t k = FirstNonAscii(out, n);
+          if (k == n) return n;
+          raw_.assign(out + k, n - k);
+          rawAt_ = 0;
+          if (k > 0) return k;
+          continue;
+        }
+        MoreRaw();
+        continue;
+      }
+      ready_.clear();
+      readyAt_ = 0;
+      if (mode_ == Mode::Undecided) {
+        const size_t k = FirstNonAscii(raw_.data() + rawAt_, raw_.size() - rawAt_);
+        ready_.append(raw_, rawAt_, k);
+        rawAt_ += k;
+        if (rawAt_ < raw_.size()) Decide();
+        if (!ready_.empty()) continue;
+      }
+      Decode();
+    }
+  }
+
+  CsvEncoding encoding() const {
+    switch (mode_) {
+      case Mode::Cp1250: return CsvEncoding::Cp1250;
+      case Mode::Utf16Le:
+      case Mode::Utf16Be: return CsvEncoding::Utf16;
+      default: return CsvEncoding::Utf8;
+    }
+  }
+  bool guessed() const { return asked_ == CsvEncoding::Auto && mode_ == Mode::Cp1250; }
+
+ private:
+  enum class Mode { Undecided, Utf8, Cp1250, Utf16Le, Utf16Be };
+
+  // Appends what the source gives to the bytes not yet decoded.
+  void MoreRaw() {
+    raw_.erase(0, rawAt_);
+    rawAt_ = 0;
+    if (!piece_) piece_.reset(new char[kRawPiece]);
+    const size_t n = source_(piece_.get(), kRawPiece);
+    raw_.append(piece_.get(), n);
+    if (n == 0) eof_ = true;
+  }
+
+  void Start() {
+    started_ = true;
+    while (raw_.size() < 2 && !eof_) MoreRaw();
+    const bool le = raw_.size() >= 2 && raw_[0] == '\xFF' && raw_[1] == '\xFE';
+    const bool be = raw_.size() >= 2 && raw_[0] == '\xFE' && raw_[1] == '\xFF';
+    if ((le || be) && (asked_ == CsvEncoding::Auto || asked_ == CsvEncoding::Utf16)) {
+      mode_ = le ? Mode::Utf16Le : Mode::Utf16Be;
+      rawAt_ = 2;
+      return;
+    }
+    switch (asked_) {
+      case CsvEncoding::Auto: mode_ = Mode::Undecided; break;
+      case CsvEncoding::Utf8: mode_ = Mode::Utf8; break;
+      case CsvEncoding::Cp1250: mode_ = Mode::Cp1250; break;
+      case CsvEncoding::Utf16: mode_ = Mode::Utf16Le; break;
+    }
+  }
+
+  // At the first byte that is not ASCII: UTF-8 when it starts a valid
+  // character, Windows-1250 otherwise.
+  void Decide() {
+    while (raw_.size() - rawAt_ < 4 && !eof_) MoreRaw();
+    mode_ = Utf8CharLength(std::string_view(raw_).substr(rawAt_), 0) ? Mode::Utf8 : Mode::Cp1250;
+  }
+
+  // The bytes not yet decoded into ready_, up to an incomplete character.
+  void Decode() {
+    const std::string_view raw = std::string_view(raw_).substr(rawAt_);
+    size_t i = 0;
+    if (mode_ == Mode::Utf8) {
+      ready_.append(raw);
+      i = raw.size();
+    } else if (mode_ == Mode::Cp1250) {
+      ready_.reserve(raw.size() * 3);
+      for (; i < raw.size(); ++i) {
+        const auto b = static_cast<unsigned char>(raw[i]);
+        if (b < 0x80)
+          ready_ += static_cast<char>(b);
+        else
+          PutUtf8(ready_, kCp1250[b - 0x80]);
+      }
+    } else {
+      const bool le = mode_ == Mode::Utf16Le;
+      auto unit = [&](size_t at) -> char32_t {
+        const auto a = static_cast<unsigned char>(raw[at]), b = static_cast<unsigned char>(raw[at + 1]);
+        return le ? (b << 8 | a) : (a << 8 | b);
+      };
+      for (; i + 1 < raw.size(); i += 2) {
+        const char32_t u = unit(i);
+        if (u >= 0xD800 && u < 0xDC00) {
+          if (i + 3 >= raw.size()) break;  // the pair's second half is still to come
+          const char32_t v = unit(i + 2);
+          if (v >= 0xDC00 && v < 0xE000) {
+            PutUtf8(ready_, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+            i += 2;
+            continue;
+          }
+          PutUtf8(ready_, 0xFFFD);
+        } else if (u >= 0xDC00 && u < 0xE000) {
+          PutUtf8(ready_, 0xFFFD);
+        } else {
+          PutUtf8(ready_, u);
+        }
+      }
+    }
+    rawAt_ += i;
+    if (ready_.empty() && rawAt_ < raw_.size()) {
+      // an incomplete character: more bytes, or at the end of the input a
+      // replacement for it
+      if (!eof_) {
+        MoreRaw();
+      } else {
+        PutUtf8(ready_, 0xFFFD);
+        rawAt_ = raw_.size();
+      }
+    }
+  }
+
+  static constexpr size_t kRawPiece = size_t{1} << 16;
+
+  Source source_;
+  CsvEncoding asked_;
+  Mode mode_ = Mode::Undecided;
+  bool started_ = false;
+  bool eof_ = false;
+  std::unique_ptr<char[]> piece_;  // what one read of the source gives
+  std::string raw_;                // read, not yet decoded
+  size_t rawAt_ = 0;
+  std::string ready_;  // decoded, not yet handed over
+  size_t readyAt_ = 0;
+};
+
+CsvReader::CsvReader(Source source, char separator, CsvEncoding encoding)
+    : decoder_(std::make_unique<Decoder>(std::move(source), encoding)),
+      buf_(new char[kFirstCapacity + 1]),
+      cap_(kFirstCapacity),
+      sep_(separator) {
+  source_ = [this](char* buffer, size_t capacity) { return decoder_->Read(buffer, capacity); };
+}
+
+CsvReader::CsvReader(std::string_view text, char separator, CsvEncoding encoding)
+    : CsvReader(Source(), separator, encoding) {
   text_ = text;
-  source_ = [this](char* buffer, size_t capacity) {
-    const size_t n = std::min(capacity, text_.size());
-    if (n != 0) std::memcpy(buffer, text_.data(), n);  // an empty view may have no data
-    text_.remove_prefix(n);
-    return n;
-  };
+  decoder_ = std::make_unique<Decoder>(
+      [this](char* buffer, size_t capacity) {
+        const size_t n = std::min(capacity, text_.size());
+        if (n != 0) std::memcpy(buffer, text_.data(), n);  // an empty view may have no data
+        text_.remove_prefix(n);
+        return n;
+      },
+      encoding);
 }
 
 CsvReader::~CsvReader() = default;
+
+bool CsvReader::LineBuffered() const {
+  return eof_ || (begin_ < end_ && std::memchr(buf_.get() + begin_, '\n', end_ - begin_) != nullptr);
+}
+
+CsvEncoding CsvReader::encoding() const { return decoder_->encoding(); }
+bool CsvReader::encodingGuessed() const { return decoder_->guessed(); }
 
 bool CsvReader::Fill() {
   if (begin_ > 0) {
@@ -42,29 +277,67 @@ bool CsvReader::Fill() {
   if (!eof_ && end_ < cap_) {
     const size_t n = source_(buf_.get() + end_, cap_ - end_);
     if (n == 0) eof_ = true;
+    if (crOnly_) std::replace(buf_.get() + end_, buf_.get() + end_ + n, '\r', '\n');
     end_ += n;
   }
   buf_[end_] = '\n';  // stops the scan of a field at the end of the bytes read
   return end_ > begin_;
 }
 
-void CsvReader::DetectSeparator() {
+size_t CsvReader::FirstRecordEnd(bool& crOnly, bool& crlf) const {
+  const char* base = buf_.get();
+  bool quoted = false;
+  for (size_t p = begin_; p < end_; ++p) {
+    const char c = base[p];
+    if (c == '"') quoted = !quoted;
+    if (quoted || (c != '\n' && c != '\r')) continue;
+    if (c == '\n') {
+      crlf = p > begin_ && base[p - 1] == '\r';
+      return p + 1;
+    }
+    if (p + 1 == end_) return eof_ ? end_ : std::string::npos;
+    if (base[p + 1] != '\n') {
+      crOnly = true;
+      return p + 1;
+    }
+  }
+  return eof_ || Full() ? end_ : std::string::npos;
+}
+
+void CsvReader::Start() {
+  bool crOnly = false, crlf = false;
+  size_t end = std::string::npos;
+  auto readFirstRecord = [&] {
+    crOnly = crlf = false;
+    while ((end = FirstRecordEnd(crOnly, crlf)) == std::string::npos) Fill();
+  };
+  Fill();
   static constexpr char kBom[] = "\xEF\xBB\xBF";
+  while (end_ - begin_ < 3 && !eof_) Fill();
   if (end_ - begin_ >= 3 && std::memcmp(buf_.get() + begin_, kBom, 3) == 0) {
     begin_ += 3;
     consumed_ += 3;
   }
-  const char* p = buf_.get() + begin_;
-  const char* e = buf_.get() + end_;
-  const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(e - p)));
-  if (nl) {
-    crlf_ = nl > p && nl[-1] == '\r';
-    e = nl;
+  readFirstRecord();
+  // "sep=X" alone on the first line names the separator
+  const char* b = buf_.get() + begin_;
+  size_t body = end - begin_;
+  while (body > 0 && (b[body - 1] == '\n' || b[body - 1] == '\r')) --body;
+  if (body == 5 && (b[0] == 's' || b[0] == 'S') && (b[1] == 'e' || b[1] == 'E') && (b[2] == 'p' || b[2] == 'P') &&
+      b[3] == '=') {
+    if (sep_ == 0) sep_ = b[4];
+    consumed_ += end - begin_;
+    begin_ = end;
+    ++line_;
+    readFirstRecord();
   }
+  crlf_ = crlf;
+  crOnly_ = crOnly;
+  if (crOnly_) std::replace(buf_.get() + begin_, buf_.get() + end_, '\r', '\n');
   if (sep_ != 0) return;
   size_t comma = 0, semicolon = 0, tab = 0;
   bool quoted = false;
-  for (; p < e; ++p) {
+  for (const char* p = buf_.get() + begin_; p < buf_.get() + end; ++p) {
     if (*p == '"') quoted = !quoted;
     if (quoted) continue;
     comma += *p == ',';
@@ -244,10 +517,7 @@ CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
 bool CsvReader::Next(CsvRecord& record) {
   if (!started_) {
     started_ = true;
-    // the whole header line, to find its separator
-    while (Fill() && !std::memchr(buf_.get(), '\n', end_) && !eof_ && !Full()) {
-    }
-    DetectSeparator();
+    Start();
     SetStops();
   }
   for (;;) {
@@ -332,6 +602,13 @@ bool ParsePlainNumber(std::string_view text, bool decimalComma, double& out) {
 
 bool ParseCsvNumber(std::string_view text, bool decimalComma, double& out) {
   if (ParsePlainNumber(text, decimalComma, out)) return true;
+  // digits grouped by threes, and blanks other than spaces and tabs around
+  // the number, go the general way below without them
+  std::string ungrouped;
+  if (text.find_first_of(" \xC2\xE2\r\n") != std::string_view::npos) {
+    ungrouped = UngroupedNumber(text);
+    text = ungrouped;
+  }
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') {

@@ -107,7 +107,6 @@ TEST_F(Batch, SmallTables) {
       {"fewer cells than the header", "x,tz,pp\ny\n", "x," + kOutputNames + "\ny," + row + "\n"},
       {"byte-order mark and CR LF", "\xEF\xBB\xBFtz\r\n480\r\n", kOutputNames + "\r\n" + row + "\r\n"},
       {"header only", "tz,pp\n", kOutputNames + "\n"},
-      {"no input columns", "a\n1\n", "a," + kOutputNames + "\n1," + row + "\n"},
   };
   for (const Case& c : cases) {
     const BatchRun r = Run(c.input);

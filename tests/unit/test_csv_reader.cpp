@@ -71,6 +71,21 @@ const Case kCases[] = {
      "1:a|\"b !1:3 f2 tekst po cudzysłowie zamykającym\n2:c|d|e\n3:f\n"},
     {"a field over two lines", "x,\"l1\r\nl2\",y\nz\n", ',', "1:x|l1\r\nl2|y\n3:z\n"},
     {"columns count characters", "ąę,\"ż\"x\n", ',', "1:ąę|\"ż\"x !1:7 f2 tekst po cudzysłowie zamykającym\n"},
+    {"CR alone ends lines", "id;tz\r1;480\r\r2;\"a\rb\"\r", ';', "1:id|tz\n2:1|480\n4:2|a\nb\n"},
+    {"a first line sep= names the separator", "sep=;\r\na,b;c\r\n1;2\r\n", ';', "2:a,b|c\n3:1|2\n"},
+    {"sep= after a byte-order mark", "\xEF\xBB\xBFSEP=,\na;b\n", ',', "2:a;b\n"},
+    {"a line break in a quoted header cell", "\"Data\nzmiany\";maszyna;tz\n1;2;3\n", ';',
+     "1:Data\nzmiany|maszyna|tz\n3:1|2|3\n"},
+    {"UTF-16 LE with its mark, tabs",
+     std::string("\xFF\xFE"
+                 "a\0\t\0\x7C\x01\n\0"
+                 "1\0\t\0\x3D\xD8\x00\xDE\n\0",
+                 18),
+     '\t', "1:a|ż\n2:1|\xF0\x9F\x98\x80\n"},
+    {"UTF-16 BE with its mark", std::string("\xFE\xFF\0a\0,\0b\0\n\xD8\0", 12), ',', "1:a|b\n2:\xEF\xBF\xBD\n"},
+    {"Windows-1250: not UTF-8", "id;nazwa\n1;\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF \xA3\xA5\n", ';',
+     "1:id|nazwa\n2:1|ąćęłńóśźż ŁĄ\n"},
+    {"UTF-8 stays UTF-8 after a bad byte", "a\nż\xB9\n", ',', "1:a\n2:ż\xB9\n"},
 };
 
 TEST(CsvReader, RecordsAndErrors) {
@@ -96,6 +111,37 @@ TEST(CsvReader, InputInPiecesReadsTheSame) {
     const std::string expected = Dump(whole);
     for (size_t chunk : {1, 3}) ASSERT_EQ(DumpInPieces(text, chunk), expected) << text;
   }
+}
+
+TEST(CsvReader, Encodings) {
+  struct E {
+    std::string input;
+    CsvEncoding asked, used;
+    bool guessed;
+    std::string records;
+  };
+  const E cases[] = {
+      {"a\n\xF3\n", CsvEncoding::Auto, CsvEncoding::Cp1250, true, "1:a\n2:ó\n"},
+      {"a\nó\n", CsvEncoding::Auto, CsvEncoding::Utf8, false, "1:a\n2:ó\n"},
+      {"a\n", CsvEncoding::Auto, CsvEncoding::Utf8, false, "1:a\n"},
+      {"a\n\xC3\xB3\n", CsvEncoding::Cp1250, CsvEncoding::Cp1250, false, "1:a\n2:Ăł\n"},
+      {"a\n\xF3\n", CsvEncoding::Utf8, CsvEncoding::Utf8, false, "1:a\n2:\xF3\n"},
+      {std::string("a\0\n\0", 4), CsvEncoding::Utf16, CsvEncoding::Utf16, false, "1:a\n"},
+  };
+  for (const E& c : cases) {
+    CsvReader r(c.input, 0, c.asked);
+    EXPECT_EQ(Dump(r), c.records) << c.input;
+    EXPECT_EQ(r.encoding(), c.used) << c.input;
+    EXPECT_EQ(r.encodingGuessed(), c.guessed) << c.input;
+  }
+  // a long ASCII start, then the first Windows-1250 letter far into the file
+  std::string text = "a;b\n";
+  for (int i = 0; i < 20000; ++i) text += "x;y\n";
+  text += "\xB3;\xB9\n";
+  CsvReader r(text);
+  const std::string all = Dump(r);
+  EXPECT_TRUE(all.ends_with("\n20002:ł|ą\n")) << all.substr(all.size() - 20);
+  EXPECT_EQ(DumpInPieces(text, 7), all);
 }
 
 TEST(CsvReader, SeparatorGivenAndLineEnds) {
@@ -182,12 +228,42 @@ TEST(CsvNumber, SpreadsheetNumbers) {
     double value;
   };
   const N cases[] = {
-      {"480", false, true, 480},  {" 2.5 ", false, true, 2.5}, {"2,5", true, true, 2.5}, {"2.5", true, true, 2.5},
-      {"2,5", false, false, 0},   {"+5", false, true, 5},      {"-5", false, true, -5},  {"1e3", false, true, 1000},
-      {".5", false, true, 0.5},   {"5.", false, true, 5},      {"", false, false, 0},    {"  ", true, false, 0},
-      {"abc", false, false, 0},   {"1 000", true, false, 0},   {"inf", false, false, 0}, {"nan", false, false, 0},
-      {"0x10", false, false, 0},  {"1,234,5", true, false, 0}, {"+-1", false, false, 0}, {"--1", false, false, 0},
-      {"1e400", false, false, 0}, {"12a", false, false, 0},    {"\t7\t", true, true, 7}, {"-0,25", true, true, -0.25},
+      {"480", false, true, 480},
+      {" 2.5 ", false, true, 2.5},
+      {"2,5", true, true, 2.5},
+      {"2.5", true, true, 2.5},
+      {"2,5", false, false, 0},
+      {"+5", false, true, 5},
+      {"-5", false, true, -5},
+      {"1e3", false, true, 1000},
+      {".5", false, true, 0.5},
+      {"5.", false, true, 5},
+      {"", false, false, 0},
+      {"  ", true, false, 0},
+      {"abc", false, false, 0},
+      {"1 000", true, true, 1000},
+      {"inf", false, false, 0},
+      {"nan", false, false, 0},
+      {"0x10", false, false, 0},
+      {"1,234,5", true, false, 0},
+      {"+-1", false, false, 0},
+      {"--1", false, false, 0},
+      {"1e400", false, false, 0},
+      {"12a", false, false, 0},
+      {"\t7\t", true, true, 7},
+      {"-0,25", true, true, -0.25},
+      {"11 469", false, true, 11469},
+      {"1\xC2\xA0"
+       "440,5",
+       true, true, 1440.5},
+      {"2\xE2\x80\xAF"
+       "000\xE2\x80\xAF"
+       "000",
+       false, true, 2e6},
+      {"1 44", false, false, 0},
+      {"12 3456", false, false, 0},
+      {"1 000,5", false, false, 0},
+      {" -1 000 ", false, true, -1000},
   };
   for (const N& c : cases) {
     double v = -99;
