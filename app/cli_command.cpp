@@ -73,7 +73,9 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
       if (!known) throw UsageError(label + ": oczekiwano " + Alternatives(o.values) + ", podano '" + text + "'");
       break;
     }
-    case OptionKind::Text: break;
+    case OptionKind::Text:
+      if (text.empty()) throw UsageError(label + ": pusty tekst");
+      break;
   }
   return v;
 }

@@ -30,7 +30,7 @@ enum class OptionKind {
   SetName,      // A or B, in either letter case
   Path,         // a path, not empty, used byte for byte
   Choice,       // one of a list
-  Text,         // any text, used byte for byte (a title)
+  Text,         // a text, not empty, used byte for byte (a title, column names)
 };
 
 struct CliOption {

@@ -201,6 +201,7 @@ TEST_F(Cli, RefusedCommandLines) {
       {{"render", "main", "--out", "x"}, "render: --out: oczekiwano pliku .png lub .svg, podano 'x'"},
       {{"screenshot", "--out", "s.svg"}, "screenshot: --out: oczekiwano pliku .png, podano 's.svg'"},
       {{"batch", "--picture", "t.gif"}, "batch: --picture: oczekiwano pliku .png lub .svg, podano 't.gif'"},
+      {{"batch", "--group", ""}, "batch: --group: pusty tekst"},
       // inputs that a command would not use are refused, not ignored
       {{"render", "sets", "--out", png, "--tz", "5"}, "render: opcja --tz nie dotyczy obrazu sets"},
       {{"render", "sets", "--out", png, "--convert", "ecp"}, "render: opcja --convert nie dotyczy obrazu sets"},
