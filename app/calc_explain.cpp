@@ -41,7 +41,8 @@ std::vector<ExplainStep> ExplainSteps(const Tcalc_model& m) {
     counted = "czas planowany " + Duration(pz - pzpn) + ", strata " + Duration(pzpn);
   }
   if (mode < 0 || mode > 2) counted = "czas planowany 00:00:00, strata 00:00:00";
-  s.push_back({"Przezbrajanie (tryb " + std::to_string(m.in.pzm) + ")", ChangeoverRule(mode), changeover, counted, true});
+  s.push_back(
+      {"Przezbrajanie (tryb " + std::to_string(m.in.pzm) + ")", ChangeoverRule(mode), changeover, counted, true});
 
   // The planned stops that the mode leaves in the reserve, and the losses.
   std::string planned = "Tpp", plannedValues = Duration(pp);
@@ -65,15 +66,15 @@ std::vector<ExplainStep> ExplainSteps(const Tcalc_model& m) {
     s.push_back({"Wykorzystanie", "W = Tw / Td", o.W.SecTXT + " / " + o.D.SecTXT, o.W.ProcentTXT});
   s.push_back({"Jakość", "J = (wykonane - braki) / wykonane",
                "(" + o.J.produktAsStr + " - " + o.J.brakiAsStr + ") / " + o.J.produktAsStr, o.J.ProcentTXT});
-  s.push_back({"OEE", "OEE = D × W × J", o.D.ProcentTXT + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT,
-               o.OEE.AsString});
+  s.push_back(
+      {"OEE", "OEE = D × W × J", o.D.ProcentTXT + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT, o.OEE.AsString});
   s.push_back({"Dostępność całkowita", "Dc = (Tz - (Tpp + Tpz + Tpnp + Taw)) / Tz",
                Duration(o.D.total_sec) + " / " + o.COP.CzasZamowionyAsTxt, o.D.total_procent_txt});
-  s.push_back({"TEEP", "TEEP = Dc × W × J",
-               o.D.total_procent_txt + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT, o.OEE.TotalAsString});
+  s.push_back({"TEEP", "TEEP = Dc × W × J", o.D.total_procent_txt + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT,
+               o.OEE.TotalAsString});
   const std::string failures = std::to_string(o.UR.Awarii);
-  s.push_back({"MTTR (średni czas awarii)", "MTTR = Taw / liczba awarii", Duration(aw) + " / " + failures,
-               o.UR.MTTRStr});
+  s.push_back(
+      {"MTTR (średni czas awarii)", "MTTR = Taw / liczba awarii", Duration(aw) + " / " + failures, o.UR.MTTRStr});
   s.push_back({"MTBF (średni czas pomiędzy awariami)", "MTBF = Tz / liczba awarii",
                o.COP.CzasZamowionyAsTxt + " / " + failures, o.UR.MTBFStr});
   if (o.UR.Awarii == 0) s.back().values = s[s.size() - 2].values = "brak awarii";

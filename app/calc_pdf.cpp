@@ -176,8 +176,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   p.setFont(PageFont(11));
   p.drawText(QRectF(left, 0, width, 13), Qt::AlignRight | Qt::AlignVCenter,
              QString("%1 %2").arg(kProgramName, ProgramVersion()));
-  p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter,
-             o.when.toString("yyyy-MM-dd HH:mm"));
+  p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter, o.when.toString("yyyy-MM-dd HH:mm"));
   w.Skip(28);
   if (!o.title.empty()) w.Skip(w.Paragraph(Q(o.title), left, width, PageFont(15, true)) + 2);
 
@@ -217,8 +216,8 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   w.Heading("Wskaźniki");
   const double figTop = w.y();
   const std::vector<TFigure> figures = OeeFigures(oee);
-  const float shares[] = {oee.COP.Procent, oee.D.Procent, oee.W.Procent, oee.J.Procent, oee.OEE.AsSingle,
-                          oee.OEE.TotalAsSingle};
+  const float shares[] = {oee.COP.Procent, oee.D.Procent,    oee.W.Procent,
+                          oee.J.Procent,   oee.OEE.AsSingle, oee.OEE.TotalAsSingle};
   const double tableW = o.withSets ? width * 0.62 : width * 0.66;
   p.setFont(PageFont(11, true));
   p.drawText(QRectF(left + 3, w.y(), tableW * 0.5, rowH), Qt::AlignLeft | Qt::AlignVCenter, "Wskaźnik");
@@ -320,8 +319,7 @@ QByteArray ReportPdf(const Tcalc_model& m, const ReportOptions& o) {
     pdf.setCreator(QString("%1 %2 (oeecalc)").arg(kProgramName, ProgramVersion()));
     QPainter p;
     if (!p.begin(&pdf)) return {};
-    PaintReport(p, QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()), kReportDpi, m,
-                o);
+    PaintReport(p, QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()), kReportDpi, m, o);
     if (!p.end()) return {};
   }
   return data;

@@ -47,8 +47,8 @@ void PrintReport(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
   if (!AskReportOptions(parent, "Drukuj raport", o)) return;
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
-                                    QPageLayout::Millimeter));
+  printer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14), QPageLayout::Millimeter));
   printer.setDocName(o.title.empty() ? "Raport OEE" : QString::fromStdString(o.title));
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle("Drukuj raport");

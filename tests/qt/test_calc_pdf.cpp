@@ -86,10 +86,11 @@ TEST_F(ReportPdf, TextOfThePageHoldsEveryFigureAsTheJson) {
     ASSERT_EQ(Call(report), 0) << err.str();
     const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
 
-    std::vector<std::string> wanted = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"],  j["W"]["ProcentTXT"],
-                                       j["J"]["ProcentTXT"],   j["OEE"]["AsString"],  j["OEE"]["TotalAsString"],
-                                       j["UR"]["MTTRStr"],     j["UR"]["MTBFStr"],    "Zmiana ranna: linia 3",
-                                       std::string("Revuzoviro ZIR ") + ProgramVersion()};
+    std::vector<std::string> wanted = {j["COP"]["ProcentTXT"],  j["D"]["ProcentTXT"],
+                                       j["W"]["ProcentTXT"],    j["J"]["ProcentTXT"],
+                                       j["OEE"]["AsString"],    j["OEE"]["TotalAsString"],
+                                       j["UR"]["MTTRStr"],      j["UR"]["MTBFStr"],
+                                       "Zmiana ranna: linia 3", std::string("Revuzoviro ZIR ") + ProgramVersion()};
     for (const auto& step : j["explain"]) wanted.push_back(step["result"]);
     const std::string flowing = OneLine(text);
     for (const std::string& w : wanted) EXPECT_NE(flowing.find(w), std::string::npos) << w << "\n" << text;
@@ -135,15 +136,13 @@ TEST_F(ReportPdf, OneA4PageOfVectorsWithEmbeddedFontsAndMetadata) {
 TEST_F(ReportPdf, UnwritableFileLeavesNothingAndAnExistingOneIsReplaced) {
   const std::string missing = tmp / "brak/raport.pdf";
   EXPECT_EQ(Call({"report", "--pdf", missing}), 1);
-  EXPECT_EQ(err.str(), "oeecalc: report: nie można zapisać pliku \"" + missing +
-                           "\": nie ma takiego pliku ani folderu\n");
+  EXPECT_EQ(err.str(),
+            "oeecalc: report: nie można zapisać pliku \"" + missing + "\": nie ma takiego pliku ani folderu\n");
   const std::string folder = tmp / "folder.pdf";
   fs::create_directory(folder);
   EXPECT_EQ(Call({"report", "--pdf", folder}), 1);
   EXPECT_TRUE(fs::is_directory(folder));
-  {
-    std::ofstream(pdf) << "stary raport";
-  }
+  { std::ofstream(pdf) << "stary raport"; }
   ASSERT_EQ(Call({"report", "--pdf", pdf}), 0) << err.str();
   EXPECT_EQ(Read(pdf).substr(0, 5), "%PDF-");
   // nothing else is left in the folder: no temporary file, no partial report
