@@ -52,15 +52,15 @@ const TInputRow kInputRows[] = {
 
 void TForm1::CreateInputs() {
   for (const TInputRow& r : kInputRows) {
-    const CalcInputField& spec = InputField(r.input);
+    const CalcInputField& field = InputField(r.input);
     SpinEditBase* field;
     if (r.decimals == 0) {
       auto* s = new SpinEdit(this);
-      s->setRange(static_cast<int>(spec.min), static_cast<int>(spec.max));
+      s->setRange(static_cast<int>(field.min), static_cast<int>(field.max));
       field = s;
     } else {
       auto* a = new DecimalSpinEdit(this);
-      a->setRange(spec.min, spec.max);
+      a->setRange(field.min, field.max);
       a->setPrecision(r.decimals);
       field = a;
     }

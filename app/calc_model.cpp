@@ -54,10 +54,10 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
 
 bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
   if (std::isnan(v)) return false;
-  const CalcInputField& spec = InputField(f);
+  const CalcInputField& field = InputField(f);
   bool changed;
   if (f == CalcInput::occ) {
-    const double nv = TwoDecimals(std::clamp(v, spec.min, spec.max));
+    const double nv = TwoDecimals(std::clamp(v, field.min, field.max));
     changed = nv != in.occ;
     in.occ = nv;
   } else {
@@ -66,7 +66,7 @@ bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
       // a list index outside the list leaves the list with no selection
       nv = (v >= 0 && v <= 2) ? static_cast<int32_t>(v) : -1;
     } else {
-      nv = static_cast<int32_t>(std::clamp(std::trunc(v), spec.min, spec.max));
+      nv = static_cast<int32_t>(std::clamp(std::trunc(v), field.min, field.max));
     }
     int32_t* field = IntField(in, f);
     changed = nv != *field;
