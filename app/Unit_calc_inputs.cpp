@@ -52,15 +52,15 @@ const TInputRow kInputRows[] = {
 
 void TForm1::CreateInputs() {
   for (const TInputRow& r : kInputRows) {
-    const CalcInputField& field = InputField(r.input);
+    const CalcInputField& range = InputField(r.input);
     SpinEditBase* field;
     if (r.decimals == 0) {
       auto* s = new SpinEdit(this);
-      s->setRange(static_cast<int>(field.min), static_cast<int>(field.max));
+      s->setRange(static_cast<int>(range.min), static_cast<int>(range.max));
       field = s;
     } else {
       auto* a = new DecimalSpinEdit(this);
-      a->setRange(field.min, field.max);
+      a->setRange(range.min, range.max);
       a->setPrecision(r.decimals);
       field = a;
     }
