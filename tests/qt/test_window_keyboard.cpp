@@ -195,6 +195,20 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   EXPECT_EQ(summary->text(QAccessible::Name),
             "suma czasów: 04:40:00     czas nierozliczony ( czas zamówiony - suma ): 03:20:00");
 
+  // the changeover-mode list by its name, its entry as its value
+  QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(form->ComboBox1);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->role(), QAccessible::ComboBox);
+  EXPECT_EQ(mode->text(QAccessible::Name), "Tryb przezbrajania");
+  EXPECT_EQ(mode->text(QAccessible::Value), "nie jest strata");
+  // a field's value and range are the ones it is computed with
+  QAccessibleValueInterface* tz = QAccessible::queryAccessibleInterface(form->SpinEdit_tz)->valueInterface();
+  ASSERT_NE(tz, nullptr);
+  EXPECT_EQ(tz->currentValue().toInt(), 480);
+  EXPECT_EQ(tz->minimumValue().toInt(), form->SpinEdit_tz->minValue());
+  EXPECT_EQ(tz->maximumValue().toInt(), form->SpinEdit_tz->maxValue());
+  EXPECT_GT(tz->maximumValue().toInt(), 480);
+
   const QString main = Accessible(form->Image1, QAccessible::Description);
   for (const char* figure : {"COP (czas operacyjny): 87.50%", "D (dostępność): 90.48%", "W (wykorzystanie): 47.37%",
                              "J (jakość): 99.00%", "OEE: 42.43%", "TEEP: 37.12%", "MTTR (średni czas awarii): 00:05:00",
