@@ -15,12 +15,14 @@
 #include "app/calc_version.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "platform/FixedPalette.h"
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
+#include "platform/NamedComboBox.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxAppHost.h"
 #include "platform/PlxFont.h"
@@ -131,7 +133,7 @@ void TForm1::CreatePresets() {
 }
 
 void TForm1::CreateChangeoverModeList() {
-  ComboBox1 = new QComboBox(this);
+  ComboBox1 = new NamedComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
   ComboBox1->setGeometry(690, 67, 185, 24);
@@ -363,6 +365,8 @@ void TForm1::EditDuration(CalcInput f) {
   // An empty field counts as its minimum; the answer goes into it (and is
   // computed) even when it is that very number.
   const int32_t v = static_cast<SpinEdit*>(FieldOf(f))->Value();
+  // the dialog is named for the field and, opened from the keyboard, shows beside it
+  const DurationDialogField forField(FieldOf(f), durationButtons_[static_cast<size_t>(f)]);
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
   model->SetInput(f, std::nearbyint(s / 60.0));
 }

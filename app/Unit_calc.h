@@ -147,6 +147,7 @@ class TForm1 : public QWidget {
   void ShowError(const QString& message);
 
   std::array<QWidget*, kCalcInputCount> fields_{};
+  std::array<QWidget*, kCalcInputCount> durationButtons_{};  // the "..." of a field, else null
 };
 
 // The window caption.

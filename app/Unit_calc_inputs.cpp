@@ -86,6 +86,7 @@ void TForm1::CreateInputs() {
       b->setGeometry(r.dotsX, r.place.y(), 30, 24);
       b->setColorScheme(GradientButton::ColorScheme::LightBlue);
       b->setAccessibleName(QString("Czas w dniach, godzinach i minutach: ") + QString::fromUtf8(r.caption));
+      durationButtons_[static_cast<size_t>(r.input)] = b;
     }
   }
 }

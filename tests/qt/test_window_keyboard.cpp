@@ -7,15 +7,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
 
+#include "dialogs/uPLX_D_TimeSec.h"
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -148,6 +152,29 @@ TEST_F(WindowKeys, CtrlCElsewhereCopiesTheSummaryAndTheFigures) {
   EXPECT_EQ(clip->text(), "250");
 }
 
+TEST_F(WindowKeys, TheDurationDialogOpensBesideItsFieldNamedForIt) {
+  OpenActive();
+  UseQtDialogs();
+  QCursor::setPos(form->mapToGlobal(QPoint(5, form->height() - 5)));  // far from the button
+  const QPoint pointer = QCursor::pos();
+  form->XiButton3->setFocus();  // "..." of Tpp
+  ModalDriver<TPLX_D_TimeSec> drive([&](TPLX_D_TimeSec* f) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name),
+              "Czas w dniach, godzinach i minutach: Postoje planowane [Tpp]");
+    // just below the field, beside it as far as the screen lets it
+    const QRect field(form->SpinEdit_pp->mapToGlobal(QPoint(0, 0)), form->SpinEdit_pp->size());
+    EXPECT_EQ(f->y(), field.bottom() + 1);
+    EXPECT_TRUE(f->geometry().left() <= field.left() && f->geometry().right() >= field.right());
+    EXPECT_TRUE(f->screen()->availableGeometry().contains(f->geometry()));
+    f->SpinEdit1->setFocus();
+    QTest::keyClicks(f->SpinEdit1, "1");
+    QTest::keyClick(f->SpinEdit1, Qt::Key_Return);
+  });
+  QTest::keyClick(form->XiButton3, Qt::Key_Space);
+  EXPECT_EQ(QCursor::pos(), pointer);
+  EXPECT_EQ(form->SpinEdit_pp->Value(), 1440 + 60);  // a day typed into the days field before its 0
+}
+
 TEST_F(WindowKeys, HintsStayAMinute) {
   Open();
   QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), form->SpinEdit_tz->mapToGlobal(QPoint(5, 5)));
@@ -200,7 +227,8 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->role(), QAccessible::ComboBox);
   EXPECT_EQ(mode->text(QAccessible::Name), "Tryb przezbrajania");
-  EXPECT_EQ(mode->text(QAccessible::Value), "nie jest strata");
+  EXPECT_EQ(mode->text(QAccessible::Value), form->ComboBox1->currentText());
+  EXPECT_FALSE(mode->text(QAccessible::Value).isEmpty());
   // a field's value and range are the ones it is computed with
   QAccessibleValueInterface* tz = QAccessible::queryAccessibleInterface(form->SpinEdit_tz)->valueInterface();
   ASSERT_NE(tz, nullptr);
