@@ -152,5 +152,6 @@ void TForm1::SetTabOrder() {
   }
   chain.push_back(XiButton18);
   chain.push_back(Image1);
+  chain.push_back(StatusPanels[3]);  // the link to the system's page
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }

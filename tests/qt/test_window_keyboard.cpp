@@ -16,11 +16,13 @@
 #include <QToolTip>
 #include <functional>
 
+#include "app/ucalc_info.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/url_recorder.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
       "XiButton3",    "SpinEdit_pz",       "XiButton4",      "ComboBox1",    "SpinEdit_pz_v", "XiButton5",
       "SpinEdit_aw",  "XiButton7",         "SpinEdit_law",   "SpinEdit_pnp", "XiButton6",     "XiButton2",
       "CheckBox1",    "SpinEdit_wykonane", "SpinEdit_braki", "SpinEdit_ecp", "XiButton8",     "XiButton11",
-      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "Image2"};
+      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "StatusPanel4",  "Image2"};
   form->Image2->setFocus();
   QStringList seen;
   for (int i = 0; i < order.size(); ++i) {
@@ -86,7 +88,7 @@ TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
   EXPECT_EQ(seen, order) << seen.join(' ').toStdString();
   form->Image2->setFocus();  // and back, round the end
   QTest::keyClick(form->Image2, Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_EQ(Focused().toStdString(), "Image1");
+  EXPECT_EQ(Focused().toStdString(), "StatusPanel4");
 }
 
 TEST_F(WindowKeys, EnterAndSpacePressTheFocusedButton) {
@@ -173,6 +175,42 @@ TEST_F(WindowKeys, TheDurationDialogOpensBesideItsFieldNamedForIt) {
   QTest::keyClick(form->XiButton3, Qt::Key_Space);
   EXPECT_EQ(QCursor::pos(), pointer);
   EXPECT_EQ(form->SpinEdit_pp->Value(), 1440 + 60);  // a day typed into the days field before its 0
+}
+
+// The status bar's "www" and the about box's two links: reached by Tab,
+// named for a reader, opened by Enter.
+TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
+  OpenActive();
+  UrlRecorder urls;
+  auto* www = static_cast<HtmlLabel*>(form->StatusPanels[3]);
+  form->Image1->setFocus();
+  QTest::keyClick(form->Image1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), www);
+  EXPECT_EQ(www->focusedLink(), kAboutSystemPage);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(www)->text(QAccessible::Description),
+            QString("Odnośnik: ") + kAboutSystemPage);
+  QTest::keyClick(www, Qt::Key_Return);
+  EXPECT_EQ(urls.opened, 1);
+
+  Tcalc_info& info = CalcInfo();
+  QStringList reached;
+  QTimer::singleShot(0, &info, [&] {
+    if (!QTest::qWaitForWindowActive(&info)) ADD_FAILURE() << "the about box is not active";
+    info.XiButton1->setFocus();
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      auto* label = qobject_cast<HtmlLabel*>(QApplication::focusWidget());
+      reached << (label ? label->focusedLink() : QApplication::focusWidget()->objectName());
+      if (label) QTest::keyClick(label, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    info.reject();
+  });
+  form->XiButton17Click();
+  EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "XiButton1"}));
+  EXPECT_EQ(urls.opened, 3);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(info.HTMLabel3)
+                  ->text(QAccessible::Name)
+                  .startsWith("Artykuły o wskaźnikach KPI: "));
 }
 
 TEST_F(WindowKeys, HintsStayAMinute) {
