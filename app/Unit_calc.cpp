@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <cmath>
 #include <vector>
 
@@ -70,6 +72,12 @@ QString WithPictureEnding(const QString& path, const QString& filter) {
 // ---------------------------------------------------------------------------
 
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
+
+QString PictureSaveStart(PictureKind kind) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QDir folder(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
+  return folder.filePath(kind == PictureKind::Main ? "oee.png" : "zestawy.png");
+}
 
 QIcon ProgramIcon() { return QIcon::fromTheme("oeecalc", QIcon(":/oeecalc.svg")); }
 
@@ -300,8 +308,7 @@ void TForm1::Wire() {
     connect(picture, &PictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
   }
   askSavePath = [this](PictureKind k, QString& filter) {
-    QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
-                       "Obraz PNG (*.png);;Grafika SVG (*.svg)");
+    QFileDialog dialog(this, "Zapisz obraz", PictureSaveStart(k), "Obraz PNG (*.png);;Grafika SVG (*.svg)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filter = dialog.selectedNameFilter();
