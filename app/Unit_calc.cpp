@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <cmath>
 #include <vector>
 
@@ -18,12 +20,14 @@
 #include "app/calc_version.h"
 #include "app/ucalc_info.h"
 #include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "platform/FixedPalette.h"
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
+#include "platform/NamedComboBox.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxAppHost.h"
 #include "platform/PlxFont.h"
@@ -71,6 +75,12 @@ QString WithPictureEnding(const QString& path, const QString& filter) {
 // ---------------------------------------------------------------------------
 
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
+
+QString PictureSaveStart(PictureKind kind) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QDir folder(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
+  return folder.filePath(kind == PictureKind::Main ? "oee.png" : "zestawy.png");
+}
 
 QIcon ProgramIcon() { return QIcon::fromTheme("oeecalc", QIcon(":/oeecalc.svg")); }
 
@@ -134,7 +144,7 @@ void TForm1::CreatePresets() {
 }
 
 void TForm1::CreateChangeoverModeList() {
-  ComboBox1 = new QComboBox(this);
+  ComboBox1 = new NamedComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
   ComboBox1->setGeometry(690, 67, 185, 24);
@@ -317,8 +327,7 @@ void TForm1::Wire() {
   };
   connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [report] { report(true); });
   askSavePath = [this](PictureKind k, QString& filter) {
-    QFileDialog dialog(this, "Zapisz obraz", k == PictureKind::Main ? "oee.png" : "zestawy.png",
-                       "Obraz PNG (*.png);;Grafika SVG (*.svg)");
+    QFileDialog dialog(this, "Zapisz obraz", PictureSaveStart(k), "Obraz PNG (*.png);;Grafika SVG (*.svg)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filter = dialog.selectedNameFilter();
@@ -382,6 +391,8 @@ void TForm1::EditDuration(CalcInput f) {
   // An empty field counts as its minimum; the answer goes into it (and is
   // computed) even when it is that very number.
   const int32_t v = static_cast<SpinEdit*>(FieldOf(f))->Value();
+  // the dialog is named for the field and, opened from the keyboard, shows beside it
+  const DurationDialogField forField(FieldOf(f), durationButtons_[static_cast<size_t>(f)]);
   const int32_t s = plx_core().D.DGMToSec("", MulWrap32(v, 60));
   model->SetInput(f, std::nearbyint(s / 60.0));
 }

@@ -147,7 +147,12 @@ class TForm1 : public QWidget {
   void ShowError(const QString& message);
 
   std::array<QWidget*, kCalcInputCount> fields_{};
+  std::array<QWidget*, kCalcInputCount> durationButtons_{};  // the "..." of a field, else null
 };
+
+// Where the save dialog of a picture starts: its file name in the user's
+// pictures folder, or in the home folder when there is none.
+QString PictureSaveStart(PictureKind kind);
 
 // The window caption.
 QString MainCaption();

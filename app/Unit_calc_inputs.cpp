@@ -86,6 +86,7 @@ void TForm1::CreateInputs() {
       b->setGeometry(r.dotsX, r.place.y(), 30, 24);
       b->setColorScheme(GradientButton::ColorScheme::LightBlue);
       b->setAccessibleName(QString("Czas w dniach, godzinach i minutach: ") + QString::fromUtf8(r.caption));
+      durationButtons_[static_cast<size_t>(r.input)] = b;
     }
   }
 }
@@ -151,5 +152,6 @@ void TForm1::SetTabOrder() {
   }
   chain.push_back(XiButton18);
   chain.push_back(Image1);
+  chain.push_back(StatusPanels[3]);  // the link to the system's page
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }

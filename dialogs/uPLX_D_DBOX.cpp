@@ -14,6 +14,19 @@
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 
+QString TPLX_D_DBOX::BoxName(uint8_t styl) {
+  switch (styl) {
+    case 1:
+    case 7: return "Informacja";
+    case 2: return "Uwaga";
+    case 3: return "Ostrzeżenie";
+    case 4: return "Błąd";
+    case 5:
+    case 6: return "Pytanie";
+    default: return "Komunikat";
+  }
+}
+
 TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_DBOX = this;
   resize(271, 147);
@@ -32,6 +45,8 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   HTMLabel1 = new HtmlLabel(this);
   HTMLabel1->move(63, 28);
   HTMLabel1->setFontPixels(12);
+  // the message takes the focus, where a screen reader reads it
+  HTMLabel1->setFocusPolicy(Qt::TabFocus);
 
   Panel1 = new ColorPanel(this);
   // Designed captions; Build replaces them for the styles it knows.
@@ -115,12 +130,16 @@ void TPLX_D_DBOX::Build() {
 
   t.SetHlabel(HTMLabel1, QString::fromStdString(dset.tbody), labelPt);
 
-  const int w = std::max(minW, a + t.HLabelW);
+  // Without a picture the text keeps from the right edge the margin it has
+  // from the left.
+  const int rightMargin = a == 10 ? HTMLabel1->x() : 0;
+  const int w = std::max(minW, a + t.HLabelW + rightMargin);
   const int h = std::max(minH, t.HlabelH + barHeight_ + 30);
   setFixedSize(w, h);
   LayoutBar();
   XiButton_close->move(w - XiButton_close->width() - 10, 0);
 
+  setWindowTitle(BoxName(styl));
   if ((styl >= 1 && styl <= 4) || styl == 7) {
     XiButton1->setText(t.glang(3));
     XiButton2->hide();
@@ -181,6 +200,6 @@ void TPLX_D_DBOX::changeEvent(QEvent* e) {
   SetWidgetColor(this, active ? QColor(Qt::black) : ColorOfTColor(0x0000FF));
   if (active) {
     if (dset.position_mode == 0) DialogTool().mouse_goto(this, 10, 10);
-    DialogTool().fakeEdit(this);
+    HTMLabel1->setFocus(Qt::ActiveWindowFocusReason);
   }
 }

@@ -1,7 +1,8 @@
 // The modal message and question box: a picture and an HTML text chosen by
 // the style in dset, one or two buttons. Tag and resultStr tell how it was
 // closed: first button, Enter or a link give Tag 1 ("OK" or the link's name
-// in upper case), the second button, "X" or Escape Tag 0 ("ANULUJ").
+// in upper case), the second button, "X" or Escape Tag 0 ("ANULUJ"). The
+// box is named by its style and its message takes the focus.
 #pragma once
 
 #include <QDialog>
@@ -35,8 +36,11 @@ class TPLX_D_DBOX : public QDialog {
   GradientButton* XiButton2;
   GradientButton* XiButton_close;
 
-  // Sizes, colours, texts and place of the box from dset.
+  // Sizes, colours, texts, name and place of the box from dset.
   void Build();
+  // The name of a box of this style, its title for screen readers and the
+  // window system.
+  static QString BoxName(uint8_t styl);
   // Button bar height of the last Build.
   int barHeight() const { return barHeight_; }
 

@@ -2,8 +2,12 @@
 
 #include "platform/PlxFont.h"
 
-#include <QEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
 #include <limits>
 
 #include "dialogs/uPLX_D_Tools.h"
@@ -15,7 +19,13 @@
 
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 
+const char* const kDurationDialogName = "Czas w dniach, godzinach i minutach";
+
 namespace {
+
+// The field of DurationDialogField while one lives.
+QPointer<QWidget> g_field;
+QPointer<QWidget> g_opener;
 
 SpinEdit* NewField(QWidget* parent, int x, int maxValue) {
   auto* e = new SpinEdit(parent);
@@ -38,6 +48,16 @@ QLabel* NewUnit(QWidget* parent, int x) {
 }
 
 }  // namespace
+
+DurationDialogField::DurationDialogField(QWidget* field, QWidget* opener) {
+  g_field = field;
+  g_opener = opener;
+}
+
+DurationDialogField::~DurationDialogField() {
+  g_field = nullptr;
+  g_opener = nullptr;
+}
 
 TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   PLX_D_TimeSec = this;
@@ -75,16 +95,13 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   XiButton2->setFaceColor(ColorOfTColor(0xC6C6FF));
   XiButton2->setFont(Arial(19));
 
+  // "wyzeruj" ends the row of the fields: below them it would reach over
+  // the button bar and OK.
   XiButton4 = new GradientButton("wyzeruj", this);
-  XiButton4->setGeometry(17, 105, 65, 17);
+  XiButton4->setGeometry(230, 58, 42, 24);
   XiButton4->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton4->setFocusPolicy(Qt::ClickFocus);
-  // "wyzeruj" reaches over the top edge of OK: OK stays on top there (and
-  // takes the clicks); elsewhere "wyzeruj" lies above the button bar.
-  XiButton4->raise();
-  XiButton4->setFont(Arial(10));  // its caption fits the part that shows
-  const QRect ok(XiButton1->mapTo(this, QPoint(0, 0)), XiButton1->size());
-  XiButton4->setMask(QRegion(XiButton4->rect()).subtracted(ok.translated(-XiButton4->pos())));
+  XiButton4->setFont(Arial(10));
 
   XiButton_close = new GradientButton("X", this);
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);
@@ -106,7 +123,13 @@ TPLX_D_TimeSec::~TPLX_D_TimeSec() {
 void TPLX_D_TimeSec::Build() {
   tdialog_tool& t = DialogTool();
   XiButton_close->move(width() - XiButton_close->width() - 10, XiButton_close->y());
-  t.FormPosition(1, this);
+  const bool fromKeyboard = g_field && g_opener && !g_opener->rect().contains(g_opener->mapFromGlobal(QCursor::pos()));
+  if (fromKeyboard)
+    PlaceBeside(g_field);
+  else
+    t.FormPosition(1, this);
+  const QString fieldName = g_field ? g_field->accessibleName() : QString();
+  setWindowTitle(fieldName.isEmpty() ? QString(kDurationDialogName) : kDurationDialogName + QString(": ") + fieldName);
   if (startsec > 0) {
     int32_t days = 0;
     if (startsec >= 86400) days = startsec / 86400;
@@ -123,6 +146,21 @@ void TPLX_D_TimeSec::Build() {
   Label2->setText(t.glang(66));
   Label3->setText(t.glang(67));
   for (QLabel* l : {Label1, Label2, Label3}) l->adjustSize();
+  // each field by the unit under it
+  SpinEdit1->setAccessibleName(Label1->text());
+  SpinEdit2->setAccessibleName(Label2->text());
+  SpinEdit3->setAccessibleName(Label3->text());
+}
+
+void TPLX_D_TimeSec::PlaceBeside(const QWidget* field) {
+  const QRect f(field->mapToGlobal(QPoint(0, 0)), field->size());
+  const QScreen* s = field->screen() ? field->screen() : QGuiApplication::primaryScreen();
+  const QRect area = s ? s->availableGeometry() : QRect(f.topLeft(), size());
+  QPoint at(f.left(), f.bottom() + 1);
+  if (at.y() + height() > area.bottom() + 1 && f.top() - height() >= area.top()) at.setY(f.top() - height());
+  at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+  at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+  move(at);
 }
 
 int32_t TPLX_D_TimeSec::FieldsTotal() const {
@@ -154,15 +192,16 @@ void TPLX_D_TimeSec::XiButton4Click() {
 
 void TPLX_D_TimeSec::XiButton_closeClick() { reject(); }
 
-void TPLX_D_TimeSec::changeEvent(QEvent* e) {
-  QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) DialogTool().mouse_goto(this, 10, 10);
-}
-
 void TPLX_D_TimeSec::keyPressEvent(QKeyEvent* e) {
-  // The form has no keys of its own: Enter and Escape do not close it.
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+  // Enter that no button took confirms as OK does; Escape cancels.
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     e->accept();
+    XiButton1Click();
+    return;
+  }
+  if (e->key() == Qt::Key_Escape) {
+    e->accept();
+    XiButton2Click();
     return;
   }
   QDialog::keyPressEvent(e);

@@ -39,6 +39,9 @@ class TPLX_D_TimeSec : public QDialog {
 
   // Places the form and fills the fields from startsec and the phrases.
   void Build();
+  // Beside field: below it, or above it where the screen ends below, and
+  // within the screen's available area.
+  void PlaceBeside(const QWidget* field);
   // The total of the fields in seconds, limited to 2147483647.
   int32_t FieldsTotal() const;
 
@@ -48,9 +51,23 @@ class TPLX_D_TimeSec : public QDialog {
   void XiButton_closeClick();
 
  protected:
-  void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The form while a duration dialog is open, else null.
 extern TPLX_D_TimeSec* PLX_D_TimeSec;
+
+// The field that the duration dialogs opened while it lives serve, and the
+// button that opens them. A dialog is named for its purpose and the field's
+// accessible name; opened from the keyboard (the pointer is not on the
+// button) it appears beside the field instead of at the pointer.
+class DurationDialogField {
+ public:
+  DurationDialogField(QWidget* field, QWidget* opener);
+  ~DurationDialogField();
+  DurationDialogField(const DurationDialogField&) = delete;
+  DurationDialogField& operator=(const DurationDialogField&) = delete;
+};
+
+// The name of every duration dialog; a dialog for a field adds ": " and its name.
+extern const char* const kDurationDialogName;

@@ -2,14 +2,18 @@
 
 #include "platform/PlxFont.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -103,6 +107,7 @@ void HtmlLabel::Relayout() {
   int x = 0;
   int y = 0;
   int maxW = 0;
+  bool indented = false;  // the next piece begins at an indent
 
   auto finishLine = [&](const HtmlFont& font) {
     int asc = 0, desc = 0;
@@ -138,6 +143,7 @@ void HtmlLabel::Relayout() {
     q.ascent = fm.ascent();
     q.descent = fm.descent();
     q.p.rect = QRect(x, 0, w, 0);
+    q.p.indented = std::exchange(indented, false);
     x += w;
     line.push_back(q);
   };
@@ -152,6 +158,7 @@ void HtmlLabel::Relayout() {
     q.ascent = s.height();
     q.descent = 0;
     q.p.rect = QRect(x, 0, s.width(), 0);
+    q.p.indented = std::exchange(indented, false);
     x += s.width();
     line.push_back(q);
   };
@@ -160,14 +167,23 @@ void HtmlLabel::Relayout() {
     switch (r.kind) {
       case HtmlRun::Kind::Text: addText(r); break;
       case HtmlRun::Kind::Image: addImage(r); break;
-      case HtmlRun::Kind::Indent: x = r.indent; break;
-      case HtmlRun::Kind::LineEnd: finishLine(r.font); break;
+      case HtmlRun::Kind::Indent:
+        x = r.indent;
+        indented = true;
+        break;
+      case HtmlRun::Kind::LineEnd:
+        finishLine(r.font);
+        indented = false;
+        break;
     }
   }
 
   textW_ = maxW;
   textH_ = y;
   if (autoSizing_) resize(textW_, textH_);
+  if (focusedLink_ >= Links().size()) focusedLink_ = -1;
+  // links are reached by Tab
+  if (focusPolicy() == Qt::NoFocus && !Links().isEmpty()) setFocusPolicy(Qt::TabFocus);
   inLayout_ = false;
   update();
 }
@@ -196,6 +212,77 @@ void HtmlLabel::paintEvent(QPaintEvent*) {
     p.setPen(pc.color);
     p.drawText(QPoint(pc.rect.x(), pc.baseline), pc.text);
   }
+  const QString focused = focusedLink();
+  if (!focused.isEmpty() && hasFocus()) {
+    // a dotted frame round the focused link's pieces
+    p.setPen(QPen(urlColor_, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    for (const auto& pc : pieces_)
+      if (pc.href == focused) p.drawRect(pc.rect.adjusted(0, 0, -1, -1));
+  }
+}
+
+QStringList HtmlLabel::Links() const {
+  QStringList out;
+  for (const auto& pc : pieces_)
+    if (!pc.href.isEmpty() && !out.contains(pc.href)) out << pc.href;
+  return out;
+}
+
+QString HtmlLabel::focusedLink() const {
+  const QStringList links = Links();
+  return focusedLink_ >= 0 && focusedLink_ < links.size() ? links[focusedLink_] : QString();
+}
+
+void HtmlLabel::FocusLink(int index) {
+  focusedLink_ = index;
+  update();
+  if (QAccessible::isActive()) {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);  // the link a reader names
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+void HtmlLabel::OpenLink(const QString& href) {
+  if (linkAction_ == LinkAction::OpenUrl) QDesktopServices::openUrl(QUrl(href));
+  emit anchorClicked(href);
+}
+
+void HtmlLabel::focusInEvent(QFocusEvent* e) {
+  const int count = static_cast<int>(Links().size());
+  if (e->reason() == Qt::TabFocusReason)
+    FocusLink(count > 0 ? 0 : -1);
+  else if (e->reason() == Qt::BacktabFocusReason)
+    FocusLink(count - 1);
+  else
+    update();
+  QWidget::focusInEvent(e);
+}
+
+void HtmlLabel::focusOutEvent(QFocusEvent* e) {
+  update();
+  QWidget::focusOutEvent(e);
+}
+
+bool HtmlLabel::focusNextPrevChild(bool next) {
+  // Tab goes on to the next link of the label before it leaves it
+  const int target = focusedLink_ + (next ? 1 : -1);
+  if (hasFocus() && focusedLink_ >= 0 && target >= 0 && target < Links().size()) {
+    FocusLink(target);
+    return true;
+  }
+  return QWidget::focusNextPrevChild(next);
+}
+
+void HtmlLabel::keyPressEvent(QKeyEvent* e) {
+  const bool opens = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+  const QString link = focusedLink();
+  if (opens && !link.isEmpty() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    e->accept();
+    OpenLink(link);
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void HtmlLabel::mousePressEvent(QMouseEvent* e) {
@@ -216,8 +303,7 @@ void HtmlLabel::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   e->accept();
-  if (linkAction_ == LinkAction::OpenUrl) QDesktopServices::openUrl(QUrl(a));
-  emit anchorClicked(a);
+  OpenLink(a);
 }
 
 void HtmlLabel::mouseMoveEvent(QMouseEvent* e) {

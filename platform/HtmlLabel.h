@@ -9,7 +9,12 @@
 // The label paints no background and, with automatic sizing on (the
 // default), resizes itself to its text whenever the text, font or images
 // change. Mouse presses outside links are left to the parent window. Screen
-// readers see it as a static text holding its text without the mark-up.
+// readers see it as a static text holding its text without the mark-up, in
+// which a text placed by an indent follows ": " ("Tz: czas zamówiony").
+//
+// A label with links is a Tab stop: Tab and Shift+Tab go from link to link
+// (and on to the next control after the last), Enter or Space opens the
+// focused link as a click does; the focused link is framed.
 #pragma once
 
 #include <QColor>
@@ -18,6 +23,7 @@
 #include <QPixmap>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -45,7 +51,8 @@ class HtmlLabel : public QWidget {
     int image = -1;  // index into the image list, -1 for text
     QFont font;
     QColor color;
-    QString href;  // link target, empty outside links
+    QString href;           // link target, empty outside links
+    bool indented = false;  // it begins where an indent put it
   };
 
   explicit HtmlLabel(QWidget* parent = nullptr);
@@ -80,6 +87,11 @@ class HtmlLabel : public QWidget {
   // The cell of the first piece of the link with this target; empty if none.
   QRect AnchorRect(const QString& href) const;
 
+  // The link targets in reading order, each once.
+  QStringList Links() const;
+  // The link the keyboard focus is on, empty if none.
+  QString focusedLink() const;
+
   // Lays the text out at once (normally done on every change).
   void Relayout();
 
@@ -94,8 +106,15 @@ class HtmlLabel : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  void FocusLink(int index);
+  void OpenLink(const QString& href);
+  int focusedLink_ = -1;
   QString html_;
   QColor fontColor_ = Qt::black;
   QColor urlColor_ = Qt::blue;

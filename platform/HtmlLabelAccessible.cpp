@@ -15,6 +15,8 @@ class HtmlLabelAccessible : public QAccessibleWidget {
     const auto* label = static_cast<const HtmlLabel*>(widget());
     if (t == QAccessible::Name && !label->accessibleName().isEmpty()) return label->accessibleName();
     if (t == QAccessible::Name || t == QAccessible::Value) return label->PlainText();
+    // the link the keyboard is on
+    if (t == QAccessible::Description && !label->focusedLink().isEmpty()) return "Odnośnik: " + label->focusedLink();
     return QAccessibleWidget::text(t);
   }
 };
@@ -32,7 +34,10 @@ QString HtmlLabel::PlainText() const {
   int baseline = 0;
   bool first = true;
   for (const Piece& p : pieces()) {
-    if (!first && p.baseline != baseline) out += '\n';
+    const bool newLine = !first && p.baseline != baseline;
+    if (newLine) out += '\n';
+    // a text an indent places apart reads after ": "
+    if (p.indented && !newLine && !first && !out.endsWith(':')) out += p.text.startsWith(' ') ? ":" : ": ";
     first = false;
     baseline = p.baseline;
     out += p.text;

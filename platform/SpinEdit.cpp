@@ -1,5 +1,6 @@
 #include "platform/SpinEdit.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -49,6 +50,11 @@ void SpinEditBase::focusOutEvent(QFocusEvent* e) {
 void SpinEditBase::OnTextEdited(const QString& t) {
   if (t == lastText_) return;
   lastText_ = t;
+  if (QAccessible::isActive()) {
+    // a listening screen reader hears the value the field now reads as
+    QAccessibleValueChangeEvent e(this, property("value"));
+    QAccessible::updateAccessibility(&e);
+  }
   emit changed();
 }
 

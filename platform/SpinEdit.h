@@ -15,6 +15,10 @@
 // (UngroupedNumber). A text they refuse leaves the field as it was and a hint
 // beside the field says what it takes (refused() fires with the hint).
 //
+// Screen readers read both through the value interface of Qt's spin boxes:
+// the value the field reads as, its range and its step (the properties
+// value, minimum, maximum and stepSize), and hear every change of it.
+//
 // DecimalSpinEdit holds a decimal number shown with a fixed number of
 // fractional digits (two by default); the arrows step by increment (0.1)
 // and Page Up/Down by pageIncrement (1.0). A text that is not a number
@@ -69,6 +73,10 @@ class SpinEditBase : public QAbstractSpinBox {
 
 class SpinEdit : public SpinEditBase {
   Q_OBJECT
+  Q_PROPERTY(int value READ Value WRITE setValue)
+  Q_PROPERTY(int minimum READ minValue)
+  Q_PROPERTY(int maximum READ maxValue)
+  Q_PROPERTY(int stepSize READ increment)
 
  public:
   explicit SpinEdit(QWidget* parent = nullptr);
@@ -101,6 +109,10 @@ class SpinEdit : public SpinEditBase {
 
 class DecimalSpinEdit : public SpinEditBase {
   Q_OBJECT
+  Q_PROPERTY(double value READ FloatValue WRITE setFloatValue)
+  Q_PROPERTY(double minimum READ minValue)
+  Q_PROPERTY(double maximum READ maxValue)
+  Q_PROPERTY(double stepSize MEMBER increment)
 
  public:
   explicit DecimalSpinEdit(QWidget* parent = nullptr);

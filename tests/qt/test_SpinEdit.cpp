@@ -12,6 +12,7 @@
 
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/accessibility_listener.h"
 
 namespace {
 
@@ -277,6 +278,52 @@ TEST(SpinEdit, AnEmptiedFieldShowsItsValueWhenLeft) {
   TypeInto(d, "");
   QApplication::sendEvent(&d, &out);
   EXPECT_EQ(d.text(), "0.00");
+}
+
+// What a screen reader reads through the value interface, and hears when
+// the value changes, typed or written by the program.
+TEST(SpinEdit, ScreenReadersReadTheValueRangeAndStepAndHearChanges) {
+  AccessibilityListener reader;
+  SpinEdit whole;
+  whole.setRange(-5, 9999);
+  whole.setIncrement(10);
+  DecimalSpinEdit decimal;
+  decimal.setRange(0.01, 999.99);
+  whole.setValue(480);
+  decimal.setFloatValue(2.5);
+  const struct {
+    QWidget* field;
+    double value, minimum, maximum, step;
+  } cases[] = {{&whole, 480, -5, 9999, 10}, {&decimal, 2.5, 0.01, 999.99, 0.1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field->metaObject()->className());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.field);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::SpinBox);
+    QAccessibleValueInterface* v = a->valueInterface();
+    ASSERT_NE(v, nullptr);
+    EXPECT_DOUBLE_EQ(v->currentValue().toDouble(), c.value);
+    EXPECT_DOUBLE_EQ(v->minimumValue().toDouble(), c.minimum);
+    EXPECT_DOUBLE_EQ(v->maximumValue().toDouble(), c.maximum);
+    EXPECT_DOUBLE_EQ(v->minimumStepSize().toDouble(), c.step);
+  }
+  // the value a text reads as: an emptied field reads as its minimum
+  whole.setText("");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&whole)->valueInterface()->currentValue().toInt(), -5);
+  // a reader that sets the value writes it limited, as the program does
+  QAccessible::queryAccessibleInterface(&whole)->valueInterface()->setCurrentValue(12345);
+  EXPECT_EQ(whole.text(), "9999");
+
+  AccessibilityListener::events().clear();
+  TypeInto(whole, "75");
+  whole.setValue(75);  // no change, no event
+  decimal.setFloatValue(3.25);
+  std::vector<int> heard;
+  for (const auto& e : AccessibilityListener::Of(&whole, QAccessible::ValueChanged)) heard.push_back(e.value.toInt());
+  EXPECT_EQ(heard, (std::vector<int>{-5, 7, 75}));  // "", "7", "75"
+  const auto decimalEvents = AccessibilityListener::Of(&decimal, QAccessible::ValueChanged);
+  ASSERT_EQ(decimalEvents.size(), 1u);
+  EXPECT_DOUBLE_EQ(decimalEvents[0].value.toDouble(), 3.25);
 }
 
 TEST(XiButton, EnterAndSpacePressAFocusedButton) {

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -365,6 +367,18 @@ TEST_F(Window, TheChosenFilterDecidesTheFormatOfANameWithoutEnding) {
     form->SavePicture(PictureKind::Main);
     EXPECT_EQ(ReadFile(c.saved.toStdString()).rfind(c.start, 0), 0u) << c.saved.toStdString();
   }
+}
+
+TEST(PictureSaveStart, ThePicturesFolderOrElseHome) {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  ASSERT_TRUE(QDir(pictures).removeRecursively());
+  EXPECT_EQ(PictureSaveStart(PictureKind::Main), QDir::home().filePath("oee.png"));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  EXPECT_EQ(PictureSaveStart(PictureKind::Main), QDir(pictures).filePath("oee.png"));
+  EXPECT_EQ(PictureSaveStart(PictureKind::Sets), QDir(pictures).filePath("zestawy.png"));
+  EXPECT_TRUE(QDir::isAbsolutePath(PictureSaveStart(PictureKind::Sets)));
+  QDir(pictures).removeRecursively();
 }
 
 }  // namespace

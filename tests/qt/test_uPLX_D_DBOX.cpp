@@ -2,6 +2,8 @@
 // helpers they use.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -143,7 +145,7 @@ TEST_F(Boxes, StopBoxShowsWhiteTextOnRed) {
 TEST_F(Boxes, WidthAndHeightFollowTheLabel) {
   // A label 400 pixels wide: an indent to 400 with nothing after it.
   const QString wide = "<ind x=\"400\">";
-  for (const auto& [styl, big, width] : {std::tuple{1, false, 500}, {7, false, 410}, {5, true, 500}, {7, true, 450}}) {
+  for (const auto& [styl, big, width] : {std::tuple{1, false, 500}, {7, false, 420}, {5, true, 500}, {7, true, 450}}) {
     SCOPED_TRACE(styl);
     TPLX_D_DBOX b;
     b.dset.styl = static_cast<uint8_t>(styl);
@@ -197,18 +199,54 @@ TEST_F(Boxes, NormalYesNoOpensAtTheCursor) {
   EXPECT_FALSE(D().YesNo("Usunąć?", false));
 }
 
-TEST_F(Boxes, ActivationMovesThePointerIntoTheBoxAndFocusesTheFakeEdit) {
+TEST_F(Boxes, ActivationMovesThePointerIntoTheBoxAndFocusesTheMessageForAReader) {
   ModalDriver<TPLX_D_DBOX> drive([](TPLX_D_DBOX* b) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(b));
     EXPECT_EQ(QCursor::pos(), b->pos() + QPoint(10, 10));
-    auto* fake = b->findChild<QLineEdit*>("fakeedit");
-    ASSERT_NE(fake, nullptr);
-    EXPECT_EQ(fake->width(), 0);
-    EXPECT_TRUE(fake->hasFocus());
-    // Enter in the focused edit still closes the box.
-    QTest::keyClick(fake, Qt::Key_Return);
+    EXPECT_TRUE(b->HTMLabel1->hasFocus());
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(b);
+    EXPECT_EQ(box->text(QAccessible::Name), "Uwaga");
+    QAccessibleInterface* message = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    EXPECT_EQ(message->text(QAccessible::Name), "Plik został zapisany.");
+    EXPECT_FALSE(message->rect().isEmpty());
+    // Enter on the focused message still closes the box.
+    QTest::keyClick(b->HTMLabel1, Qt::Key_Return);
   });
-  D().OK_Note("Uwaga");
+  D().OK_Note("Plik został zapisany.");
+}
+
+TEST_F(Boxes, EachStyleNamesItsBox) {
+  const std::pair<int, const char*> names[] = {{1, "Informacja"}, {2, "Uwaga"},   {3, "Ostrzeżenie"}, {4, "Błąd"},
+                                               {5, "Pytanie"},    {6, "Pytanie"}, {7, "Informacja"}};
+  for (const auto& [styl, name] : names) {
+    TPLX_D_DBOX b;
+    b.dset.styl = static_cast<uint8_t>(styl);
+    b.dset.tbody = "x";
+    b.Build();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&b)->text(QAccessible::Name), name) << styl;
+  }
+}
+
+// The legend: each symbol read apart from its description, the longest line
+// kept from the frame, a link reached by Tab and opened by Enter.
+TEST_F(Boxes, TheLegendReadsSymbolsApartKeepsAMarginAndItsLinkTakesTheKeyboard) {
+  ModalDriver<TPLX_D_DBOX> drive([](TPLX_D_DBOX* b) {
+    const QString read = QAccessible::queryAccessibleInterface(b->HTMLabel1)->text(QAccessible::Name);
+    EXPECT_TRUE(read.contains("Tz: czas zamówiony\nTpp: czas postojów planowanych - nie jest stratą"))
+        << read.toStdString();
+    const int right = b->HTMLabel1->x() + b->HTMLabel1->width();
+    EXPECT_GE(b->Shape1->geometry().right() - right, 5);
+    EXPECT_GE(b->width() - right, b->HTMLabel1->x());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    b->XiButton1->setFocus();
+    QTest::keyClick(b->XiButton1, Qt::Key_Tab, Qt::ShiftModifier);  // back to the message
+    EXPECT_EQ(b->HTMLabel1->focusedLink(), "hlp1");
+    QTest::keyClick(b->HTMLabel1, Qt::Key_Return);
+  });
+  D().InfoBox(
+      "<b>Tz</b><ind = \"50\">czas zamówiony<br><b>Tpp</b><ind = \"50\">czas postojów planowanych - nie jest "
+      "stratą <a href=\"hlp1\">więcej</a><br>");
+  EXPECT_EQ(D().return_anchor, "HLP1");
 }
 
 TEST_F(Boxes, TopStripTurnsRedWhileAnotherWindowIsActive) {

@@ -1,6 +1,7 @@
 // The duration dialog through the dialog service with the Qt windows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -86,20 +87,123 @@ TEST_F(DurationDialog, ResetClearsTheFieldsAndKeepsTheDialogOpen) {
             90061);
 }
 
-TEST_F(DurationDialog, OkStaysOnTopWhereResetReachesOverIt) {
-  // "wyzeruj" keeps its place over the top edge of OK; a click there is OK's.
+TEST_F(DurationDialog, EveryControlIsWhollyVisibleAndTheButtonsTakeTheirClicks) {
   EXPECT_EQ(Run(3600,
                 [](TPLX_D_TimeSec* f) {
-                  EXPECT_EQ(f->XiButton4->geometry(), QRect(17, 105, 65, 17));
-                  const QPoint overlap(40, 118);
-                  ASSERT_TRUE(f->XiButton4->geometry().contains(overlap));
-                  EXPECT_EQ(f->childAt(40, 110), f->XiButton4);  // above OK it shows
-                  QWidget* hit = f->childAt(overlap);
-                  ASSERT_EQ(hit, f->XiButton1);
+                  const std::vector<QWidget*> controls = {f->SpinEdit1, f->SpinEdit2,     f->SpinEdit3, f->Label1,
+                                                          f->Label2,    f->Label3,        f->XiButton1, f->XiButton2,
+                                                          f->XiButton4, f->XiButton_close};
+                  auto inForm = [f](QWidget* w) { return QRect(w->mapTo(f, QPoint(0, 0)), w->size()); };
+                  for (QWidget* w : controls) {
+                    SCOPED_TRACE(w->objectName().toStdString() + " " + w->property("text").toString().toStdString());
+                    EXPECT_TRUE(f->rect().contains(inForm(w)));
+                    EXPECT_TRUE(w->mask().isEmpty());
+                    for (QWidget* other : controls)
+                      if (other != w) EXPECT_FALSE(inForm(w).intersects(inForm(other)));
+                    if (auto* b = qobject_cast<GradientButton*>(w)) {
+                      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4);
+                      EXPECT_EQ(f->childAt(inForm(w).center()), w);
+                    }
+                  }
+                  // "wyzeruj" lies on the form, not over the button bar
+                  EXPECT_FALSE(inForm(f->XiButton4).intersects(f->Panel1->geometry()));
                   f->SpinEdit3->setValue(5);
-                  QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(f, overlap));
+                  QTest::mouseClick(f->XiButton4, Qt::LeftButton, {}, QPoint(3, 3));  // its corner
+                  EXPECT_EQ(Shown(f).d + Shown(f).h + Shown(f).m, 0);
+                  f->SpinEdit3->setValue(5);
+                  QTest::mouseClick(f->XiButton1, Qt::LeftButton, {}, QPoint(3, 3));
                 }),
-            3900);
+            300);
+}
+
+TEST_F(DurationDialog, EnterConfirmsAndEscapeCancelsFromAField) {
+  const struct {
+    Qt::Key key;
+    int32_t result;
+  } cases[] = {{Qt::Key_Return, 7200 + 15 * 60}, {Qt::Key_Enter, 7200 + 15 * 60}, {Qt::Key_Escape, 3600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Run(3600,
+                  [&](TPLX_D_TimeSec* f) {
+                    f->SpinEdit2->setFocus();
+                    f->SpinEdit2->setText("");
+                    QTest::keyClicks(f->SpinEdit2, "2");
+                    f->SpinEdit3->setFocus();
+                    f->SpinEdit3->setText("");
+                    QTest::keyClicks(f->SpinEdit3, "15");
+                    QTest::keyClick(f->SpinEdit3, c.key);
+                    EXPECT_FALSE(f->isVisible());
+                  }),
+              c.result);
+  }
+  // a focused button answers Enter itself
+  EXPECT_EQ(Run(3600,
+                [](TPLX_D_TimeSec* f) {
+                  f->SpinEdit3->setValue(30);
+                  f->XiButton2->setFocus();
+                  QTest::keyClick(f->XiButton2, Qt::Key_Return);
+                }),
+            3600);
+}
+
+TEST_F(DurationDialog, ScreenReadersHearTheDialogAndItsFieldsByName) {
+  auto name = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+  Run(90061, [&](TPLX_D_TimeSec* f) {
+    EXPECT_EQ(name(f), "Czas w dniach, godzinach i minutach");
+    EXPECT_EQ(name(f->SpinEdit1), "dni");
+    EXPECT_EQ(name(f->SpinEdit2), "godzin");
+    EXPECT_EQ(name(f->SpinEdit3), "minut");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f->SpinEdit1)->valueInterface()->currentValue().toInt(), 1);
+    ClickCancel(f);
+  });
+  QWidget window;
+  auto* field = new SpinEdit(&window);
+  field->setAccessibleName("Postoje planowane [Tpp]");
+  const DurationDialogField forField(field, nullptr);
+  Run(0, [&](TPLX_D_TimeSec* f) {
+    EXPECT_EQ(name(f), "Czas w dniach, godzinach i minutach: Postoje planowane [Tpp]");
+    ClickCancel(f);
+  });
+}
+
+// Opened from the keyboard the dialog shows beside its field, above it
+// where the screen ends below; from the mouse at the pointer. It never
+// moves the pointer.
+TEST_F(DurationDialog, FromTheKeyboardBesideItsFieldFromTheMouseAtThePointer) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window;
+  window.setGeometry(area);
+  auto* field = new SpinEdit(&window);
+  auto* opener = new GradientButton("...", &window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const DurationDialogField forField(field, opener);
+  const struct {
+    QPoint fieldAt;
+    bool pointerOnOpener;
+    bool above;
+  } cases[] = {{{100, 100}, false, false}, {{100, area.height() - 40}, false, true}, {{100, 100}, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fieldAt.y());
+    field->setGeometry(QRect(c.fieldAt, QSize(77, 24)));
+    opener->setGeometry(c.fieldAt.x() + 80, c.fieldAt.y(), 30, 24);
+    const QPoint pointer = c.pointerOnOpener ? opener->mapToGlobal(QPoint(5, 5)) : QPoint(area.right() - 5, 5);
+    QCursor::setPos(pointer);
+    const QRect f(field->mapToGlobal(QPoint(0, 0)), field->size());
+    Run(0, [&](TPLX_D_TimeSec* d) {
+      if (c.pointerOnOpener)
+        EXPECT_EQ(d->pos(), pointer);
+      else if (c.above)
+        EXPECT_EQ(d->frameGeometry().bottomLeft(), f.topLeft() - QPoint(0, 1));
+      else
+        EXPECT_EQ(d->pos(), f.bottomLeft() + QPoint(0, 1));
+      EXPECT_TRUE(area.contains(d->frameGeometry()));
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      QTest::qWait(20);
+      EXPECT_EQ(QCursor::pos(), pointer);
+      ClickCancel(d);
+    });
+  }
 }
 
 TEST_F(DurationDialog, FieldsAreNotNormalisedAndTotalsStayWithin32Bits) {
@@ -145,10 +249,6 @@ TEST_F(DurationDialog, LayoutTextsAndPlacementAtTheCursor) {
     EXPECT_EQ(f->SpinEdit3->maxValue(), 9999);
     EXPECT_EQ(f->SpinEdit1->geometry(), QRect(17, 56, 65, 28));
     EXPECT_EQ(f->Panel1->geometry(), QRect(2, 108, 277, 53));
-    // Keys do not close the form.
-    QTest::keyClick(f, Qt::Key_Escape);
-    QTest::keyClick(f, Qt::Key_Return);
-    EXPECT_TRUE(f->isVisible());
     ClickCancel(f);
   });
 }

@@ -7,16 +7,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
 
+#include "app/ucalc_info.h"
+#include "dialogs/uPLX_D_TimeSec.h"
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/url_recorder.h"
 
 namespace {
 
@@ -72,7 +78,7 @@ TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
       "XiButton3",    "SpinEdit_pz",       "XiButton4",      "ComboBox1",    "SpinEdit_pz_v", "XiButton5",
       "SpinEdit_aw",  "XiButton7",         "SpinEdit_law",   "SpinEdit_pnp", "XiButton6",     "XiButton2",
       "CheckBox1",    "SpinEdit_wykonane", "SpinEdit_braki", "SpinEdit_ecp", "XiButton8",     "XiButton11",
-      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "Image2"};
+      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "StatusPanel4",  "Image2"};
   form->Image2->setFocus();
   QStringList seen;
   for (int i = 0; i < order.size(); ++i) {
@@ -82,7 +88,7 @@ TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
   EXPECT_EQ(seen, order) << seen.join(' ').toStdString();
   form->Image2->setFocus();  // and back, round the end
   QTest::keyClick(form->Image2, Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_EQ(Focused().toStdString(), "Image1");
+  EXPECT_EQ(Focused().toStdString(), "StatusPanel4");
 }
 
 TEST_F(WindowKeys, EnterAndSpacePressTheFocusedButton) {
@@ -149,6 +155,65 @@ TEST_F(WindowKeys, CtrlCElsewhereCopiesTheSummaryAndTheFigures) {
   EXPECT_EQ(clip->text(), "250");
 }
 
+TEST_F(WindowKeys, TheDurationDialogOpensBesideItsFieldNamedForIt) {
+  OpenActive();
+  UseQtDialogs();
+  QCursor::setPos(form->mapToGlobal(QPoint(5, form->height() - 5)));  // far from the button
+  const QPoint pointer = QCursor::pos();
+  form->XiButton3->setFocus();  // "..." of Tpp
+  ModalDriver<TPLX_D_TimeSec> drive([&](TPLX_D_TimeSec* f) {
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name),
+              "Czas w dniach, godzinach i minutach: Postoje planowane [Tpp]");
+    // just below the field, beside it as far as the screen lets it
+    const QRect field(form->SpinEdit_pp->mapToGlobal(QPoint(0, 0)), form->SpinEdit_pp->size());
+    EXPECT_EQ(f->y(), field.bottom() + 1);
+    EXPECT_TRUE(f->geometry().left() <= field.left() && f->geometry().right() >= field.right());
+    EXPECT_TRUE(f->screen()->availableGeometry().contains(f->geometry()));
+    f->SpinEdit1->setFocus();
+    QTest::keyClicks(f->SpinEdit1, "1");
+    QTest::keyClick(f->SpinEdit1, Qt::Key_Return);
+  });
+  QTest::keyClick(form->XiButton3, Qt::Key_Space);
+  EXPECT_EQ(QCursor::pos(), pointer);
+  EXPECT_EQ(form->SpinEdit_pp->Value(), 1440 + 60);  // a day typed into the days field before its 0
+}
+
+// The status bar's "www" and the about box's two links: reached by Tab,
+// named for a reader, opened by Enter.
+TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
+  OpenActive();
+  UrlRecorder urls;
+  auto* www = static_cast<HtmlLabel*>(form->StatusPanels[3]);
+  form->Image1->setFocus();
+  QTest::keyClick(form->Image1, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), www);
+  EXPECT_EQ(www->focusedLink(), kAboutSystemPage);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(www)->text(QAccessible::Description),
+            QString("Odnośnik: ") + kAboutSystemPage);
+  QTest::keyClick(www, Qt::Key_Return);
+  EXPECT_EQ(urls.opened, 1);
+
+  Tcalc_info& info = CalcInfo();
+  QStringList reached;
+  QTimer::singleShot(0, &info, [&] {
+    if (!QTest::qWaitForWindowActive(&info)) ADD_FAILURE() << "the about box is not active";
+    info.XiButton1->setFocus();
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      auto* label = qobject_cast<HtmlLabel*>(QApplication::focusWidget());
+      reached << (label ? label->focusedLink() : QApplication::focusWidget()->objectName());
+      if (label) QTest::keyClick(label, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    info.reject();
+  });
+  form->XiButton17Click();
+  EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "XiButton1"}));
+  EXPECT_EQ(urls.opened, 3);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(info.HTMLabel3)
+                  ->text(QAccessible::Name)
+                  .startsWith("Artykuły o wskaźnikach KPI: "));
+}
+
 TEST_F(WindowKeys, HintsStayAMinute) {
   Open();
   QHelpEvent hint(QEvent::ToolTip, QPoint(5, 5), form->SpinEdit_tz->mapToGlobal(QPoint(5, 5)));
@@ -195,6 +260,21 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   EXPECT_EQ(summary->role(), QAccessible::StaticText);
   EXPECT_EQ(summary->text(QAccessible::Name),
             "suma czasów: 04:40:00     czas nierozliczony ( czas zamówiony - suma ): 03:20:00");
+
+  // the changeover-mode list by its name, its entry as its value
+  QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(form->ComboBox1);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->role(), QAccessible::ComboBox);
+  EXPECT_EQ(mode->text(QAccessible::Name), "Tryb przezbrajania");
+  EXPECT_EQ(mode->text(QAccessible::Value), form->ComboBox1->currentText());
+  EXPECT_FALSE(mode->text(QAccessible::Value).isEmpty());
+  // a field's value and range are the ones it is computed with
+  QAccessibleValueInterface* tz = QAccessible::queryAccessibleInterface(form->SpinEdit_tz)->valueInterface();
+  ASSERT_NE(tz, nullptr);
+  EXPECT_EQ(tz->currentValue().toInt(), 480);
+  EXPECT_EQ(tz->minimumValue().toInt(), form->SpinEdit_tz->minValue());
+  EXPECT_EQ(tz->maximumValue().toInt(), form->SpinEdit_tz->maxValue());
+  EXPECT_GT(tz->maximumValue().toInt(), 480);
 
   const QString main = Accessible(form->Image1, QAccessible::Description);
   for (const char* figure : {"COP (czas operacyjny): 87.50%", "D (dostępność): 90.48%", "W (wykorzystanie): 47.37%",
