@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -72,7 +73,18 @@ QString WithPictureEnding(const QString& path, const QString& filter) {
 
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
 
-QIcon ProgramIcon() { return QIcon::fromTheme("oeecalc", QIcon(":/oeecalc.svg")); }
+QIcon ProgramIcon() {
+  // built-in PNG sizes read by Qt's own PNG reader: an SVG icon would load the
+  // SVG icon engine at the start, a format found out by its content every
+  // image format plugin
+  QIcon icon;
+  for (int size : {16, 32, 64, 128}) {
+    QImageReader reader(QString(":/oeecalc-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
+  return icon;
+}
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
   setWindowTitle(MainCaption());
