@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -82,7 +83,18 @@ QString PictureSaveStart(PictureKind kind) {
   return folder.filePath(kind == PictureKind::Main ? "oee.png" : "zestawy.png");
 }
 
-QIcon ProgramIcon() { return QIcon::fromTheme("oeecalc", QIcon(":/oeecalc.svg")); }
+QIcon ProgramIcon() {
+  // built-in PNG sizes read by Qt's own PNG reader: an SVG icon would load the
+  // SVG icon engine at the start, a format found out by its content every
+  // image format plugin
+  QIcon icon;
+  for (int size : {16, 32, 64, 128}) {
+    QImageReader reader(QString(":/oeecalc-%1.png").arg(size), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
+  return icon;
+}
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
   setWindowTitle(MainCaption());

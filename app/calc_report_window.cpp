@@ -9,10 +9,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "lib/PlxError.h"
+#include "platform/OnDemandLibrary.h"
+#include "platform/PrintPage.h"
 
 bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o) {
   QDialog dialog(parent);
@@ -46,17 +46,20 @@ void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
 void PrintReport(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
   if (!AskReportOptions(parent, "Drukuj raport", o)) return;
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14), QPageLayout::Millimeter));
-  printer.setDocName(o.title.empty() ? "Raport OEE" : QString::fromStdString(o.title));
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle("Drukuj raport");
-  if (dialog.exec() != QDialog::Accepted) return;
-  QPainter p;
-  if (!p.begin(&printer)) throw PlxError("nie można rozpocząć drukowania");
-  // the painter's origin is the top left of the printable area
-  const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-  PaintReport(p, QRectF(QPointF(0, 0), area.size()), printer.resolution(), m, o);
-  p.end();
+  const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
+                           QPageLayout::Millimeter);
+  const QString docName = o.title.empty() ? "Raport OEE" : QString::fromStdString(o.title);
+  const QString dialogTitle = "Drukuj raport";
+  struct Page {
+    const Tcalc_model& m;
+    const ReportOptions& o;
+  } page{m, o};
+  auto paint = [](QPainter& p, const QRectF& area, int dpi, void* context) {
+    const auto* page = static_cast<const Page*>(context);
+    PaintReport(p, area, dpi, page->m, page->o);
+  };
+  // Qt's print support is loaded only now, with the library that uses it
+  auto* print = OnDemandFunction<decltype(PrintOnePage)>(kPrintLibrary, "PrintOnePage");
+  if (print(parent, &layout, &docName, &dialogTitle, paint, &page) == PrintPageResult::NotStarted)
+    throw PlxError("nie można rozpocząć drukowania");
 }

@@ -1,5 +1,6 @@
 // Program entry: the calculator window, or a command of the command line.
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,21 @@
 #include "app/ucalc_info.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/QtTranslation.h"
+
+namespace {
+
+// With OEECALC_QUIT_AFTER_FIRST_PAINT set, the program ends once the window
+// has painted its first frame: the start measured as a whole process
+// (bench/bench_process_start.cpp).
+class QuitAfterFirstPaint : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, e);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,6 +46,8 @@ int main(int argc, char** argv) {
       TForm1 form;
       CreateCalcInfo();
       FitIntoScreen(&form);  // scrolls where the screen is smaller than the window
+      QuitAfterFirstPaint quitAfterFirstPaint;
+      if (qEnvironmentVariableIsSet("OEECALC_QUIT_AFTER_FIRST_PAINT")) form.installEventFilter(&quitAfterFirstPaint);
       form.show();
       return app.exec();
     } catch (const std::exception& e) {

@@ -1,14 +1,24 @@
 #include "platform/SvgCanvas.h"
 
-QSvgGenerator* TSvgCanvas::Prepare(QSvgGenerator& g, QIODevice* device, int width, int height, const QString& title) {
-  g.setOutputDevice(device);
-  g.setSize(QSize(width, height));
-  g.setViewBox(QRect(0, 0, width, height));
-  g.setResolution(96);
-  if (!title.isEmpty()) g.setTitle(title);
-  return &g;
+#include "platform/OnDemandLibrary.h"
+#include "platform/SvgDevice.h"
+
+namespace {
+
+// The generator from the SVG library; both functions are looked up before
+// one is made, so that a generator is never left without its release.
+std::unique_ptr<QPaintDevice, detail::SvgGeneratorHolder::Close*> OpenGenerator(QIODevice* device, int width,
+                                                                                int height, const QString& title) {
+  auto* close = OnDemandFunction<detail::SvgGeneratorHolder::Close>(kSvgLibrary, "SvgDeviceClose");
+  auto* open = OnDemandFunction<decltype(SvgDeviceOpen)>(kSvgLibrary, "SvgDeviceOpen");
+  return {open(device, width, height, &title), close};
 }
 
+}  // namespace
+
+detail::SvgGeneratorHolder::SvgGeneratorHolder(QIODevice* device, int width, int height, const QString& title)
+    : generator(OpenGenerator(device, width, height, title)) {}
+
 TSvgCanvas::TSvgCanvas(QIODevice* device, int width, int height, const QString& title)
-    : detail::SvgGeneratorHolder(),
-      TQPainterCanvas(Prepare(generator, device, width, height, title), QRect(0, 0, width, height)) {}
+    : detail::SvgGeneratorHolder(device, width, height, title),
+      TQPainterCanvas(generator.get(), QRect(0, 0, width, height)) {}

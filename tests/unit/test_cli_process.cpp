@@ -24,15 +24,23 @@ std::set<std::string> Tree(const std::string& root) {
   return out;
 }
 
-// The program linked into prog/ (copied where a link is not possible), with
-// a home, XDG folders and a temporary-files folder that are empty.
+// The program and the libraries it loads on first use (liboeecalc-*.so beside
+// it) linked into prog/ (copied where a link is not possible), with a home,
+// XDG folders and a temporary-files folder that are empty.
 class Installed : public ::testing::Test {
  protected:
   Installed() {
-    const std::string program = prog + "oeecalc";
-    std::error_code ec;
-    fs::create_hard_link(OEECALC_PROGRAM, program, ec);
-    if (ec) fs::copy_file(OEECALC_PROGRAM, program);
+    std::vector<fs::path> files{OEECALC_PROGRAM};
+    for (const auto& e : fs::directory_iterator(fs::path(OEECALC_PROGRAM).parent_path())) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("liboeecalc-") && name.ends_with(".so")) files.push_back(e.path());
+    }
+    for (const fs::path& file : files) {
+      std::error_code ec;
+      fs::create_hard_link(file, fs::path(prog) / file.filename(), ec);
+      if (ec) fs::copy_file(file, fs::path(prog) / file.filename());
+      installed.insert(file.filename().string());
+    }
     ::chmod(runtime.c_str(), 0700);
   }
   ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
@@ -55,6 +63,7 @@ class Installed : public ::testing::Test {
   const std::string tmpdir = root.Mkdir("tmp");
   const std::string work = root.Mkdir("work");  // the user's own files
   const std::string dataSets = home + ".local/share/orvexsoft/zephan_mes_client_pro/sets.ini";
+  std::set<std::string> installed;  // the names of the files in prog/
 };
 
 TEST_F(Installed, CommandsThatOnlyReadCreateNothing) {
@@ -91,7 +100,7 @@ TEST_F(Installed, AnInstalledProgramKeepsItsSetsInTheUsersDataFolder) {
   ASSERT_EQ(st.status, 0) << st.err;
   EXPECT_EQ(st.out, "Zapisano zestaw A: " + dataSets + "\n");
   EXPECT_TRUE(fs::exists(dataSets));
-  EXPECT_EQ(Tree(prog), std::set<std::string>{"oeecalc"});
+  EXPECT_EQ(Tree(prog), installed);
   // the other commands read the same file
   ::chmod(prog.c_str(), 0555);
   const ProgramRun report = Run({"report", "--set", "A", "--json"});
