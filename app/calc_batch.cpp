@@ -16,6 +16,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
@@ -453,6 +454,7 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout&
   // one group over the whole table when none were asked for
   TSVCountersClass sc;
   TMesOEE oee;
+  std::unordered_map<std::string, size_t> periodIndex, seriesIndex;
   auto one = [&](const std::string& name, const BatchTotal& g, const std::string& series, const std::string& period) {
     g.Compute(sc, oee, false);
     PeriodReportData::Group row;
@@ -462,16 +464,13 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout&
     row.lostMinutes = g.rows() > 0 ? g.LostTime(oee).sum() / 60 : 0;
     row.rows = g.rows();
     d.groups.push_back(row);
-    // the trend: one line per series, one point per period
-    auto p = std::find(t.periods.begin(), t.periods.end(), period);
-    if (p == t.periods.end()) p = t.periods.insert(t.periods.end(), period);
-    (void)p;
-    auto s = std::find_if(t.series.begin(), t.series.end(), [&](const TrendSeries& x) { return x.name == series; });
-    if (s == t.series.end()) {
-      t.series.push_back({series, {}, {}, {}, {}, true});
-      s = t.series.end() - 1;
-    }
-    const size_t at = static_cast<size_t>(std::find(t.periods.begin(), t.periods.end(), period) - t.periods.begin());
+    // the trend: one line per series, one point per period (indexes by
+    // name, as there may be tens of thousands of groups)
+    const size_t at = periodIndex.try_emplace(period, t.periods.size()).first->second;
+    if (at == t.periods.size()) t.periods.push_back(period);
+    const auto [si, added] = seriesIndex.try_emplace(series, t.series.size());
+    if (added) t.series.push_back({series, {}, {}, {}, {}, true});
+    TrendSeries* s = &t.series[si->second];
     for (auto* v : {&s->oee, &s->d, &s->w, &s->j})
       if (v->size() <= at) v->resize(at + 1, -1);
     if (g.rows() > 0) {
@@ -494,10 +493,10 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout&
       }
       if (series.empty()) series = "OEE";
       one(name, g->total, series, byDate ? g->values.back() : std::string("cały okres"));
-      auto st =
-          std::find_if(seriesTotals.begin(), seriesTotals.end(), [&](const auto& x) { return x.first == series; });
-      if (st == seriesTotals.end()) st = seriesTotals.insert(seriesTotals.end(), {series, BatchTotal()});
-      st->second.Merge(g->total);
+      const size_t si = seriesIndex.at(series);
+      if (seriesTotals.size() <= si) seriesTotals.resize(si + 1);
+      seriesTotals[si].first = series;
+      seriesTotals[si].second.Merge(g->total);
     }
   }
   (void)layout;
