@@ -296,6 +296,35 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   failures_ += in.law;
   products_ += in.count;
   scrap_ += in.braki;
+  scrapSeconds_ += static_cast<double>(in.braki) * in.occ / in.kr;
+}
+
+BatchTotal::Losses BatchTotal::LostTime(const TMesOEE& o) const {
+  Losses l;
+  l.changeover = static_cast<double>(lossPart_);
+  l.unplanned = static_cast<double>(slots_[slotPN]);
+  l.breakdowns = static_cast<double>(slots_[slotAW]);
+  l.speed = static_cast<double>(std::max<int64_t>(0, o.D.Sec - o.W.Sec));
+  l.quality = scrapSeconds_;
+  return l;
+}
+
+void BatchTotal::Merge(const BatchTotal& other) {
+  if (other.rows_ == 0) return;
+  if (rows_ == 0)
+    mode_ = other.mode_;
+  else if (other.mode_ != mode_)
+    mixed_ = true;
+  mixed_ = mixed_ || other.mixed_;
+  rows_ += other.rows_;
+  for (size_t i = 0; i < inputs_.size(); ++i) inputs_[i] += other.inputs_[i];
+  for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += other.slots_[i];
+  lossPart_ += other.lossPart_;
+  neither_ += other.neither_;
+  failures_ += other.failures_;
+  products_ += other.products_;
+  scrap_ += other.scrap_;
+  scrapSeconds_ += other.scrapSeconds_;
 }
 
 void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
@@ -528,6 +557,25 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
     p = End(PutSecTcDGM(p, Low32(t)));
   }
   return p;
+}
+
+std::array<std::string, 8> RollupTexts(const TMesOEE& o) {
+  // the pictures of BatchWriter::Results
+  static const FixedPicture oee(TMOEE_WE().oee_format);
+  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), o.COP.Procent}, {&Percent2(), o.D.Procent},
+                                                          {&Percent2(), o.W.Procent},   {&Percent1(), o.J.Procent},
+                                                          {&oee, o.OEE.AsSingle},       {&oee, o.OEE.TotalAsSingle}};
+  std::array<std::string, 8> texts;
+  std::vector<char> storage(std::max<size_t>(oee.maxLength(), 256) + kDurationTextMax);
+  char* const buf = storage.data();
+  size_t k = 0;
+  for (const auto& [picture, value] : shares) {
+    char* p = picture->Put(buf, value);
+    if (p > buf && p[-1] == '%') --p;
+    texts[k++].assign(buf, p);
+  }
+  for (int64_t t : {o.UR.MTTR, o.UR.MTBF}) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
+  return texts;
 }
 
 void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) const {

@@ -102,6 +102,18 @@ class BatchTotal {
   int64_t sum(CalcInput f) const { return inputs_[static_cast<size_t>(f)]; }
   int32_t mode() const { return mixed_ ? -2 : mode_; }
 
+  // The lost time of the roll-up by cause, in seconds, o computed on it:
+  // the changeover its rows' modes count as a loss, the unplanned stops, the
+  // breakdowns, the speed loss (available time less the time used) and the
+  // quality loss (the scrap at each row's cycle time per piece).
+  struct Losses {
+    double changeover = 0, unplanned = 0, breakdowns = 0, speed = 0, quality = 0;
+    double sum() const { return changeover + unplanned + breakdowns + speed + quality; }
+  };
+  Losses LostTime(const TMesOEE& o) const;
+  // Adds the rows of another roll-up, as if they had been added here.
+  void Merge(const BatchTotal& other);
+
  private:
   int64_t rows_ = 0;
   std::array<int64_t, kCalcInputCount> inputs_{};
@@ -111,6 +123,7 @@ class BatchTotal {
   int64_t failures_ = 0;
   double products_ = 0;
   double scrap_ = 0;
+  double scrapSeconds_ = 0;  // the scrap at the rows' cycle times per piece
   int32_t mode_ = 0;
   bool mixed_ = false;
 };
@@ -149,6 +162,7 @@ class BatchGroups {
   std::vector<const Group*> Ordered(bool sorted) const;
   const std::vector<size_t>& columns() const { return columns_; }
   int date() const { return date_; }
+  BatchPeriod period() const { return period_; }
   bool empty() const { return groups_.empty(); }
 
  private:
@@ -265,5 +279,9 @@ class BatchWriter {
 // The cycle time as report --json prints it ("2.0", "2.35"), at p with room
 // for 24 bytes.
 char* PutCycleTime(char* p, double occ);
+// The figures of a roll-up as the batch writes them, in the order of the
+// result columns: COP D W J OEE TEEP (shares without "%") MTTR MTBF.
+std::array<std::string, 8> RollupTexts(const TMesOEE& o);
+
 // Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
 std::string RowsText(int64_t n);

@@ -16,10 +16,12 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <unordered_map>
 
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
 #include "app/cli_output.h"
+#include "app/period_data.h"
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
@@ -418,6 +420,121 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
   return std::make_unique<BatchGroups>(std::move(columns), date, o.period);
 }
 
+// The period report's data from the roll-ups; model->oee holds the TOTAL.
+// Each group is computed again here, so that the rows written before stay
+// as they were.
+void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout& layout, const BatchTotal& total,
+                  const BatchGroups* groups, Tcalc_model& model) {
+  d.rows = total.rows();
+  d.total = &model.oee;
+  d.totalTexts = RollupTexts(model.oee);
+  const BatchTotal::Losses l = total.LostTime(model.oee);
+  d.losses = {{"Przezbrajanie", l.changeover / 60},
+              {"Postoje nieplanowane", l.unplanned / 60},
+              {"Awarie", l.breakdowns / 60},
+              {"Straty prędkości", l.speed / 60},
+              {"Braki", l.quality / 60}};
+  const TMOEE_WE& we = model.oee.dwe;
+  TrendData& t = d.trend;
+  t.low = we.oee_p_min;
+  t.high = we.oee_p_opt;
+  t.lowColor = we.oee_color_min;
+  t.midColor = we.oee_color_midle;
+  t.highColor = we.oee_color_opt;
+
+  std::string grouping;
+  if (!o.group.empty()) grouping = "grupy: " + o.group;
+  if (o.period != BatchPeriod::None) {
+    static const char* const kPeriods[] = {"", "dzień", "tydzień", "miesiąc", "rok"};
+    grouping += (grouping.empty() ? "" : "; ") + std::string("okres: ") + kPeriods[static_cast<int>(o.period)] + " (" +
+                o.date + ")";
+  }
+  d.grouping = grouping.empty() ? "cała tabela jako jedna grupa" : grouping;
+
+  // one group over the whole table when none were asked for
+  TSVCountersClass sc;
+  TMesOEE oee;
+  std::unordered_map<std::string, size_t> periodIndex, seriesIndex;
+  auto one = [&](const std::string& name, const BatchTotal& g, const std::string& series, const std::string& period) {
+    g.Compute(sc, oee, false);
+    PeriodReportData::Group row;
+    row.name = name;
+    row.texts = RollupTexts(oee);
+    row.oee = oee.OEE.AsSingle;
+    row.lostMinutes = g.rows() > 0 ? g.LostTime(oee).sum() / 60 : 0;
+    row.rows = g.rows();
+    d.groups.push_back(row);
+    // the trend: one line per series, one point per period (indexes by
+    // name, as there may be tens of thousands of groups)
+    const size_t at = periodIndex.try_emplace(period, t.periods.size()).first->second;
+    if (at == t.periods.size()) t.periods.push_back(period);
+    const auto [si, added] = seriesIndex.try_emplace(series, t.series.size());
+    if (added) t.series.push_back({series, {}, {}, {}, {}, true});
+    TrendSeries* s = &t.series[si->second];
+    for (auto* v : {&s->oee, &s->d, &s->w, &s->j})
+      if (v->size() <= at) v->resize(at + 1, -1);
+    if (g.rows() > 0) {
+      s->oee[at] = oee.OEE.AsSingle;
+      s->d[at] = oee.D.Procent;
+      s->w[at] = oee.W.Procent;
+      s->j[at] = oee.J.Procent;
+    }
+  };
+  std::vector<std::pair<std::string, BatchTotal>> seriesTotals;
+  if (!groups) {
+    one("TOTAL", total, "OEE", "cały okres");
+  } else {
+    const bool byDate = groups->date() >= 0;
+    for (const BatchGroups::Group* g : groups->Ordered(true)) {
+      std::string name, series;
+      for (size_t k = 0; k < g->values.size(); ++k) {
+        name += (k ? ", " : "") + g->values[k];
+        if (!byDate || k + 1 < g->values.size()) series += (series.empty() ? "" : ", ") + g->values[k];
+      }
+      if (series.empty()) series = "OEE";
+      one(name, g->total, series, byDate ? g->values.back() : std::string("cały okres"));
+      const size_t si = seriesIndex.at(series);
+      if (seriesTotals.size() <= si) seriesTotals.resize(si + 1);
+      seriesTotals[si].first = series;
+      seriesTotals[si].second.Merge(g->total);
+    }
+  }
+  (void)layout;
+  // the periods in time order: their labels sort so
+  std::vector<size_t> order(t.periods.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return t.periods[a] < t.periods[b]; });
+  auto reorder = [&](std::vector<float>& v) {
+    v.resize(order.size(), -1);
+    std::vector<float> out(order.size());
+    for (size_t i = 0; i < order.size(); ++i) out[i] = v[order[i]];
+    v = std::move(out);
+  };
+  for (TrendSeries& s : t.series)
+    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) reorder(*v);
+  std::vector<std::string> periods(order.size());
+  for (size_t i = 0; i < order.size(); ++i) periods[i] = t.periods[order[i]];
+  t.periods = std::move(periods);
+  // with many lines only the best and the worst by their own roll-up named
+  if (t.series.size() > kTrendMaxNamed) {
+    std::vector<std::pair<float, size_t>> byOee;
+    for (size_t i = 0; i < seriesTotals.size(); ++i) {
+      seriesTotals[i].second.Compute(sc, oee, false);
+      byOee.emplace_back(oee.OEE.AsSingle, i);
+    }
+    std::sort(byOee.begin(), byOee.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (TrendSeries& s : t.series) s.named = false;
+    for (size_t k = 0; k < byOee.size(); ++k)
+      if (k < kTrendNamedEach || k + kTrendNamedEach >= byOee.size()) {
+        const std::string& name = seriesTotals[byOee[k].second].first;
+        for (TrendSeries& s : t.series)
+          if (s.name == name) s.named = true;
+      }
+  }
+  std::stable_sort(d.groups.begin(), d.groups.end(),
+                   [](const PeriodReportData::Group& a, const PeriodReportData::Group& b) { return a.oee > b.oee; });
+}
+
 }  // namespace
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
@@ -441,13 +558,21 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   for (const std::string& note : headerNotes)
     err << "oeecalc: batch: " << ShownText(input.name()) << ": " << note << "\n";
 
-  Output output(o.out, out);
+  // no --out with --report: the rows go nowhere and are not made
+  const bool discard = o.out.empty();
+  struct NullBuffer : std::streambuf {
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  } nullBuffer;
+  std::ostream nowhere(&nullBuffer);
+  Output output(discard ? std::string("-") : o.out, discard ? nowhere : out);
   output.Open(input);
   const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
   TextBuffer text;
   writer.Header(text);
 
-  const bool wantTotal = o.total || !o.picture.empty();
+  const bool wantReport = !o.report.empty() || !o.trend.empty() || !o.pareto.empty();
+  const bool wantTotal = o.total || !o.picture.empty() || wantReport;
   BatchTotal total;
   std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
   const bool streaming = input.streaming();
@@ -461,7 +586,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
-    if (!o.onlyGroups) writer.Rows(text, b);
+    if (!o.onlyGroups && !discard) writer.Rows(text, b);
     for (const std::string& note : b.notes)
       if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
     rows += b.rows.size();
@@ -541,6 +666,13 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     if (!painters.render) throw PlxError("--picture: rysowanie niedostępne w tej wersji");
     painters.render(*model, CliPicture::Main, o.picture);
   }
+  if (wantReport) {
+    if (!painters.period) throw PlxError("--report: rysowanie niedostępne w tej wersji");
+    PeriodReportData data;
+    data.source = ShownText(input.name());
+    GatherReport(data, o, layout, total, groups.get(), *model);
+    painters.period(data, {o.report, o.trend, o.pareto});
+  }
   return badRows > 0 ? 1 : 0;
 }
 
@@ -575,6 +707,11 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
     throw UsageError("--only-groups: potrzebne --group, --period albo --total");
   if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
+  if (const CliValue* v = a.Last("report")) o.report = v->text;
+  if (const CliValue* v = a.Last("trend")) o.trend = v->text;
+  if (const CliValue* v = a.Last("pareto")) o.pareto = v->text;
+  // the report instead of the rows, unless --out asks for them too
+  if (!o.report.empty() && !a.Has("out")) o.out.clear();
   o.setsFile = c.setsFile;
   return RunBatchWith(o, c.in, c.out, c.err, c.painters);
 }
@@ -624,6 +761,13 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"values", "input"},
        {},
        "kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia"},
+      {"report",
+       OptionKind::Path,
+       {".pdf"},
+       {},
+       "raport okresu PDF: kaskada TOTAL, Pareto strat, trend OEE, grupy (wiersze tylko z --out)"},
+      {"trend", OptionKind::Path, {png, svg}, {}, "trend OEE w okresach jako obraz (PNG lub SVG)"},
+      {"pareto", OptionKind::Path, {png, svg}, {}, "Pareto strat czasu okresu jako obraz (PNG lub SVG)"},
   };
   c.summary = "oblicza każdy wiersz tabeli zmian (CSV)";
   c.help =
@@ -638,7 +782,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  (same separatory) jest pomijany.\n"
       "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
       "Błędny wiersz trafia do wyniku z opisem każdego błędu w kolumnie status; kod wyjścia 1.\n";
-  c.paints = [](const CliArgs& a) { return a.Has("picture"); };
+  c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
   return c;
 }

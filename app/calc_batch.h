@@ -26,6 +26,9 @@ struct BatchOptions {
   std::string date;  // the carried column of the dates for period
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
+  std::string report;  // the period report as PDF
+  std::string trend;   // its trend picture, PNG or SVG
+  std::string pareto;  // its loss Pareto, PNG or SVG
   bool help = false;
 };
 

@@ -28,12 +28,7 @@ const QColor kHeading(0x00, 0x33, 0x66);
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QFont PageFont(int pixels, bool bold = false) {
-  QFont f("Liberation Sans");
-  f.setPixelSize(pixels);
-  f.setBold(bold);
-  return f;
-}
+QFont PageFont(int pixels, bool bold = false) { return ReportFont(pixels, bold); }
 
 // An input of the case as the report lists it: its label, value and unit.
 struct InputRow {
@@ -99,19 +94,7 @@ std::vector<std::pair<QString, QString>> SymbolLegend() {
 // (x, y) scaled to width.
 template <class Draw>
 double DrawPicture(QPainter& p, double x, double y, double width, int w, int h, Draw draw) {
-  QPicture picture;
-  {
-    TQPainterCanvas cv(&picture, QRect(0, 0, w, h));
-    draw(cv);
-  }
-  const double s = width / w;
-  p.save();
-  p.translate(x, y);
-  p.scale(s, s);
-  p.setClipRect(QRect(0, 0, w, h));
-  p.drawPicture(0, 0, picture);
-  p.restore();
-  return h * s;
+  return DrawCanvasPicture(p, x, y, width, w, h, draw);
 }
 
 class PageWriter {
@@ -121,17 +104,7 @@ class PageWriter {
   double y() const { return y_; }
   void Skip(double dy) { y_ += dy; }
 
-  void Heading(const QString& text) {
-    y_ += 6;
-    p_.setFont(PageFont(14, true));
-    p_.setPen(kHeading);
-    p_.drawText(QRectF(area_.left(), y_, area_.width(), 18), Qt::AlignLeft | Qt::AlignVCenter, text);
-    y_ += 18;
-    p_.setPen(QPen(kRule, 0.7));
-    p_.drawLine(QPointF(area_.left(), y_), QPointF(area_.right(), y_));
-    y_ += 4;
-    p_.setPen(Qt::black);
-  }
+  void Heading(const QString& text) { ReportHeading(p_, area_, y_, text); }
 
   // Text wrapped to the width from x; returns its height.
   double Paragraph(const QString& text, double x, double width, const QFont& font, double top = -1) {
@@ -156,6 +129,68 @@ void Swatch(QPainter& p, const QRectF& r, TColor c) {
 }
 
 }  // namespace
+
+QFont ReportFont(int pixels, bool bold) {
+  QFont f("Liberation Sans");
+  f.setPixelSize(pixels);
+  f.setBold(bold);
+  return f;
+}
+
+QString ReportProgram() { return QString("%1 %2").arg(kProgramName, ProgramVersion()); }
+
+double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
+                         const std::function<void(TCanvas&)>& draw) {
+  QPicture picture;
+  {
+    TQPainterCanvas cv(&picture, QRect(0, 0, w, h));
+    draw(cv);
+  }
+  const double s = width / w;
+  p.save();
+  p.translate(x, y);
+  p.scale(s, s);
+  p.setClipRect(QRect(0, 0, w, h));
+  p.drawPicture(0, 0, picture);
+  p.restore();
+  return h * s;
+}
+
+void ReportHeading(QPainter& p, const QRectF& area, double& y, const QString& text) {
+  y += 6;
+  p.setFont(ReportFont(14, true));
+  p.setPen(kHeading);
+  p.drawText(QRectF(area.left(), y, area.width(), 18), Qt::AlignLeft | Qt::AlignVCenter, text);
+  y += 18;
+  p.setPen(QPen(kRule, 0.7));
+  p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+  y += 4;
+  p.setPen(Qt::black);
+}
+
+QByteArray ReportPdfPages(const QString& title, int pages,
+                          const std::function<void(QPainter&, const QRectF&, int page)>& paint) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(static_cast<int>(kReportDpi));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+    pdf.setTitle(title);
+    pdf.setCreator(ReportProgram() + " (oeecalc)");
+    QPainter p;
+    if (!p.begin(&pdf)) return {};
+    const QRectF rect(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size());
+    for (int page = 0; page < pages; ++page) {
+      if (page > 0 && !pdf.newPage()) return {};
+      paint(p, rect, page);
+    }
+    if (!p.end()) return {};
+  }
+  return data;
+}
 
 void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_model& m, const ReportOptions& o) {
   const double s = dpi / kReportDpi;
@@ -307,22 +342,8 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
 }
 
 QByteArray ReportPdf(const Tcalc_model& m, const ReportOptions& o) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(static_cast<int>(kReportDpi));
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
-    pdf.setTitle(o.title.empty() ? QString("Raport OEE") : Q(o.title));
-    pdf.setCreator(QString("%1 %2 (oeecalc)").arg(kProgramName, ProgramVersion()));
-    QPainter p;
-    if (!p.begin(&pdf)) return {};
-    PaintReport(p, QRectF(QPointF(0, 0), pdf.pageLayout().paintRectPixels(pdf.resolution()).size()), kReportDpi, m, o);
-    if (!p.end()) return {};
-  }
-  return data;
+  return ReportPdfPages(o.title.empty() ? QString("Raport OEE") : Q(o.title), 1,
+                        [&](QPainter& p, const QRectF& rect, int) { PaintReport(p, rect, kReportDpi, m, o); });
 }
 
 void WriteReportPdf(const Tcalc_model& m, const ReportOptions& o, const std::string& path) {

@@ -10,9 +10,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QPainter>
+#include <functional>
 #include <string>
 
 #include "app/calc_model.h"
+#include "graphics/uPLXG_CVHelper.h"
 
 struct ReportOptions {
   std::string title;      // shown under the heading and as the PDF's title; may be empty
@@ -34,3 +36,20 @@ QByteArray ReportPdf(const Tcalc_model& m, const ReportOptions& o);
 // was there stays as it was when the new one cannot be written, and nothing
 // is left behind. Throws PlxError naming the file and the reason.
 void WriteReportPdf(const Tcalc_model& m, const ReportOptions& o, const std::string& path);
+
+// What the reports' pages share.
+// The page font, Liberation Sans of the given pixel size.
+QFont ReportFont(int pixels, bool bold = false);
+// The program's name and version as the page heading shows them.
+QString ReportProgram();
+// A picture of the canvas interface (w x h) recorded as vector painting,
+// placed at (x, y) scaled to width; returns its height on the page.
+double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
+                         const std::function<void(TCanvas&)>& draw);
+// A section heading with its rule at y across area; y moves below it.
+void ReportHeading(QPainter& p, const QRectF& area, double& y, const QString& text);
+// An A4 portrait document of pages painted by paint (page index from 0,
+// the painter's rectangle in pixels of kReportDpi), title and creator set;
+// empty when it cannot be made.
+QByteArray ReportPdfPages(const QString& title, int pages,
+                          const std::function<void(QPainter&, const QRectF&, int page)>& paint);

@@ -15,6 +15,8 @@
 #include "lib/PlxError.h"
 
 class Tcalc_model;
+struct PeriodReportData;
+struct PeriodOutputs;
 
 // A command line that is refused: nothing is computed or written, exit
 // status 2. what() names the option or argument and says what is wrong.
@@ -73,6 +75,8 @@ struct CliPainters {
   // The one-page PDF report of the computed case (title may be empty; with
   // sets also the comparison of the stored sets, which the caller computed).
   std::function<void(const Tcalc_model&, const std::string& title, bool withSets, const std::string& out)> pdf;
+  // The period report of "batch" and its Pareto and trend pictures.
+  std::function<void(const PeriodReportData&, const PeriodOutputs&)> period;
 };
 
 // What a command runs with.

@@ -5,6 +5,7 @@
 #include "app/Unit_calc.h"
 #include "app/calc_export.h"
 #include "app/calc_pdf.h"
+#include "app/period_report.h"
 #include "app/ucalc_info.h"
 
 CliPainters PictureCommands() {
@@ -26,5 +27,6 @@ CliPainters PictureCommands() {
     o.withSets = withSets;
     WriteReportPdf(m, o, out);
   };
+  p.period = [](const PeriodReportData& data, const PeriodOutputs& out) { WritePeriodOutputs(data, out); };
   return p;
 }

@@ -2,7 +2,7 @@
 // parse, compute, format, write to a file), on one thread and on two; the
 // same on one thread with roll-ups per machine and ISO week (--group maszyna
 // --period week --date data), to compare with the plain run of the same
-// binary; the peak resident memory of each run, and while 10 M rows stream
+// binary, and with the period report besides; the peak resident memory of each run, and while 10 M rows stream
 // through.
 //
 // The table comes from scripts/make-shifts.sh, made once into the temporary
@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/calc_batch.h"
+#include "app/cli_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -57,12 +58,13 @@ long PeakRssKb();
 // Runs the options state.iterations() times; the peak resident memory of the
 // runs as a counter.
 void RunBatch(benchmark::State& state, BatchOptions o) {
+  static const CliPainters painters = PictureCommands();
   o.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
   std::istringstream in;
   std::ostringstream out, err;
   std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is resident now
   for (auto _ : state) {
-    if (RunBatchWith(o, in, out, err, {}) != 0) state.SkipWithError(err.str().c_str());
+    if (RunBatchWith(o, in, out, err, painters) != 0) state.SkipWithError(err.str().c_str());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.counters["rss_peak_MB"] = static_cast<double>(PeakRssKb()) / 1024;
@@ -81,6 +83,21 @@ void BM_BatchGroupedByMachineAndWeek(benchmark::State& state) {
   RunBatch(state, o);
 }
 BENCHMARK(BM_BatchGroupedByMachineAndWeek)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the period report besides the rows (--report, the PDF of two
+// pages with the Pareto and the trend of 40 machines over about 1,200
+// weeks): compare its time with BM_BatchGroupedByMachineAndWeek of the same
+// run; the goal is at most 10 % more.
+void BM_BatchGroupedWithReport(benchmark::State& state) {
+  BatchOptions o = Options(1);
+  o.group = "maszyna";
+  o.period = BatchPeriod::Week;
+  o.date = "data";
+  o.report = (fs::temp_directory_path() / "bench_batch_report.pdf").string();
+  RunBatch(state, o);
+  fs::remove(o.report);
+}
+BENCHMARK(BM_BatchGroupedWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The table's rows again and again: header once, then the data rows `times`
 // times, read from the file piece by piece.

@@ -1,0 +1,36 @@
+// What a period report of "oeecalc batch" shows, gathered from the roll-ups
+// of the table of shifts: the TOTAL with its figures, the lost time by
+// cause, the groups with their figures and the trend per period. The texts
+// of the figures are the ones the batch writes in its TOTAL and group rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/period_pictures.h"
+#include "mes/uMES_OEE.h"
+
+struct PeriodReportData {
+  std::string source;                     // the input's name
+  std::string grouping;                   // how the groups are made, for the page's heading
+  int64_t rows = 0;                       // the rows the TOTAL covers
+  const TMesOEE* total = nullptr;         // the TOTAL, computed with its texts
+  std::array<std::string, 8> totalTexts;  // COP D W J OEE TEEP MTTR MTBF as the TOTAL row writes them
+  std::vector<LossCause> losses;          // the period's lost minutes by cause
+  struct Group {
+    std::string name;  // its values, period last
+    std::array<std::string, 8> texts;
+    float oee = 0;
+    double lostMinutes = 0;
+    int64_t rows = 0;
+  };
+  std::vector<Group> groups;  // best OEE first
+  TrendData trend;
+};
+
+// Where the report and its pictures go; an empty path: not asked for.
+struct PeriodOutputs {
+  std::string pdf, trend, pareto;
+};

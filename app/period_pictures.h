@@ -1,0 +1,79 @@
+// The pictures of a period report, painted on the canvas interface: the loss
+// Pareto (the lost minutes of the period by cause, bars sorted by size with
+// the cumulative percentage line) and the OEE trend (OEE per period with D,
+// W and J as thinner lines, the classification bands behind them). Their
+// geometry comes from the figures alone, so that tests can check it on the
+// recorded canvas calls. Each painting starts by clearing the whole picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/uPLXG_CVHelper.h"
+
+constexpr int kParetoWidth = 720;
+constexpr int kParetoHeight = 300;
+constexpr int kTrendWidth = 720;
+constexpr int kTrendHeight = 330;
+
+// One cause of lost time and its minutes in the period.
+struct LossCause {
+  std::string name;
+  double minutes = 0;
+};
+
+// Minutes as the report prints them: one decimal, a decimal comma ("12,5").
+std::string MinutesText(double minutes);
+
+// Where the Pareto's parts go: the causes sorted by minutes (largest first,
+// ties in their given order), a bar per cause, the cumulative share at each
+// bar's centre. The left axis runs from 0 to the sum of the minutes, the
+// right one from 0 to 100 %, so that the line ends at the top.
+struct ParetoGeometry {
+  TRect plot;  // the area of the bars, Right and Bottom exclusive
+  struct Bar {
+    LossCause cause;
+    TRect rect;             // the bar; empty (Top == Bottom) for no minutes
+    double cumulative = 0;  // percent of all the minutes, this bar included
+    TPoint point;           // the line's point above the bar's centre
+  };
+  std::vector<Bar> bars;
+  double total = 0;
+};
+ParetoGeometry ParetoLayout(const std::vector<LossCause>& causes);
+void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes);
+
+// One line of the trend: a group (or the whole table) with its figures per
+// period, in percent; a negative value where it has no rows in a period.
+struct TrendSeries {
+  std::string name;
+  std::vector<float> oee, d, w, j;
+  bool named = true;  // drawn in a colour with its name; else thin grey, unnamed
+};
+
+struct TrendData {
+  std::vector<std::string> periods;  // the labels of the time axis, in time order
+  std::vector<TrendSeries> series;
+  bool withDWJ = true;  // D, W and J as thinner lines (of a single line's group only)
+  // the classification: below low, from low to high, above high
+  int32_t low = 40, high = 60;
+  TColor lowColor = 0x0000FF, midColor = 0x00FFFF, highColor = 0x00FF00;
+};
+
+// At most this many lines get a colour and a name; with more groups the best
+// and the worst kTrendNamedEach of them by OEE are named, the others grey.
+constexpr size_t kTrendMaxNamed = 8;
+constexpr size_t kTrendNamedEach = 3;
+
+struct TrendGeometry {
+  TRect plot;                       // Right and Bottom exclusive
+  std::vector<int32_t> x;           // of each period
+  int32_t Y(double percent) const;  // of a share, clipped to 0..100
+};
+TrendGeometry TrendLayout(const TrendData& data);
+// The colour of the n-th named line.
+TColor TrendColor(size_t n);
+// The band colours behind the lines: the classification colours lightened.
+TColor BandBackground(TColor c);
+void DrawTrend(TCanvas& cv, const TrendData& data);
