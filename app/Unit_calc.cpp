@@ -267,6 +267,7 @@ void TForm1::Wire() {
   m.OnInputSet = [this](CalcInput f) { ShowInput(f); };
   m.OnResult = [this] { ShowResult(); };
   m.OnSets = [this] { ShowSets(); };
+  m.OnSetsUnreadable = [this](const std::string& message) { ShowError(QString::fromStdString(message)); };
 
   WireInputs();
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,

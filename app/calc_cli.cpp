@@ -50,10 +50,17 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
   m.UpdateResult();
 }
 
+// A read of the parameter file that failed: the command has answered with the
+// defaults, and now says why (exit status 1).
+void ThrowIfSetsUnreadable(const Tcalc_model& m) {
+  if (!m.setsReadFailure().empty()) throw PlxError(m.setsReadFailure());
+}
+
 int RunReport(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
   c.out << (a.Has("json") ? DumpJson(CaseJson(*m)) : CaseText(*m));
+  ThrowIfSetsUnreadable(*m);
   return 0;
 }
 
@@ -69,12 +76,14 @@ int RunSets(const CliArgs& a, CliContext& c) {
   } else {
     c.out << "Dane - zestaw A\n" << OeeText(m->oeek1) << "\nDane - zestaw B\n" << OeeText(m->oeek2);
   }
+  ThrowIfSetsUnreadable(*m);
   return 0;
 }
 
 int RunStore(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
+  ThrowIfSetsUnreadable(*m);  // a set read as defaults is not stored
   const int set = static_cast<int>(a.argument->number);
   if (c.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
   m->SaveSet(static_cast<uint8_t>(set));
@@ -94,6 +103,7 @@ int RunRender(const CliArgs& a, CliContext& c) {
   const bool sets = a.argument->text == "sets";
   if (sets) m->CalcSets();
   c.painters.render(*m, sets ? CliPicture::Sets : CliPicture::Main, a.Last("out")->text);
+  ThrowIfSetsUnreadable(*m);
   return 0;
 }
 
