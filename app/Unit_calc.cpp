@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cmath>
 #include <vector>
 
@@ -292,6 +293,11 @@ void TForm1::Wire() {
   m.OnInputSet = [this](CalcInput f) { ShowInput(f); };
   m.OnResult = [this] { ShowResult(); };
   m.OnSets = [this] { ShowSets(); };
+  m.OnSetsUnreadable = [this](const std::string& message) {
+    // the window loads set A while it is being made, when no box can be
+    // answered yet: the stop box shows once the window is up
+    QTimer::singleShot(0, this, [this, message] { ShowError(QString::fromStdString(message)); });
+  };
 
   WireInputs();
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/PlxError.h"
 #include "lib/uPLXL.h"
 
 namespace {
@@ -198,62 +199,84 @@ void Tcalc_model::CalcCount() {
   SetInput(CalcInput::count, std::nearbyint(static_cast<double>(in.ecp) * 60.0 / p));
 }
 
+TMemIniFile Tcalc_model::ReadSets() {
+  TMemIniFile file(ini.FileName());
+  setsReadFailure_ = file.readError() != 0 ? FileFailure(FileAction::Read, ini.FileName(), file.readError()) : "";
+  return file;
+}
+
+void Tcalc_model::ReportReadFailure() {
+  if (!setsReadFailure_.empty() && OnSetsUnreadable) OnSetsUnreadable(setsReadFailure_);
+}
+
 void Tcalc_model::LoadSet(uint8_t n) {
+  // one read for the set and the comparison: both show the same file, even
+  // while another program replaces it
+  const TMemIniFile file = ReadSets();
   const std::string sec = "b" + std::to_string(n);
   actb = n;
-  SetInput(CalcInput::tz, ini.ReadInteger(sec, "tz", 480));
-  SetInput(CalcInput::pp, ini.ReadInteger(sec, "pp", 60));
-  SetInput(CalcInput::pnp, ini.ReadInteger(sec, "pnp", 10));
-  SetInput(CalcInput::aw, ini.ReadInteger(sec, "aw", 10));
-  SetInput(CalcInput::pz, ini.ReadInteger(sec, "pz", 20));
-  SetInput(CalcInput::pzv, ini.ReadInteger(sec, "pzv", 10));
-  SetInput(CalcInput::pzm, ini.ReadInteger(sec, "pzm", 1));
-  SetInput(CalcInput::ecp, ini.ReadInteger(sec, "ecp", 180));
-  SetInput(CalcInput::count, ini.ReadInteger(sec, "count", 100));
-  SetInput(CalcInput::braki, ini.ReadInteger(sec, "braki", 1));
-  SetInput(CalcInput::kr, ini.ReadInteger(sec, "kr", 1));
-  SetInput(CalcInput::occ, ini.ReadFloat(sec, "occ", 2.0));
+  SetInput(CalcInput::tz, file.ReadInteger(sec, "tz", 480));
+  SetInput(CalcInput::pp, file.ReadInteger(sec, "pp", 60));
+  SetInput(CalcInput::pnp, file.ReadInteger(sec, "pnp", 10));
+  SetInput(CalcInput::aw, file.ReadInteger(sec, "aw", 10));
+  SetInput(CalcInput::pz, file.ReadInteger(sec, "pz", 20));
+  SetInput(CalcInput::pzv, file.ReadInteger(sec, "pzv", 10));
+  SetInput(CalcInput::pzm, file.ReadInteger(sec, "pzm", 1));
+  SetInput(CalcInput::ecp, file.ReadInteger(sec, "ecp", 180));
+  SetInput(CalcInput::count, file.ReadInteger(sec, "count", 100));
+  SetInput(CalcInput::braki, file.ReadInteger(sec, "braki", 1));
+  SetInput(CalcInput::kr, file.ReadInteger(sec, "kr", 1));
+  SetInput(CalcInput::occ, file.ReadFloat(sec, "occ", 2.0));
   UpdateResult();
-  CalcSets();
+  CalcSets(file);
+  ReportReadFailure();
 }
 
 void Tcalc_model::SaveSet(uint8_t n) {
   const std::string sec = "b" + std::to_string(n);
-  // the whole set goes into the file in one replace: a kill or a full disk
-  // leaves the old set or the new one, never a mix
-  TMemIniFile file(ini.FileName());
-  file.WriteInteger(sec, "tz", in.tz);
-  file.WriteInteger(sec, "pp", in.pp);
-  file.WriteInteger(sec, "pnp", in.pnp);
-  file.WriteInteger(sec, "aw", in.aw);
-  file.WriteInteger(sec, "ecp", in.ecp);
-  file.WriteInteger(sec, "pz", in.pz);
-  file.WriteInteger(sec, "pzv", in.pzv);
-  file.WriteInteger(sec, "pzm", in.pzm);
-  file.WriteInteger(sec, "count", in.count);
-  file.WriteInteger(sec, "braki", in.braki);
-  file.WriteInteger(sec, "kr", in.kr);
-  file.WriteFloat(sec, "occ", in.occ);
-  file.UpdateFile();
-  CalcSets();
+  // the whole set goes into the file in one replace, under the file's lock
+  // from the read to the rename: a kill or a full disk leaves the old set or
+  // the new one, never a mix, and a set another program stores meanwhile stays
+  const TMemIniFile written = UpdateIniFile(ini.FileName(), [this, &sec](TMemIniFile& file) {
+    file.WriteInteger(sec, "tz", in.tz);
+    file.WriteInteger(sec, "pp", in.pp);
+    file.WriteInteger(sec, "pnp", in.pnp);
+    file.WriteInteger(sec, "aw", in.aw);
+    file.WriteInteger(sec, "ecp", in.ecp);
+    file.WriteInteger(sec, "pz", in.pz);
+    file.WriteInteger(sec, "pzv", in.pzv);
+    file.WriteInteger(sec, "pzm", in.pzm);
+    file.WriteInteger(sec, "count", in.count);
+    file.WriteInteger(sec, "braki", in.braki);
+    file.WriteInteger(sec, "kr", in.kr);
+    file.WriteFloat(sec, "occ", in.occ);
+  });
+  // the comparison shows the file as written, without reading it again
+  setsReadFailure_.clear();
+  CalcSets(written);
 }
 
 void Tcalc_model::CalcSets() {
+  CalcSets(ReadSets());
+  ReportReadFailure();
+}
+
+void Tcalc_model::CalcSets(const TCustomIniFile& file) {
   for (uint8_t n = 0; n < 2; ++n) {
     const std::string sec = "b" + std::to_string(n);
     TSVCountersClass& sc = n == 0 ? sk1 : sk2;
     TMesOEE& o = n == 0 ? oeek1 : oeek2;
     TCalcInputs v;
-    v.pp = ini.ReadInteger(sec, "pp", 480);
-    v.pz = ini.ReadInteger(sec, "pz", 20);
-    v.pzv = ini.ReadInteger(sec, "pzv", 10);
-    v.pzm = ini.ReadInteger(sec, "pzm", 1);
-    v.pnp = ini.ReadInteger(sec, "pnp", 60);
-    v.aw = ini.ReadInteger(sec, "aw", 10);
-    v.ecp = ini.ReadInteger(sec, "ecp", 180);
-    v.tz = ini.ReadInteger(sec, "tz", 480);
-    v.count = ini.ReadInteger(sec, "count", 100);
-    v.braki = ini.ReadInteger(sec, "braki", 100);
+    v.pp = file.ReadInteger(sec, "pp", 480);
+    v.pz = file.ReadInteger(sec, "pz", 20);
+    v.pzv = file.ReadInteger(sec, "pzv", 10);
+    v.pzm = file.ReadInteger(sec, "pzm", 1);
+    v.pnp = file.ReadInteger(sec, "pnp", 60);
+    v.aw = file.ReadInteger(sec, "aw", 10);
+    v.ecp = file.ReadInteger(sec, "ecp", 180);
+    v.tz = file.ReadInteger(sec, "tz", 480);
+    v.count = file.ReadInteger(sec, "count", 100);
+    v.braki = file.ReadInteger(sec, "braki", 100);
     FillCase(sc, o, v);
     o.calc();
   }

@@ -122,6 +122,9 @@ class Tcalc_model {
   std::function<void(CalcInput)> OnInputSet;
   std::function<void()> OnResult;
   std::function<void()> OnSets;
+  // A read of the parameter file failed (the window's stop box): the message
+  // says which file and why; the inputs and the comparison show defaults.
+  std::function<void(const std::string&)> OnSetsUnreadable;
 
   // Writes a value into a field as the program does: limited to the field's
   // range (occ also rounded to two decimals); when the value changes, the
@@ -145,15 +148,30 @@ class Tcalc_model {
   void CalcCycleTime();
   void CalcCount();
 
+  // LoadSet and CalcSets read the parameter file once, whole, and take the
+  // set and the comparison from that one read. When the file is there but
+  // cannot be read completely, every value takes its default and
+  // setsReadFailure() tells why (also through OnSetsUnreadable).
   void LoadSet(uint8_t n);
-  // Writes the whole set into the file in one atomic replace. Raises
-  // EIniFileException when the file cannot be written, or is there but could
-  // not be read completely; the file then stays as it was and the comparison
-  // is not recomputed.
+  // Writes the whole set into the file in one atomic replace, holding the
+  // file's lock from the read to the rename (UpdateIniFile), then computes the
+  // comparison from the file as written. Raises EIniFileException when the
+  // lock is not had in time, the file cannot be written, or is there but
+  // could not be read completely; the file then stays as it was and the
+  // comparison is not recomputed.
   void SaveSet(uint8_t n);
   void CalcSets();
+  // Why the last read of the parameter file failed
+  // ("nie można odczytać pliku …: reason"); empty after a read that
+  // succeeded or found no file, and after a store.
+  const std::string& setsReadFailure() const { return setsReadFailure_; }
 
  private:
+  TMemIniFile ReadSets();
+  void ReportReadFailure();
+  void CalcSets(const TCustomIniFile& file);
+
+  std::string setsReadFailure_;
   // The fields whose text was typed empty, until the program writes them.
   std::array<bool, kCalcInputCount> typedEmpty_{};
 };

@@ -17,6 +17,9 @@ CliPainters PictureCommands() {
     TForm1 form(setsFile);
     CreateCalcInfo();
     if (set != 0) form.model->LoadSet(static_cast<uint8_t>(set));
+    // a picture of the defaults is no picture of the stored sets: the command
+    // fails as the reading commands do (before the window could show its box)
+    if (!form.model->setsReadFailure().empty()) throw PlxError(form.model->setsReadFailure());
     form.show();
     QApplication::processEvents();
     SavePng(form.grab().toImage(), out);

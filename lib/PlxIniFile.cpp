@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
@@ -143,80 +144,195 @@ std::string OneLine(std::string_view s) {
     if (c == '\r' || c == '\n') c = ' ';
   return out;
 }
+
+// Names compare without regard to ASCII letter case: the index holds them
+// in lower case.
+std::string LowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = uplxl_internal::LowerAscii(c);
+  return out;
+}
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+}  // namespace
+
+struct TIniDocument::Index {
+  struct Section {
+    std::vector<size_t> headers;  // every header of that name, in order
+    bool keysIndexed = false;
+    std::unordered_map<std::string, size_t> keys;  // the first key line of each name
+  };
+  std::unordered_map<std::string, Section> sections;
+};
+
+TIniDocument::TIniDocument() = default;
+TIniDocument::~TIniDocument() = default;
+TIniDocument::TIniDocument(TIniDocument&&) noexcept = default;
+TIniDocument& TIniDocument::operator=(TIniDocument&&) noexcept = default;
+TIniDocument::TIniDocument(const TIniDocument& other)
+    : text_(other.text_), owned_(other.owned_), pieces_(other.pieces_), eol_(other.eol_), bom_(other.bom_) {}
+TIniDocument& TIniDocument::operator=(const TIniDocument& other) {
+  if (this != &other) *this = TIniDocument(other);
+  return *this;
+}
+
+std::string_view TIniDocument::TextOf(const Piece& p) const {
+  const std::string& source = p.owned >= 0 ? owned_[static_cast<size_t>(p.owned)] : text_;
+  return std::string_view(source).substr(p.begin, p.size);
+}
+
+std::string_view TIniDocument::NameOf(const Piece& p) const { return TextOf(p).substr(p.nameBegin, p.nameSize); }
+
+std::string_view TIniDocument::ValueOf(const Piece& p) const { return TextOf(p).substr(p.valueBegin, p.valueSize); }
+
+namespace {
+// The kind of one line and where its name and value lie in it.
+template <class Piece, class Kind>
+void Classify(std::string_view line, Piece& p) {
+  const std::string_view body = Body(line);
+  std::string_view name, key, value;
+  const auto at = [&](std::string_view part) { return static_cast<uint32_t>(part.data() - line.data()); };
+  if (Trim(body).empty()) {
+    p.kind = Kind::Blank;
+  } else if (SectionName(body, name)) {
+    p.kind = Kind::Section;
+    p.nameBegin = name.empty() ? 0 : at(name);
+    p.nameSize = static_cast<uint32_t>(name.size());
+  } else if (KeyValue(body, key, value)) {
+    p.kind = Kind::Key;
+    p.nameBegin = at(key);
+    p.nameSize = static_cast<uint32_t>(key.size());
+    p.valueBegin = value.empty() ? 0 : at(value);
+    p.valueSize = static_cast<uint32_t>(value.size());
+  } else {
+    p.kind = Kind::Other;
+  }
+}
 }  // namespace
 
 void TIniDocument::Parse(std::string_view text) {
-  lines_.clear();
+  owned_.clear();
+  pieces_.clear();
+  index_.reset();
   eol_ = "\n";
   bom_ = text.substr(0, kBom.size()) == kBom;
   if (bom_) text.remove_prefix(kBom.size());
+  text_.assign(text);
+  const std::string_view t(text_);
+  // new lines end as the first line that ends does
+  const size_t firstEnd = t.find('\n');
+  if (firstEnd != std::string_view::npos && firstEnd > 0 && t[firstEnd - 1] == '\r') eol_ = "\r\n";
+  const size_t n = t.size();
   size_t pos = 0;
-  bool eolSeen = false;
-  while (pos < text.size()) {
-    const size_t nl = text.find('\n', pos);
-    const size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
-    lines_.emplace_back(text.substr(pos, end - pos));
-    if (!eolSeen && !LineEnd(lines_.back()).empty()) {
-      eol_ = LineEnd(lines_.back());  // new lines end as the first line does
-      eolSeen = true;
+  while (pos < n) {
+    // blank lines (blanks, tabs, carriage returns only) as one piece
+    size_t q = pos;
+    while (q < n && IsBlankByte(t[q])) ++q;
+    size_t blankEnd = pos;
+    if (q == n) {
+      blankEnd = n;
+    } else {
+      const size_t lastEnd = t.substr(pos, q - pos).rfind('\n');
+      if (lastEnd != std::string_view::npos) blankEnd = pos + lastEnd + 1;
     }
+    if (blankEnd > pos) {
+      Piece blank;
+      blank.begin = pos;
+      blank.size = blankEnd - pos;
+      pieces_.push_back(blank);
+      pos = blankEnd;
+      continue;
+    }
+    // one line that is not blank
+    const size_t nl = t.find('\n', pos);
+    const size_t end = nl == std::string_view::npos ? n : nl + 1;
+    Piece line;
+    line.begin = pos;
+    line.size = end - pos;
+    Classify<Piece, Kind>(t.substr(pos, end - pos), line);
+    if (line.kind == Kind::Other && !pieces_.empty() && pieces_.back().kind == Kind::Other)
+      pieces_.back().size += line.size;  // other lines as one piece
+    else
+      pieces_.push_back(line);
     pos = end;
   }
 }
 
+TIniDocument::Piece TIniDocument::MakeLine(std::string line) {
+  owned_.push_back(std::move(line));
+  Piece p;
+  p.owned = static_cast<int32_t>(owned_.size() - 1);
+  p.size = owned_.back().size();
+  Classify<Piece, Kind>(owned_.back(), p);
+  return p;
+}
+
+void TIniDocument::EndLastLine(size_t piece) {
+  Piece& p = pieces_[piece];
+  std::string line(TextOf(p));
+  line += eol_;
+  owned_.push_back(std::move(line));
+  p.owned = static_cast<int32_t>(owned_.size() - 1);
+  p.begin = 0;
+  p.size = owned_.back().size();
+}
+
 std::string TIniDocument::Text() const {
   size_t size = bom_ ? kBom.size() : 0;
-  for (const std::string& line : lines_) size += line.size();
+  for (const Piece& p : pieces_) size += p.size;
   std::string out;
   out.reserve(size);
   if (bom_) out.append(kBom);
-  for (const std::string& line : lines_) out += line;
+  for (const Piece& p : pieces_) out += TextOf(p);
   return out;
 }
 
-bool TIniDocument::Find(std::string_view section, std::string_view key, std::string& value) const {
-  bool inSection = false;
-  for (const std::string& line : lines_) {
-    std::string_view name, k, v;
-    if (SectionName(Body(line), name)) {
-      inSection = SameTextAscii(name, section);
-      continue;
-    }
-    if (inSection && KeyValue(Body(line), k, v) && SameTextAscii(k, key)) {
-      value.assign(v);
-      return true;
-    }
+TIniDocument::Index& TIniDocument::index() const {
+  if (!index_) {
+    index_ = std::make_unique<Index>();
+    for (size_t i = 0; i < pieces_.size(); ++i)
+      if (pieces_[i].kind == Kind::Section) index_->sections[LowerName(NameOf(pieces_[i]))].headers.push_back(i);
   }
-  return false;
+  return *index_;
+}
+
+bool TIniDocument::Find(std::string_view section, std::string_view key, std::string& value) const {
+  Index& idx = index();
+  const auto s = idx.sections.find(LowerName(section));
+  if (s == idx.sections.end()) return false;
+  Index::Section& sec = s->second;
+  if (!sec.keysIndexed) {
+    // the keys of every section of that name, the first of each name kept
+    for (size_t header : sec.headers)
+      for (size_t i = header + 1; i < pieces_.size() && pieces_[i].kind != Kind::Section; ++i)
+        if (pieces_[i].kind == Kind::Key) sec.keys.emplace(LowerName(NameOf(pieces_[i])), i);
+    sec.keysIndexed = true;
+  }
+  const auto k = sec.keys.find(LowerName(key));
+  if (k == sec.keys.end()) return false;
+  value.assign(ValueOf(pieces_[k->second]));
+  return true;
 }
 
 bool TIniDocument::SectionExists(std::string_view section) const {
-  for (const std::string& line : lines_) {
-    std::string_view name;
-    if (SectionName(Body(line), name) && SameTextAscii(name, section)) return true;
-  }
-  return false;
+  return index().sections.count(LowerName(section)) != 0;
 }
 
 std::vector<std::string> TIniDocument::Sections() const {
   std::vector<std::string> out;
-  for (const std::string& line : lines_) {
-    std::string_view name;
-    if (SectionName(Body(line), name)) out.emplace_back(name);
-  }
+  for (const Piece& p : pieces_)
+    if (p.kind == Kind::Section) out.emplace_back(NameOf(p));
   return out;
 }
 
 std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
   std::vector<std::string> out;
   bool inSection = false;
-  for (const std::string& line : lines_) {
-    std::string_view name, k, v;
-    if (SectionName(Body(line), name)) {
-      inSection = SameTextAscii(name, section);
-    } else if (inSection && KeyValue(Body(line), k, v)) {
-      out.emplace_back(k);
-    }
+  for (const Piece& p : pieces_) {
+    if (p.kind == Kind::Section)
+      inSection = SameTextAscii(NameOf(p), section);
+    else if (inSection && p.kind == Kind::Key)
+      out.emplace_back(NameOf(p));
   }
   return out;
 }
@@ -225,41 +341,42 @@ void TIniDocument::Set(std::string_view section, std::string_view key, std::stri
   const std::string sectionText = OneLine(section);
   const std::string keyText = OneLine(key);
   const std::string valueText = OneLine(value);
+  index_.reset();
   bool inSection = false;
   size_t insertAt = std::string::npos;  // after the last non-blank line of the section
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view name, k, v;
-    const std::string_view body = Body(lines_[i]);
-    if (SectionName(body, name)) {
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
+    if (p.kind == Kind::Section) {
       if (inSection) break;  // the first matching section ends here
-      inSection = SameTextAscii(name, sectionText);
+      inSection = SameTextAscii(NameOf(p), sectionText);
       if (inSection) insertAt = i + 1;
       continue;
     }
     if (!inSection) continue;
-    if (KeyValue(body, k, v) && SameTextAscii(k, keyText)) {
+    if (p.kind == Kind::Key && SameTextAscii(NameOf(p), keyText)) {
       // keep the key as the file spells it, and the line's own end
-      std::string line(k);
-      line.append("=").append(valueText).append(LineEnd(lines_[i]));
-      lines_[i] = std::move(line);
+      std::string line(NameOf(p));
+      line.append("=").append(valueText).append(LineEnd(TextOf(p)));
+      pieces_[i] = MakeLine(std::move(line));
       return;
     }
-    if (!Trim(body).empty()) insertAt = i + 1;
+    if (p.kind != Kind::Blank) insertAt = i + 1;
   }
   if (insertAt != std::string::npos) {
     // A new line goes after a line that ends. When that is the last line of a
     // file without a final line end, it gets one and the new line goes without.
     std::string line = keyText + "=" + valueText;
-    if (LineEnd(lines_[insertAt - 1]).empty())
-      lines_[insertAt - 1] += eol_;
+    if (LineEnd(TextOf(pieces_[insertAt - 1])).empty())
+      EndLastLine(insertAt - 1);
     else
       line += eol_;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+    const Piece added = MakeLine(std::move(line));
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(insertAt), added);
     return;
   }
-  if (!lines_.empty() && LineEnd(lines_.back()).empty()) lines_.back() += eol_;
-  lines_.push_back("[" + sectionText + "]" + eol_);
-  lines_.push_back(keyText + "=" + valueText + eol_);
+  if (!pieces_.empty() && LineEnd(TextOf(pieces_.back())).empty()) EndLastLine(pieces_.size() - 1);
+  pieces_.push_back(MakeLine("[" + sectionText + "]" + eol_));
+  pieces_.push_back(MakeLine(keyText + "=" + valueText + eol_));
 }
 
 // ---------------------------------------------------------------------------
@@ -274,16 +391,32 @@ void WriteFileAtomically(const std::string& path, std::string_view text) {
 }
 
 namespace {
-// The document of an INI file that is about to be replaced. A file that is
-// there but cannot be read completely is never replaced: what it holds would
-// be lost.
-void LoadForUpdate(const std::string& path, TIniDocument& doc) {
-  std::string text;
-  if (ReadWholeFileChecked(path, text, kMaxIniBytes) == TWholeFileRead::Unreadable)
-    throw EIniFileException(WithReason("Unable to write to " + path, errno));
-  doc.Parse(text);
+std::chrono::milliseconds g_lockWait{10000};
+
+// The reason a lock was not had: another program kept the file, or the lock
+// file could not be made.
+std::string LockFailure(const std::string& path, int errnum) {
+  if (errnum == EWOULDBLOCK) return "Unable to write to " + path + ": plik zapisuje w tej chwili inny program";
+  return WithReason("Unable to write to " + path, errnum);
 }
 }  // namespace
+
+std::chrono::milliseconds IniLockWait() { return g_lockWait; }
+
+std::chrono::milliseconds SetIniLockWait(std::chrono::milliseconds wait) { return std::exchange(g_lockWait, wait); }
+
+TMemIniFile UpdateIniFile(const std::string& path, const std::function<void(TMemIniFile&)>& change) {
+  TReplaceLock lock;
+  if (!lock.Acquire(path, g_lockWait)) throw EIniFileException(LockFailure(path, errno));
+  // read under the lock: what another writer stored before is kept. A file
+  // that is there but cannot be read completely is never replaced: what it
+  // holds would be lost.
+  TMemIniFile file(path);
+  if (file.readError() != 0) throw EIniFileException(WithReason("Unable to write to " + path, file.readError()));
+  change(file);
+  file.UpdateFile();
+  return file;
+}
 
 // ---------------------------------------------------------------------------
 // TCustomIniFile
@@ -356,10 +489,7 @@ bool TIniFile::Lookup(std::string_view section, std::string_view key, std::strin
 bool TIniFile::HasSection(std::string_view section) const { return Load().SectionExists(section); }
 
 void TIniFile::Store(std::string_view section, std::string_view key, std::string_view value) {
-  TIniDocument doc;
-  LoadForUpdate(fileName_, doc);
-  doc.Set(section, key, value);
-  WriteFileAtomically(fileName_, doc.Text());
+  UpdateIniFile(fileName_, [&](TMemIniFile& file) { file.WriteString(section, key, value); });
 }
 
 // ---------------------------------------------------------------------------
@@ -368,9 +498,13 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
   complete_ = ReadWholeFileChecked(fileName_, text, kMaxIniBytes) != TWholeFileRead::Unreadable;
-  if (!complete_) readError_ = errno;
+  // an error number is always given, even where the system left none
+  if (!complete_) readError_ = errno != 0 ? errno : EIO;
   doc_.Parse(text);
 }
+
+TMemIniFile::TMemIniFile(std::string fileName, TIniDocument doc)
+    : TCustomIniFile(std::move(fileName)), doc_(std::move(doc)) {}
 
 void TMemIniFile::UpdateFile() const {
   // the document lacks what the file held: replacing the file would lose it

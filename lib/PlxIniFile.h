@@ -5,10 +5,14 @@
 // leaves a half-written file. Standard library and POSIX only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/PlxError.h"
@@ -36,8 +40,20 @@ bool ParseBool(std::string_view text, bool& out);
 // the parsed text byte for byte (a UTF-8 byte-order mark, every line end and
 // every comment or other line included) with only the lines Set changed or
 // added; a new line ends as the first line of the text does.
+//
+// One parse is linear in the text: runs of blank lines and runs of other
+// lines (comments, anything neither a section nor a key) are held as one
+// piece each, and Find and SectionExists look names up through an index that
+// is built on the first look-up and dropped by Set.
 class TIniDocument {
  public:
+  TIniDocument();
+  TIniDocument(const TIniDocument& other);
+  TIniDocument& operator=(const TIniDocument& other);
+  TIniDocument(TIniDocument&&) noexcept;
+  TIniDocument& operator=(TIniDocument&&) noexcept;
+  ~TIniDocument();
+
   void Parse(std::string_view text);
   std::string Text() const;
 
@@ -51,9 +67,30 @@ class TIniDocument {
   std::vector<std::string> Keys(std::string_view section) const;
 
  private:
-  std::vector<std::string> lines_;  // each with its own line end; the last may have none
+  enum class Kind : uint8_t { Blank, Other, Section, Key };
+  // One section header, one key line, or a run of blank or other lines.
+  struct Piece {
+    size_t begin = 0, size = 0;  // in text_, or in owned_[owned] when owned >= 0
+    int32_t owned = -1;
+    Kind kind = Kind::Blank;
+    uint32_t nameBegin = 0, nameSize = 0;    // the section or key name, in the piece
+    uint32_t valueBegin = 0, valueSize = 0;  // the value of a key
+  };
+  struct Index;
+
+  std::string_view TextOf(const Piece& p) const;
+  std::string_view NameOf(const Piece& p) const;
+  std::string_view ValueOf(const Piece& p) const;
+  Piece MakeLine(std::string line);  // classifies a line the program wrote
+  void EndLastLine(size_t piece);    // gives that piece's last line a line end
+  Index& index() const;              // built on the first look-up
+
+  std::string text_;                // the parsed text without its byte-order mark
+  std::vector<std::string> owned_;  // lines Set wrote
+  std::vector<Piece> pieces_;
   std::string eol_ = "\n";
   bool bom_ = false;
+  mutable std::unique_ptr<Index> index_;  // built by the first look-up
 };
 
 // Shared typed reads over a document source.
@@ -107,11 +144,16 @@ class TIniFile : public TCustomIniFile {
 class TMemIniFile : public TCustomIniFile {
  public:
   explicit TMemIniFile(std::string fileName);
+  // The file as doc holds it, read already.
+  TMemIniFile(std::string fileName, TIniDocument doc);
   // Writes the document to its file atomically; raises EIniFileException when
   // the file cannot be written or could not be read completely when this
   // object read it.
   void UpdateFile() const;
   const TIniDocument& Document() const { return doc_; }
+  // errno of the read when the file was there but could not be read
+  // completely (the document is then empty); 0 otherwise.
+  int readError() const { return readError_; }
 
  protected:
   bool Lookup(std::string_view section, std::string_view key, std::string& value) const override;
@@ -130,3 +172,18 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // Replaces the file atomically with text (ReplaceWholeFile); raises
 // EIniFileException ("Unable to write to <path>") when it was not replaced.
 void WriteFileAtomically(const std::string& path, std::string_view text);
+
+// Reads the INI file at path once, lets change write into it and replaces the
+// file with the result, holding the file's lock (TReplaceLock) from the read
+// to the rename: updates of one file by several processes follow one another,
+// and none is lost. Raises EIniFileException ("Unable to write to <path>: …")
+// when the lock is not had within IniLockWait() (another program is writing
+// the file), when the file is there but cannot be read completely, or when it
+// cannot be replaced; the file then stays as it was. Returns the file as
+// written.
+TMemIniFile UpdateIniFile(const std::string& path, const std::function<void(TMemIniFile&)>& change);
+
+// How long UpdateIniFile waits for another writer of the same file.
+std::chrono::milliseconds IniLockWait();
+// Test seam: sets that wait; returns the one it replaces.
+std::chrono::milliseconds SetIniLockWait(std::chrono::milliseconds wait);

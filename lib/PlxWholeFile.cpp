@@ -10,11 +10,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace {
 
 TReplaceHook g_replaceHook = nullptr;
+TReadFunction g_read = ::read;
 
 // Closes a descriptor when it goes out of scope.
 class Fd {
@@ -24,6 +26,7 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
+  int Take() { return std::exchange(fd_, -1); }  // no longer closed here
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -69,9 +72,22 @@ void SyncFolder(const std::string& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the name (in the folder dfd, or a path for AT_FDCWD) still names
+// the file open as fd: a file locked after it was opened by name may have
+// been removed (and the name reused) in between.
+bool StillNamed(int dfd, const char* name, int fd) {
+  struct stat byName {
+  }, byFd{};
+  return ::fstatat(dfd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 && SameFile(byName, byFd);
+}
+
 // Removes the temporary files of earlier replaces of the same file. A replace
-// in progress holds a lock on its temporary file, so only those whose writer
-// is gone (killed) can be locked here.
+// in progress holds a lock on its temporary file from before it uses it, so
+// only those whose writer is gone (killed) can be locked here; a file is
+// removed only while it is locked here and still under the name it was
+// opened by.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return;
@@ -81,7 +97,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
     Fd fd(::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dfd, e->d_name, 0);
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && StillNamed(dfd, e->d_name, fd.get()))
+      ::unlinkat(dfd, e->d_name, 0);
   }
   ::closedir(dir);
 }
@@ -107,6 +124,11 @@ mode_t NewFileMode() {
 }  // namespace
 
 TReplaceHook SetReplaceHook(TReplaceHook hook) { return std::exchange(g_replaceHook, hook); }
+
+TReadFunction SetReadFunction(TReadFunction read) {
+  const TReadFunction old = std::exchange(g_read, read ? read : ::read);
+  return old == ::read ? nullptr : old;
+}
 
 bool PermitsWriting(const std::string& path) {
   struct stat st {};
@@ -136,7 +158,7 @@ TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, s
       if (got > maxBytes) break;
       out.resize(std::min(out.size() * 2, maxBytes + 1));
     }
-    const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+    const ssize_t n = g_read(fd.get(), out.data() + got, out.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       out.clear();
@@ -195,11 +217,18 @@ bool TFileReplacement::Open(const std::string& path) {
   }
   const auto [folder, name] = SplitPath(target);
   if (name.empty()) return false;
-  std::string temporary = folder + TemporaryPrefix(name) + "XXXXXX";
-  fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd_ < 0) return false;
-  // held until the rename: a later replace sees that this one is alive
-  ::flock(fd_, LOCK_EX);
+  std::string temporary;
+  while (true) {
+    temporary = folder + TemporaryPrefix(name) + "XXXXXX";
+    fd_ = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    // held until the rename: a later replace sees that this one is alive.
+    // Between the creation and the lock, the clean-up of another replace
+    // may have removed the file; then it is made anew.
+    if (::flock(fd_, LOCK_EX) == 0 && StillNamed(AT_FDCWD, temporary.c_str(), fd_)) break;
+    ::close(fd_);
+    fd_ = -1;
+  }
   folder_ = folder;
   prefix_ = TemporaryPrefix(name);
   target_ = target;
@@ -230,9 +259,66 @@ bool TFileReplacement::Commit() {
 
 void TFileReplacement::Abandon() {
   const int error = errno;
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  // removed while still locked: no other replace can hold the name then
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  errno = error;
+}
+
+std::string LockFileOf(const std::string& path) {
+  const auto [folder, name] = SplitPath(LinkTarget(path));
+  return folder + "." + name.substr(0, 200) + ".lock";
+}
+
+bool TReplaceLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
+  Release();
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const std::string lockPath = LockFileOf(path);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(1);
+  while (true) {
+    Fd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (fd.get() < 0) return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) {
+      errno = ENXIO;
+      return false;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      // the holder before removes the file as it lets go: a lock on a file
+      // no longer under the name locks nothing
+      if (StillNamed(AT_FDCWD, lockPath.c_str(), fd.get())) {
+        fd_ = fd.Take();  // kept open: closing would release the lock
+        lockPath_ = lockPath;
+        return true;
+      }
+      continue;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      errno = EWOULDBLOCK;
+      return false;
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+void TReplaceLock::Release() {
+  const int error = errno;
+  if (fd_ >= 0) {
+    // removed while still held, so a process waiting on this file sees it
+    // gone and makes a new one
+    ::unlink(lockPath_.c_str());
+    ::close(fd_);
+  }
+  fd_ = -1;
+  lockPath_.clear();
   errno = error;
 }

@@ -10,12 +10,16 @@
 //   - a file without write permission, or one that is not a regular file, is
 //     never replaced;
 //   - temporary files that a killed replace left behind are removed by the
-//     next replace in that folder.
+//     next replace in that folder; a replace locks its temporary file and
+//     makes sure it still has it, so a running replace never loses it;
+//   - TReplaceLock serialises the read-modify-replace of one file among
+//     processes through a lock file beside it.
 // Standard library and POSIX only.
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,6 +78,39 @@ class TFileReplacement {
 // write it. Root may write anything, but what nobody may write (no write
 // permission bit at all) counts as read-only for root too.
 bool PermitsWriting(const std::string& path);
+
+// An advisory lock (flock) on the companion file ".<name>.lock" beside the
+// file a replace of path changes (through symbolic links), so that every
+// process updating that file through this lock reads, changes and replaces it
+// in turn. The lock file is removed when the lock is released; a process that
+// finds the file it locked removed or replaced meanwhile locks anew, so two
+// holders never coexist. Readers take no lock: a replace is one rename.
+class TReplaceLock {
+ public:
+  TReplaceLock() = default;
+  ~TReplaceLock() { Release(); }
+  TReplaceLock(const TReplaceLock&) = delete;
+  TReplaceLock& operator=(const TReplaceLock&) = delete;
+
+  // Waits at most wait for the lock. False when it was not had: errno is
+  // EWOULDBLOCK when another process held it all that time, or tells why
+  // the lock file could not be made (no permission, not a regular file, …).
+  bool Acquire(const std::string& path, std::chrono::milliseconds wait);
+  void Release();  // keeps errno
+  const std::string& lockPath() const { return lockPath_; }
+
+ private:
+  std::string lockPath_;
+  int fd_ = -1;
+};
+
+// The companion lock file of path (through symbolic links).
+std::string LockFileOf(const std::string& path);
+
+// Test seam: the function that reads a file's bytes (::read by default).
+// Returns the function it replaces; nullptr restores ::read.
+using TReadFunction = ssize_t (*)(int fd, void* buffer, size_t count);
+TReadFunction SetReadFunction(TReadFunction read);
 
 // Test seam: called with the temporary file's path when it is written and
 // synced, just before it replaces the file. Returns the hook it replaces;

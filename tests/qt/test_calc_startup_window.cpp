@@ -33,11 +33,16 @@ TEST(CalcStartupWindow, StoringIntoAFileThatMustNotBeReplacedShowsTheStopBox) {
     auto form = std::make_unique<TForm1>(sets);  // loading a FIFO does not block
     auto dialogs = std::make_shared<RecordingDialogs>();
     services.dialogs.Install(dialogs);
+    // a FIFO cannot be read: the window, once up, says so in its stop box
+    QCoreApplication::processEvents();
+    const size_t read = sets == fifo ? 1 : 0;
+    ASSERT_EQ(dialogs->boxes.size(), read) << sets;
+    if (read) EXPECT_EQ(dialogs->boxes[0].tbody, "nie można odczytać pliku \"" + sets + "\": to nie jest zwykły plik");
     QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // "Zapamitaj" B
-    ASSERT_EQ(dialogs->boxes.size(), 1u) << sets;
-    EXPECT_EQ(dialogs->boxes[0].tbody,
+    ASSERT_EQ(dialogs->boxes.size(), read + 1) << sets;
+    EXPECT_EQ(dialogs->boxes[read].tbody,
               "Unable to write to " + sets + (sets == fifo ? ": to nie jest zwykły plik" : ": brak uprawnień"));
-    EXPECT_EQ(dialogs->boxes[0].styl, 4);
+    for (const auto& box : dialogs->boxes) EXPECT_EQ(box.styl, 4);
     form.reset();
   }
   EXPECT_EQ(ReadFile(readOnly), "[b0]\ntz=600\n");

@@ -205,6 +205,13 @@ TEST_F(Batch, TablesThatCannotBeRead) {
     EXPECT_EQ(r.out, "") << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+  // a stored set that cannot be read starts no row
+  const std::string folder = tmp / "folder.ini";
+  fs::create_directory(folder);
+  const BatchRun fromUnreadableSet = Run("tz\n1\n", {"--set", "A", "--sets-file", folder});
+  EXPECT_EQ(fromUnreadableSet.status, 1);
+  EXPECT_EQ(fromUnreadableSet.out, "");
+  EXPECT_EQ(fromUnreadableSet.err, "oeecalc: batch: nie można odczytać pliku \"" + folder + "\": to jest folder\n");
   const std::string missing = tmp / "missing.csv";
   const BatchRun r = Run("", {missing});
   EXPECT_EQ(r.status, 1);

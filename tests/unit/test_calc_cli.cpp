@@ -12,6 +12,8 @@
 
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
+#include "lib/PlxWholeFile.h"
+#include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -278,6 +280,51 @@ TEST_F(Cli, TheReadmeSynopsisIsTheHelpsOwn) {
   for (const CliCommand& c : CliCommands()) {
     EXPECT_NE(help.find("\n  " + c.name + " "), std::string::npos) << c.name;
     EXPECT_EQ(Call({c.name, "--help"}).out.rfind("Użycie:\n  " + Synopsis(c) + "\n", 0), 0u) << c.name;
+  }
+}
+
+// A read of a file's bytes that always fails with an I/O error.
+ssize_t BrokenRead(int, void*, size_t) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(Cli, AFailedReadOfTheSetsShowsDefaultsSaysWhyAndStoresNothing) {
+  const std::string stored = "[b0]\ntz=600\n[b1]\ntz=700\n";
+  std::ofstream(sets, std::ios::binary) << stored;
+  const std::string why = "nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia";
+  // what each reading command answers without a file
+  const std::string none = (dir / "none.ini").string();
+  const std::vector<std::vector<std::string>> reading = {{"sets"}, {"sets", "--json"}, {"report", "--set", "B"}};
+  for (const auto& command : reading) {
+    std::vector<std::string> args = command;
+    args.insert(args.end(), {"--sets-file", none});
+    const CliRun defaults = Call(args);
+    ASSERT_EQ(defaults.status, 0) << defaults.err;
+    args.back() = sets;
+    CliRun r;
+    {
+      ScopedService<TReadFunction, SetReadFunction> broken(BrokenRead);
+      r = Call(args);
+    }
+    EXPECT_EQ(r.status, 1) << command[0];
+    EXPECT_EQ(r.out, defaults.out) << command[0];
+    EXPECT_EQ(r.err, "oeecalc: " + command[0] + ": " + why + "\n");
+  }
+  // a store, with or without a set to start from, refuses and keeps the file
+  for (const std::string& start : {"", "A"}) {
+    std::vector<std::string> args = {"store", "B", "--tz", "5", "--sets-file", sets};
+    if (!start.empty()) args.insert(args.end(), {"--set", start});
+    CliRun r;
+    {
+      ScopedService<TReadFunction, SetReadFunction> broken(BrokenRead);
+      r = Call(args);
+    }
+    EXPECT_EQ(r.status, 1) << start;
+    EXPECT_EQ(r.out, "") << start;
+    EXPECT_EQ(r.err, "oeecalc: store: " +
+                         (start.empty() ? "Unable to write to " + sets + ": błąd wejścia-wyjścia" : why) + "\n");
+    EXPECT_EQ(ReadFile(sets), stored);
   }
 }
 

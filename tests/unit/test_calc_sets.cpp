@@ -2,11 +2,13 @@
 // and damaged or unwritable files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/calc_model.h"
@@ -239,9 +241,9 @@ TEST_F(CalcSets, AStoreKilledInTheMiddleLeavesTheOldSet) {
   EXPECT_EQ(ReadText(path), old);
   size_t left = 0;
   for (const auto& e : fs::directory_iterator(dir)) left += e.path().filename() != "sets.ini";
-  EXPECT_EQ(left, 1u);  // the killed store's temporary file
+  EXPECT_EQ(left, 2u);  // the killed store's temporary file and the lock file it held
 
-  m.SaveSet(1);  // the next store replaces the file and removes it
+  m.SaveSet(1);  // the next store replaces the file and removes both
   for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
   Tcalc_model back(path.string());
   back.LoadSet(1);
@@ -262,6 +264,181 @@ TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
   }
   EXPECT_EQ(sets, 0);
   EXPECT_TRUE(ReadText(path) == text);
+}
+
+// A read of a file's bytes that fails with an I/O error after readsLeft
+// reads that succeed.
+int g_readsLeft = 0;
+ssize_t FailingRead(int fd, void* buffer, size_t count) {
+  if (g_readsLeft-- > 0) return ::read(fd, buffer, count);
+  errno = EIO;
+  return -1;
+}
+using ReadFunctionGuard = ScopedService<TReadFunction, SetReadFunction>;
+
+TEST_F(CalcSets, AFailedReadGivesDefaultsEverywhereAndSaysWhy) {
+  WriteText(path, "[b0]\ntz=600\npp=7\n[b1]\ntz=700\npp=8\n");
+  Tcalc_model m(path.string());
+  std::vector<std::string> told;
+  m.OnSetsUnreadable = [&](const std::string& message) { told.push_back(message); };
+  const std::string why = "nie można odczytać pliku \"" + path.string() + "\": błąd wejścia-wyjścia";
+  {
+    ReadFunctionGuard failing(FailingRead);
+    g_readsLeft = 0;
+    m.LoadSet(1);
+  }
+  // neither the set nor the comparison takes anything from the file
+  EXPECT_EQ(m.in.tz, 480);
+  EXPECT_EQ(m.in.pp, 60);
+  EXPECT_EQ(m.sk1.STData.times[slotPP], 480 * 60);
+  EXPECT_EQ(m.sk2.STData.times[slotPP], 480 * 60);
+  EXPECT_EQ(m.setsReadFailure(), why);
+  EXPECT_EQ(told, std::vector<std::string>{why});
+  {
+    ReadFunctionGuard failing(FailingRead);
+    g_readsLeft = 0;
+    m.CalcSets();
+  }
+  EXPECT_EQ(told.size(), 2u);
+  // the next read that succeeds takes everything from the file again
+  m.LoadSet(1);
+  EXPECT_EQ(m.in.tz, 700);
+  EXPECT_EQ(m.sk1.STData.times[slotPP], 7 * 60);
+  EXPECT_EQ(m.sk2.STData.times[slotPP], 8 * 60);
+  EXPECT_EQ(m.setsReadFailure(), "");
+  EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(CalcSets, AStoreWhoseReadFailsWritesNothing) {
+  // the first read, and the one that finds the end, fail in turn
+  std::string text = "[b0]\ntz=600\n[b1]\ntz=700\n";
+  text += "; " + std::string(300000, 'x') + "\n";
+  WriteText(path, text);
+  Tcalc_model m(path.string());
+  int sets = 0;
+  m.OnSets = [&] { ++sets; };
+  for (int succeeding = 0; succeeding < 2; ++succeeding) {
+    ReadFunctionGuard failing(FailingRead);
+    g_readsLeft = succeeding;
+    try {
+      m.SaveSet(0);
+      ADD_FAILURE() << succeeding << ": stored";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": błąd wejścia-wyjścia");
+    }
+  }
+  EXPECT_EQ(sets, 0);
+  EXPECT_TRUE(ReadText(path) == text);
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+}
+
+TEST_F(CalcSets, AStoreWaitsForAnotherWriterAndThenGivesUp) {
+  const std::string old = "[b0]\ntz=100\n";
+  WriteText(path, old);
+  Tcalc_model m(path.string());
+  {
+    TReplaceLock other;  // another program writing the file
+    ASSERT_TRUE(other.Acquire(path.string(), std::chrono::milliseconds(0)));
+    ScopedService<std::chrono::milliseconds, SetIniLockWait> shortWait(std::chrono::milliseconds(50));
+    try {
+      m.SaveSet(1);
+      FAIL() << "stored while another program held the file";
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Unable to write to " + path.string() + ": plik zapisuje w tej chwili inny program");
+    }
+    EXPECT_EQ(ReadText(path), old);
+  }
+  // once the other program is done, the store goes through and leaves no lock file
+  m.SaveSet(1);
+  EXPECT_EQ(ReadText(path).substr(0, 18), "[b0]\ntz=100\n[b1]\nt");
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+}
+
+// Runs body in a process of its own; its exit status (0 when it found
+// nothing wrong) is given to done.
+pid_t InProcess(const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(body());
+  return pid;
+}
+
+int ExitStatus(pid_t pid) {
+  int st = 0;
+  if (::waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// A set whose every stored input tells the store it came from.
+void FillSet(Tcalc_model& m, int32_t round) {
+  for (CalcInput f : {CalcInput::tz, CalcInput::pp, CalcInput::pnp, CalcInput::aw, CalcInput::ecp, CalcInput::pz,
+                      CalcInput::pzv, CalcInput::count, CalcInput::braki, CalcInput::kr})
+    *IntField(m.in, f) = round;
+  m.in.occ = round;
+}
+
+bool WholeSet(const TCalcInputs& in, int32_t round) {
+  return in.tz == round && in.pp == round && in.pnp == round && in.aw == round && in.ecp == round && in.pz == round &&
+         in.pzv == round && in.count == round && in.braki == round && in.kr == round && in.occ == round;
+}
+
+TEST_F(CalcSets, TwoProcessesStoringBothSetsLoseNeither) {
+  constexpr int kRounds = 200;
+  // each process stores its own set round after round and finds, before
+  // each store, its previous store whole: the other process's stores kept it
+  const auto storer = [&](uint8_t set) {
+    return [this, set] {
+      Tcalc_model m(path.string());
+      for (int32_t round = 1; round <= kRounds; ++round) {
+        Tcalc_model before(path.string());
+        before.LoadSet(set);
+        if (round > 1 && !WholeSet(before.in, round - 1)) return 1;
+        FillSet(m, round);
+        try {
+          m.SaveSet(set);
+        } catch (const PlxError&) {
+          return 2;
+        }
+      }
+      return 0;
+    };
+  };
+  const pid_t a = InProcess(storer(0));
+  const pid_t b = InProcess(storer(1));
+  EXPECT_EQ(ExitStatus(a), 0);
+  EXPECT_EQ(ExitStatus(b), 0);
+  Tcalc_model last(path.string());
+  last.LoadSet(0);
+  EXPECT_TRUE(WholeSet(last.in, kRounds));
+  last.LoadSet(1);
+  EXPECT_TRUE(WholeSet(last.in, kRounds));
+  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "sets.ini");
+}
+
+TEST_F(CalcSets, ALoadWhileAnotherProcessStoresFindsAWholeSet) {
+  Tcalc_model m(path.string());
+  FillSet(m, 7);
+  m.SaveSet(0);
+  const pid_t storing = InProcess([this] {
+    Tcalc_model s(path.string());
+    for (int32_t round = 0; round < 200; ++round) {
+      FillSet(s, round % 2 ? 7 : 9);
+      s.SaveSet(0);
+    }
+    return 0;
+  });
+  const pid_t loading = InProcess([this] {
+    Tcalc_model l(path.string());
+    for (int i = 0; i < 400; ++i) {
+      l.LoadSet(0);
+      // the comparison comes from the same read as the loaded set
+      const int64_t compared = l.sk1.STData.times[slotPP];
+      if (!(WholeSet(l.in, 7) && compared == 7 * 60) && !(WholeSet(l.in, 9) && compared == 9 * 60)) return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(ExitStatus(storing), 0);
+  EXPECT_EQ(ExitStatus(loading), 0);
 }
 
 }  // namespace

@@ -166,8 +166,17 @@ TEST_F(Installed, HostileSetsFilesAreNeverReplacedNorBlock) {
                                                : "to nie jest zwykły plik";
     EXPECT_EQ(st.err, "oeecalc: store: Unable to write to " + path + ": " + reason + "\n") << f.what;
     EXPECT_EQ(st.out, "") << f.what;
-    // the command that only reads still answers
-    EXPECT_EQ(Run({"report", "--set", "A", "--sets-file", path}).status, 0) << f.what;
+    // the command that only reads still answers, with the defaults, and says
+    // why the file was not read; a file it can read (mode 0444) is no failure
+    const ProgramRun report = Run({"report", "--set", "A", "--sets-file", path});
+    if (what == "mode 0444") {
+      EXPECT_EQ(report.status, 0) << f.what;
+      EXPECT_EQ(report.out.rfind("Dane: tz=600 ", 0), 0u) << f.what;
+    } else {
+      EXPECT_EQ(report.status, 1) << f.what;
+      EXPECT_EQ(report.out.rfind("Dane: tz=480 ", 0), 0u) << f.what;
+      EXPECT_EQ(report.err, "oeecalc: report: nie można odczytać pliku \"" + path + "\": " + reason + "\n") << f.what;
+    }
     struct stat after {};
     ASSERT_EQ(::lstat(path.c_str(), &after), 0) << f.what;
     EXPECT_EQ(after.st_ino, before.st_ino) << f.what;
