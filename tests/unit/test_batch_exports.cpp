@@ -23,6 +23,7 @@
 #include "app/calc_batch.h"
 #include "app/calc_cli.h"
 #include "lib/uPLXL_Strings.h"
+#include "tests/support/batch_expectations.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -53,22 +54,7 @@ class BatchExports : public ::testing::Test {
     return {status, out.str(), err.str()};
   }
 
-  // The inputs as used and the eight result texts of report --json for the
-  // options, joined by sep, as a batch row gives them.
-  std::string Report(std::vector<std::string> args, char sep) {
-    args.insert(args.begin(), "report");
-    args.insert(args.end(), {"--json", "--sets-file", sets});
-    std::ostringstream out, err;
-    EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
-    const auto j = nlohmann::ordered_json::parse(out.str());
-    std::string s;
-    for (const auto& [name, value] : j["inputs"].items()) s += value.dump() + sep;
-    const std::string percents[] = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"], j["W"]["ProcentTXT"],
-                                    j["J"]["ProcentTXT"],   j["OEE"]["AsString"], j["OEE"]["TotalAsString"]};
-    for (const std::string& p : percents) s += p.substr(0, p.size() - 1) + sep;
-    s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
-    return s;
-  }
+  std::string Report(std::vector<std::string> args, char sep) { return ReportRowTexts(std::move(args), sets, sep); }
 
   TempFolder tmp;
   const std::string sets = tmp / "sets.ini";
