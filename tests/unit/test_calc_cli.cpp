@@ -312,7 +312,7 @@ TEST_F(Cli, AFailedReadOfTheSetsShowsDefaultsSaysWhyAndStoresNothing) {
     EXPECT_EQ(r.err, "oeecalc: " + command[0] + ": " + why + "\n");
   }
   // a store, with or without a set to start from, refuses and keeps the file
-  for (const std::string& start : {"", "A"}) {
+  for (const std::string start : {"", "A"}) {
     std::vector<std::string> args = {"store", "B", "--tz", "5", "--sets-file", sets};
     if (!start.empty()) args.insert(args.end(), {"--set", start});
     CliRun r;
