@@ -546,7 +546,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
   // rows started from defaults in place of the stored set would be figures of
   // another case: nothing is computed
-  if (!model->setsReadFailure().empty()) throw PlxError(model->setsReadFailure());
+  model->ThrowIfSetsUnreadable();
   const TCalcInputs start = model->in;
 
   Input input(o.input, in);

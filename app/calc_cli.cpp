@@ -51,12 +51,6 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
   m.UpdateResult();
 }
 
-// A read of the parameter file that failed: the command has answered with the
-// defaults, and now says why (exit status 1).
-void ThrowIfSetsUnreadable(const Tcalc_model& m) {
-  if (!m.setsReadFailure().empty()) throw PlxError(m.setsReadFailure());
-}
-
 int RunReport(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
@@ -66,7 +60,7 @@ int RunReport(const CliArgs& a, CliContext& c) {
     if (sets) m->CalcSets();
     const CliValue* title = a.Last("title");
     c.painters.pdf(*m, title ? title->text : std::string(), sets, pdf->text);
-    ThrowIfSetsUnreadable(*m);
+    m->ThrowIfSetsUnreadable();
     return 0;
   }
   const bool explain = a.Has("explain");
@@ -78,7 +72,7 @@ int RunReport(const CliArgs& a, CliContext& c) {
     c.out << CaseText(*m);
     if (explain) c.out << "\n" << ExplainText(ExplainSteps(*m));
   }
-  ThrowIfSetsUnreadable(*m);
+  m->ThrowIfSetsUnreadable();
   return 0;
 }
 
@@ -107,14 +101,14 @@ int RunSets(const CliArgs& a, CliContext& c) {
   } else {
     c.out << "Dane - zestaw A\n" << OeeText(m->oeek1) << "\nDane - zestaw B\n" << OeeText(m->oeek2);
   }
-  ThrowIfSetsUnreadable(*m);
+  m->ThrowIfSetsUnreadable();
   return 0;
 }
 
 int RunStore(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
-  ThrowIfSetsUnreadable(*m);  // a set read as defaults is not stored
+  m->ThrowIfSetsUnreadable();  // a set read as defaults is not stored
   const int set = static_cast<int>(a.argument->number);
   if (c.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
   m->SaveSet(static_cast<uint8_t>(set));
@@ -134,7 +128,7 @@ int RunRender(const CliArgs& a, CliContext& c) {
   const bool sets = a.argument->text == "sets";
   if (sets) m->CalcSets();
   c.painters.render(*m, sets ? CliPicture::Sets : CliPicture::Main, a.Last("out")->text);
-  ThrowIfSetsUnreadable(*m);
+  m->ThrowIfSetsUnreadable();
   return 0;
 }
 

@@ -205,6 +205,10 @@ TMemIniFile Tcalc_model::ReadSets() {
   return file;
 }
 
+void Tcalc_model::ThrowIfSetsUnreadable() const {
+  if (!setsReadFailure_.empty()) throw PlxError(setsReadFailure_);
+}
+
 void Tcalc_model::ReportReadFailure() {
   if (!setsReadFailure_.empty() && OnSetsUnreadable) OnSetsUnreadable(setsReadFailure_);
 }

@@ -165,6 +165,9 @@ class Tcalc_model {
   // ("nie można odczytać pliku …: reason"); empty after a read that
   // succeeded or found no file, and after a store.
   const std::string& setsReadFailure() const { return setsReadFailure_; }
+  // Throws PlxError with setsReadFailure() when the last read failed: a
+  // command that must not go on with defaults in place of the stored sets.
+  void ThrowIfSetsUnreadable() const;
 
  private:
   TMemIniFile ReadSets();

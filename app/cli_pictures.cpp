@@ -19,7 +19,7 @@ CliPainters PictureCommands() {
     if (set != 0) form.model->LoadSet(static_cast<uint8_t>(set));
     // a picture of the defaults is no picture of the stored sets: the command
     // fails as the reading commands do (before the window could show its box)
-    if (!form.model->setsReadFailure().empty()) throw PlxError(form.model->setsReadFailure());
+    form.model->ThrowIfSetsUnreadable();
     form.show();
     QApplication::processEvents();
     SavePng(form.grab().toImage(), out);

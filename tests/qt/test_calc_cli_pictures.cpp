@@ -10,6 +10,7 @@
 #include "app/calc_cli.h"
 #include "app/calc_export.h"
 #include "app/cli_pictures.h"
+#include "tests/support/painting_commands.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 class PictureCommandsTest : public ::testing::Test {
  protected:
-  int Call(std::vector<std::string> args) {
-    args.push_back("--sets-file");
-    args.push_back(sets);
-    std::ostringstream out;
-    err.str("");
-    return RunCommandLine(args, out, err, PictureCommands());
-  }
+  int Call(std::vector<std::string> args) { return RunPainting(std::move(args), sets, err); }
   WindowServicesGuard services;  // a screenshot makes the main window
   TempFolder tmp;
   const fs::path dir = tmp.dir();

@@ -12,6 +12,7 @@
 #include "app/calc_cli.h"
 #include "app/calc_version.h"
 #include "app/cli_pictures.h"
+#include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -51,13 +52,7 @@ std::string Read(const std::string& path) {
 class ReportPdf : public ::testing::Test {
  protected:
   int Call(std::vector<std::string> args, std::string* out = nullptr) {
-    args.push_back("--sets-file");
-    args.push_back(sets);
-    std::ostringstream o;
-    err.str("");
-    const int st = RunCommandLine(args, o, err, PictureCommands());
-    if (out) *out = o.str();
-    return st;
+    return RunPainting(std::move(args), sets, err, out);
   }
   TempFolder tmp;
   const std::string sets = tmp / "sets.ini";

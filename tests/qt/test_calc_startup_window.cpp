@@ -37,7 +37,9 @@ TEST(CalcStartupWindow, StoringIntoAFileThatMustNotBeReplacedShowsTheStopBox) {
     QCoreApplication::processEvents();
     const size_t read = sets == fifo ? 1 : 0;
     ASSERT_EQ(dialogs->boxes.size(), read) << sets;
-    if (read) EXPECT_EQ(dialogs->boxes[0].tbody, "nie można odczytać pliku \"" + sets + "\": to nie jest zwykły plik");
+    if (read) {
+      EXPECT_EQ(dialogs->boxes[0].tbody, "nie można odczytać pliku \"" + sets + "\": to nie jest zwykły plik");
+    }
     QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // "Zapamitaj" B
     ASSERT_EQ(dialogs->boxes.size(), read + 1) << sets;
     EXPECT_EQ(dialogs->boxes[read].tbody,

@@ -13,6 +13,7 @@
 #include "app/calc_cli.h"
 #include "app/cli_pictures.h"
 #include "app/period_pictures.h"
+#include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -57,12 +58,7 @@ class PeriodReport : public ::testing::Test {
          "2024-03-13,L2,480,60,0,1,0,30,1,380,9500,20,2.5\n";
   }
   int Call(std::vector<std::string> args, std::string* out = nullptr) {
-    args.insert(args.end(), {"--sets-file", tmp / "sets.ini"});
-    std::ostringstream o;
-    err.str("");
-    const int st = RunCommandLine(args, o, err, PictureCommands());
-    if (out) *out = o.str();
-    return st;
+    return RunPainting(std::move(args), tmp / "sets.ini", err, out);
   }
   TempFolder tmp;
   const std::string csv = tmp / "zmiany.csv";

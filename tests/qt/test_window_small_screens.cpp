@@ -58,12 +58,13 @@ class SmallScreen : public WindowTest {
       QApplication::processEvents();
       const QRect inView(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
       EXPECT_TRUE(scroll->viewport()->rect().intersects(inView)) << c->objectName().toStdString();
-      if (c->width() <= scroll->viewport()->width() && c->height() <= scroll->viewport()->height())
+      if (c->width() <= scroll->viewport()->width() && c->height() <= scroll->viewport()->height()) {
         EXPECT_TRUE(scroll->viewport()->rect().contains(inView))
             << c->objectName().toStdString() << " " << inView.x() << "," << inView.y() << " " << inView.width() << "x"
             << inView.height() << " in " << scroll->viewport()->width() << "x" << scroll->viewport()->height()
             << " focus "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+      }
     }
     EXPECT_GT(focusable, 0);
   }

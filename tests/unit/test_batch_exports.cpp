@@ -23,42 +23,16 @@
 #include "app/calc_batch.h"
 #include "app/calc_cli.h"
 #include "lib/uPLXL_Strings.h"
-#include "tests/support/batch_expectations.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> lines;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 std::string Fixture(const std::string& name) { return std::string(OEE_SOURCE_DIR) + "/tests/fixtures/batch/" + name; }
 
-class BatchExports : public ::testing::Test {
- protected:
-  BatchRun Run(const std::string& input, std::vector<std::string> args = {}) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    args.insert(args.begin(), {"batch", "--sets-file", sets});
-    const int status = RunCommandLine(args, in, out, err);
-    return {status, out.str(), err.str()};
-  }
-
-  std::string Report(std::vector<std::string> args, char sep) { return ReportRowTexts(std::move(args), sets, sep); }
-
-  TempFolder tmp;
-  const std::string sets = tmp / "sets.ini";
-};
+class BatchExports : public BatchFixture {};
 
 // Each file: the rows it holds, each as its carried cells and the report
 // options that compute it; what stderr must say.

@@ -11,32 +11,12 @@
 
 #include "app/calc_batch.h"
 #include "app/calc_cli.h"
-#include "tests/support/batch_expectations.h"
+#include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct BatchRun {
-  int status;
-  std::string out, err;
-};
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(s);
-  while (std::getline(in, part, sep)) parts.push_back(part);
-  if (!s.empty() && s.back() == sep) parts.emplace_back();
-  return parts;
-}
-
-std::vector<std::string> Lines(const std::string& s) {
-  auto lines = Split(s, '\n');
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
-}
 
 // The names of the columns after the carried ones.
 const std::string kOutputNames =
@@ -51,23 +31,7 @@ std::string WithSeparator(std::string s, char sep) {
   return s;
 }
 
-class Batch : public ::testing::Test {
- protected:
-  BatchRun Run(const std::string& input, std::vector<std::string> args = {}) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    args.insert(args.begin(), {"batch", "--sets-file", sets});
-    const int status = RunCommandLine(args, in, out, err);
-    return {status, out.str(), err.str()};
-  }
-
-  std::string Report(std::vector<std::string> args, char sep = ',') {
-    return ReportRowTexts(std::move(args), sets, sep);
-  }
-
-  TempFolder tmp;
-  const std::string sets = tmp / "sets.ini";
-};
+class Batch : public BatchFixture {};
 
 // Separators, quotes, decimal commas, carried columns, empty cells and line
 // ends: each small table and all that comes out of it.

@@ -1,0 +1,71 @@
+// The batch tests' fixture: the command run in-process on a table, its
+// output as lines, and what a row must hold computed the independent way, by
+// one "report --json" on the same inputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/calc_cli.h"
+#include "tests/support/test_files.h"
+
+// The inputs as used and the eight result texts of "report --json" for the
+// options (with the parameter file sets), joined by sep, as a batch row
+// gives them after its carried cells.
+inline std::string ReportRowTexts(std::vector<std::string> args, const std::string& sets, char sep) {
+  args.insert(args.begin(), "report");
+  args.insert(args.end(), {"--json", "--sets-file", sets});
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
+  const auto j = nlohmann::ordered_json::parse(out.str());
+  std::string s;
+  for (const auto& [name, value] : j["inputs"].items()) s += value.dump() + sep;
+  const std::string percents[] = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"], j["W"]["ProcentTXT"],
+                                  j["J"]["ProcentTXT"],   j["OEE"]["AsString"], j["OEE"]["TotalAsString"]};
+  for (const std::string& p : percents) s += p.substr(0, p.size() - 1) + sep;
+  s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
+  return s;
+}
+
+struct BatchRun {
+  int status;
+  std::string out, err;
+};
+
+inline std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  std::string part;
+  std::istringstream in(s);
+  while (std::getline(in, part, sep)) parts.push_back(part);
+  if (!s.empty() && s.back() == sep) parts.emplace_back();
+  return parts;
+}
+
+inline std::vector<std::string> Lines(const std::string& s) {
+  auto lines = Split(s, '\n');
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+class BatchFixture : public ::testing::Test {
+ protected:
+  // "oeecalc batch" on the table with the arguments, its parameter file the
+  // fixture's own.
+  BatchRun Run(const std::string& input, std::vector<std::string> args = {}) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    args.insert(args.begin(), {"batch", "--sets-file", sets});
+    const int status = RunCommandLine(args, in, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string Report(std::vector<std::string> args, char sep = ',') {
+    return ReportRowTexts(std::move(args), sets, sep);
+  }
+
+  TempFolder tmp;
+  const std::string sets = tmp / "sets.ini";
+};
