@@ -6,6 +6,7 @@
 
 #include "app/calc_batch.h"
 #include "app/calc_explain.h"
+#include "app/calc_language.h"
 #include "app/calc_model.h"
 #include "app/calc_report.h"
 #include "app/calc_startup.h"
@@ -259,7 +260,8 @@ const CliCommand* FindCommand(const std::string& name) {
   return nullptr;
 }
 
-CliParsed ParseCommandLine(const std::vector<std::string>& args) {
+CliParsed ParseCommandLine(const std::vector<std::string>& given) {
+  const std::vector<std::string> args = WithoutLeadingLanguage(given);
   CliParsed p;
   // the message may quote an argument, whose bytes need not be UTF-8
   if (args.empty()) {
@@ -315,8 +317,19 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   return RunCommandLine(args, std::cin, out, err, painters);
 }
 
-int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std::ostream& out, std::ostream& err,
                    const CliPainters& painters) {
+  // the language comes first: every message after it is in that language
+  try {
+    UseLanguage(LanguageRequest(LanguageArgument(given), LanguageFor::CommandLine));
+  } catch (const LanguageError& e) {
+    PrintRefusal(err, "", e.what());
+    return 2;
+  } catch (const PlxError& e) {
+    err << "oeecalc: " << SanitizeUtf8(e.what()) << "\n";
+    return 1;
+  }
+  const std::vector<std::string> args = WithoutLeadingLanguage(given);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
     out << CliUsage();
     return FinishOutput("", out, err, 0);

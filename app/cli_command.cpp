@@ -91,6 +91,7 @@ const CliOption* OptionOf(const CliCommand& c, const std::string& name) {
   if (c.inputsAt >= 0)
     if (const CliOption* o = Find(InputOptions(), name)) return o;
   if (name == SetsFileOption().name) return &SetsFileOption();
+  if (name == LanguageOption().name) return &LanguageOption();
   return nullptr;
 }
 
@@ -138,6 +139,37 @@ const CliOption& SetsFileOption() {
   static const CliOption o{
       "sets-file", OptionKind::Path, {}, "ŚCIEŻKA", "plik zestawów zamiast domyślnego pliku sets.ini"};
   return o;
+}
+
+const CliOption& LanguageOption() {
+  // the value is checked before anything is parsed (LanguageArgument), so
+  // that even a refusal is said in the language asked for
+  static const CliOption o{"lang", OptionKind::Text, {}, "KOD", "język poleceń i wyników: pl, en, …"};
+  return o;
+}
+
+std::optional<std::string> LanguageArgument(const std::vector<std::string>& args) {
+  std::optional<std::string> found;
+  const std::string& name = LanguageOption().name;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") break;
+    const size_t dashes = a.rfind("--", 0) == 0 ? 2 : a.rfind('-', 0) == 0 ? 1 : 0;
+    if (!dashes || a.compare(dashes, name.size(), name) != 0) continue;
+    const std::string rest = a.substr(dashes + name.size());
+    if (rest.empty() && i + 1 < args.size())
+      found = args[++i];
+    else if (!rest.empty() && rest[0] == '=')
+      found = rest.substr(1);
+  }
+  return found;
+}
+
+std::vector<std::string> WithoutLeadingLanguage(const std::vector<std::string>& args) {
+  const std::string option = "--" + LanguageOption().name;
+  if (!args.empty() && args[0] == option) return {args.begin() + std::min<size_t>(2, args.size()), args.end()};
+  if (!args.empty() && args[0].rfind(option + "=", 0) == 0) return {args.begin() + 1, args.end()};
+  return args;
 }
 
 const std::vector<CliOption>& InputOptions() {
@@ -234,6 +266,7 @@ std::string CommandHelp(const CliCommand& c) {
   std::vector<const CliOption*> listed;
   for (const CliOption& o : c.options) listed.push_back(&o);
   listed.push_back(&SetsFileOption());
+  listed.push_back(&LanguageOption());
   std::vector<std::string> heads;
   size_t width = 0;
   for (const CliOption* o : listed) {

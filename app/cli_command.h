@@ -108,8 +108,15 @@ struct CliCommand {
   std::function<int(const CliArgs&, CliContext&)> run;
 };
 
-// The option every command takes.
+// The options every command takes.
 const CliOption& SetsFileOption();
+const CliOption& LanguageOption();
+// The value of --lang among args (the last one given before "--"), read
+// before the arguments are parsed: the language of every message after it.
+std::optional<std::string> LanguageArgument(const std::vector<std::string>& args);
+// args without a --lang that stands before the command ("oeecalc --lang en
+// report …", "oeecalc --lang en" for the window).
+std::vector<std::string> WithoutLeadingLanguage(const std::vector<std::string>& args);
 // The inputs of a case as options, in the model's order.
 const std::vector<CliOption>& InputOptions();
 

@@ -9,6 +9,8 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_cli.h"
+#include "app/calc_language.h"
+#include "app/cli_command.h"
 #include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
 #include "platform/PlxSystemQt.h"
@@ -32,15 +34,21 @@ class QuitAfterFirstPaint : public QObject {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (!args.empty()) {
+    if (!WithoutLeadingLanguage(args).empty()) {
       if (!CommandLinePaints(args)) return RunCommandLine(args, std::cout, std::cerr);
       // pictures are painted without a display
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
       QApplication app(argc, argv);
       return RunCommandLine(args, std::cout, std::cerr, PictureCommands());
     }
+    try {
+      UseLanguage(LanguageRequest(LanguageArgument(args), LanguageFor::Window));
+    } catch (const LanguageError& e) {
+      std::cerr << "oeecalc: " << e.what() << "\n";
+      return 2;
+    }
     QApplication app(argc, argv);
-    InstallQtPolish();  // without the file Qt's own texts stay English
+    InstallQtTexts(QString::fromStdString(LanguageInUse()));  // Polish without Qt's file stays English
     QApplication::setWindowIcon(ProgramIcon());
     try {
       TForm1 form;

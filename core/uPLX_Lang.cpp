@@ -49,20 +49,45 @@ TPLX_LANG::~TPLX_LANG() = default;
 void TPLX_LANG::SetupTranslation() {
   lcfg = std::make_unique<TIniFile>(lang_path + "lang.ini");
   use_translate = lcfg->ReadBool("lang", "use", false);
-  if (use_translate) {
-    F_File = std::make_unique<TMemIniFile>(lang_path + lcfg->ReadString("lang", "lang_file", ""));
-    ParsePhraseFile(F_File->Document().Text(), fpl[1]);
-    IDF = 1;
-    Txts_fileName = lcfg->ReadString("lang", "text_file", "");
-    if (!Txts_fileName.empty()) Txts_fileName = lang_path + Txts_fileName;
-    LoadHelpTexts();
-    LangPrefix = SanitizeUtf8(lcfg->ReadString("lang", "prefix", ""));
-    read_nr_ver = lcfg->ReadInteger("lang", "ver", 0);
-  }
+  if (use_translate) ReadTranslation(lang_path);
   add_label = lcfg->ReadBool("test", "label", false);
   generate_pl_file = lcfg->ReadBool("test", "savepl", false);
   PL_File = std::make_unique<TMemIniFile>(lang_path + "lang_pl_read_only.ini");
   PL_txts_fileName = lang_path + "text_pl_read_only.txt";
+}
+
+void TPLX_LANG::ReadTranslation(const std::string& folder) {
+  F_File = std::make_unique<TMemIniFile>(folder + lcfg->ReadString("lang", "lang_file", ""));
+  ParsePhraseFile(F_File->Document().Text(), fpl[1]);
+  IDF = 1;
+  Txts_fileName = lcfg->ReadString("lang", "text_file", "");
+  if (!Txts_fileName.empty()) Txts_fileName = folder + Txts_fileName;
+  LoadHelpTexts();
+  LangPrefix = SanitizeUtf8(lcfg->ReadString("lang", "prefix", ""));
+  read_nr_ver = lcfg->ReadInteger("lang", "ver", 0);
+}
+
+void TPLX_LANG::SelectTranslation(const std::string& folder) {
+  if (folder.empty()) {
+    IDF = 0;
+    LangPrefix.clear();
+    if (use_lang) SetupTranslation();
+    return;
+  }
+  // read into a second store first, so that a failure leaves this one whole
+  TPLX_LANG read(folder);  // its own "lang" subfolder is not looked at below
+  read.lcfg = std::make_unique<TIniFile>(folder + "lang.ini");
+  read.ReadTranslation(folder);
+  if (!read.start_error.empty()) throw PlxError(read.start_error);
+  const std::string& phrases = read.F_File->FileName();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(phrases, ec)) throw PlxError(FileFailure(FileAction::Open, phrases, ENOENT));
+  if (read.F_File->readError()) throw PlxError(FileFailure(FileAction::Read, phrases, read.F_File->readError()));
+  fpl[1] = std::move(read.fpl[1]);
+  ftxt[1] = std::move(read.ftxt[1]);
+  LangPrefix = std::move(read.LangPrefix);
+  read_nr_ver = read.read_nr_ver;
+  IDF = 1;
 }
 
 void TPLX_LANG::LoadHelpTexts() {

@@ -79,6 +79,14 @@ class TPLX_LANG {
   // The number behind "^L" (blanks removed), 0 when there is none or it is not a number.
   static int32_t PhraseNumberOf(std::string_view s);
 
+  // The language the user chose: folder (ending with "/") holds a
+  // translation laid out as the "lang" folder's, its "lang.ini" naming the
+  // phrase and help-text files; it is read into row 1, which lookups read
+  // from then on. An empty folder goes back to the rows the store was created
+  // with. Throws PlxError when a file of the translation cannot be read; the
+  // rows are then as they were.
+  void SelectTranslation(const std::string& folder);
+
   // Direct access to the active row without the test label.
   const std::string& Raw(int32_t nr) const;
 
@@ -100,6 +108,9 @@ class TPLX_LANG {
 
  private:
   void SetupTranslation();
+  // Reads the phrase and help-text files "lang.ini" of folder names into
+  // row 1; the help texts' failure in start_error.
+  void ReadTranslation(const std::string& folder);
 };
 
 // The shared store, created on first use, kept until the process ends.

@@ -10,16 +10,23 @@ std::unique_ptr<QTranslator>& Installed() {
   static std::unique_ptr<QTranslator> t;
   return t;
 }
-}  // namespace
 
-bool InstallQtPolish(const QString& folder) {
+bool Install(const QString& code, const QString& folder) {
   const QString dir = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
   auto t = std::make_unique<QTranslator>();
-  if (!t->load("qtbase_pl", dir)) return false;
+  if (!t->load("qtbase_" + code, dir)) return false;
   RemoveQtPolish();
   if (!QCoreApplication::installTranslator(t.get())) return false;
   Installed() = std::move(t);
   return true;
+}
+
+}  // namespace
+
+bool InstallQtPolish(const QString& folder) { return Install("pl", folder); }
+
+void InstallQtTexts(const QString& code) {
+  if (code == "en" || !Install(code, {})) RemoveQtPolish();
 }
 
 void RemoveQtPolish() {

@@ -1,5 +1,7 @@
 // Qt's own texts (the fields' right-button menu, the file dialog, the
-// standard buttons) in Polish, from Qt's translation qtbase_pl.qm.
+// standard buttons) in the program's language: Polish from Qt's translation
+// qtbase_pl.qm, English as Qt has them built in, another language from its
+// qtbase_CODE.qm when Qt has one.
 #pragma once
 
 #include <QString>
@@ -10,5 +12,10 @@
 // A second call replaces the translation installed by the first.
 bool InstallQtPolish(const QString& folder = {});
 
-// Removes the translation installed by InstallQtPolish, if any.
+// Qt's texts in the language of code ("pl", "en", "de", …), from Qt's
+// translations folder; English (nothing installed) when Qt has no
+// translation for it.
+void InstallQtTexts(const QString& code);
+
+// Removes the translation installed by InstallQtPolish or InstallQtTexts, if any.
 void RemoveQtPolish();

@@ -1,0 +1,63 @@
+// The program's own texts in the chosen language.
+//
+// Every text is written in Polish where it is used and marked: Tr("…") where
+// it is shown, TrNoop("…") where a table holds it (Tr() is then called on it
+// when it is shown). Tr() gives the translation from the active catalogue, or
+// the Polish text itself when Polish is chosen or the catalogue lacks it, so
+// that Polish output does not depend on any file. xgettext finds the marked
+// texts (scripts/missing-texts.sh), and a catalogue is read from gettext ".po"
+// files, the format translators' tools edit; the program reads them as they
+// are, with no compiling step. Standard library only.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class TextCatalogue {
+ public:
+  // Adds the entries of one ".po" file's text. An entry already there stays
+  // (the first file read wins); fuzzy entries, entries without a translation
+  // and the header are left out; a line that is not understood is skipped.
+  void AddPo(std::string_view text);
+
+  // The translation of polish (in context, when not empty); null when the
+  // catalogue has none.
+  const std::string* Find(std::string_view polish, std::string_view context = {}) const;
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // key: the Polish text, or the context, '\x04' and the Polish text (as
+  // gettext keys them)
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> entries_;
+};
+
+// The catalogue Tr() reads; null: Polish. The catalogue must live as long as
+// it is active (the language choice keeps every catalogue it reads).
+void SetActiveCatalogue(const TextCatalogue* catalogue);
+const TextCatalogue* ActiveCatalogue();
+
+// A table's text, marked for the extraction; translated where it is shown.
+constexpr const char* TrNoop(const char* polish) { return polish; }
+constexpr const char* TrNoopC(const char* /*context*/, const char* polish) { return polish; }
+
+// polish in the chosen language. The result lives as long as the catalogue,
+// or, when it is polish itself, as long as polish.
+const char* Tr(const char* polish);
+const std::string& Tr(const std::string& polish);
+// The same for a text whose translation depends on where it stands (a short
+// word that is a noun in one place and a verb in another).
+const char* TrC(const char* context, const char* polish);
+
+// Tr(polish) with %1 … %9 replaced by args, in one pass: an argument's own
+// text is not read for places again.
+std::string TrArgs(const char* polish, std::initializer_list<std::string_view> args);
+// The replacement alone, for a text already translated.
+std::string FillArgs(std::string_view text, std::initializer_list<std::string_view> args);
