@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   fonts-liberation fontconfig locales clang-format
   clang libclang-rt-dev
-  librsvg2-bin poppler-utils dpkg-dev lintian desktop-file-utils appstream man-db xvfb xauth
+  gettext librsvg2-bin poppler-utils dpkg-dev lintian desktop-file-utils appstream man-db xvfb xauth
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

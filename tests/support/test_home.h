@@ -1,6 +1,7 @@
 // A test run reads and writes nothing of the user's own: HOME and the XDG
 // folders point at a fresh temporary folder for the life of the object
-// (made in main, before anything reads them), removed afterwards.
+// (made in main, before anything reads them), removed afterwards. The
+// program speaks Polish unless a test chooses another language.
 #pragma once
 
 #include <sys/stat.h>
@@ -23,6 +24,8 @@ class IsolatedHome {
     const std::string runtime = root_.Mkdir("runtime");
     ::chmod(runtime.c_str(), 0700);  // Qt refuses a runtime folder others can read
     env_.Set("XDG_RUNTIME_DIR", runtime);
+    // Polish, whatever the desktop's language, unless a test chooses
+    env_.Set("OEECALC_LANG", "pl");
   }
   const std::string& root() const { return root_.path(); }
 
