@@ -226,7 +226,8 @@ void DrawTrend(TCanvas& cv, const TrendData& data) {
   cvHLine(cv, p.Left, p.Right, yBottom, kAxis, 1);
   // the periods' labels, as many as fit side by side
   int32_t widest = 1;
-  auto shown = [](const std::string& label) { return label == kWholePeriod ? std::string(Tr(kWholePeriod)) : label; };
+  static const std::string whole = kWholePeriod;
+  auto shown = [](const std::string& label) -> const std::string& { return label == whole ? Tr(whole) : label; };
   for (const std::string& label : data.periods) widest = std::max(widest, cv.TextWidth(shown(label)) + 8);
   const size_t step =
       std::max<size_t>(1, (data.periods.size() * static_cast<size_t>(widest) + static_cast<size_t>(w) - 1) /
