@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPicture>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -90,7 +89,7 @@ std::vector<std::pair<QString, QString>> SymbolLegend() {
   return rows;
 }
 
-// A picture of the canvas interface recorded as vector painting, placed at
+// A picture of the canvas interface painted as vector shapes, placed at
 // (x, y) scaled to width.
 template <class Draw>
 double DrawPicture(QPainter& p, double x, double y, double width, int w, int h, Draw draw) {
@@ -141,17 +140,15 @@ QString ReportProgram() { return QString("%1 %2").arg(kProgramName, ProgramVersi
 
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
                          const std::function<void(TCanvas&)>& draw) {
-  QPicture picture;
-  {
-    TQPainterCanvas cv(&picture, QRect(0, 0, w, h));
-    draw(cv);
-  }
   const double s = width / w;
   p.save();
   p.translate(x, y);
   p.scale(s, s);
   p.setClipRect(QRect(0, 0, w, h));
-  p.drawPicture(0, 0, picture);
+  {
+    TQPainterCanvas cv(p, QRect(0, 0, w, h));
+    draw(cv);
+  }
   p.restore();
   return h * s;
 }

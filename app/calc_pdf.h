@@ -42,8 +42,9 @@ void WriteReportPdf(const Tcalc_model& m, const ReportOptions& o, const std::str
 QFont ReportFont(int pixels, bool bold = false);
 // The program's name and version as the page heading shows them.
 QString ReportProgram();
-// A picture of the canvas interface (w x h) recorded as vector painting,
-// placed at (x, y) scaled to width; returns its height on the page.
+// A picture of the canvas interface (w x h) painted as vector shapes onto the
+// page at (x, y), scaled to width and clipped to the picture; returns its
+// height on the page.
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
                          const std::function<void(TCanvas&)>& draw);
 // A section heading with its rule at y across area; y moves below it.

@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// At most this many rectangles of one colour are filled each by itself.
+constexpr size_t kLoneRects = 16;
+
+}  // namespace
+
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 TColor FromQColor(const QColor& c) {
@@ -25,14 +32,30 @@ QFont CanvasFont(const std::string& name, int32_t points, TFontStyles style) {
   return f;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip) : painter_(device), clip_(clip) {
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip)
+    : own_(device), painter_(&own_), clip_(clip) {
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+TQPainterCanvas::TQPainterCanvas(QPainter& painter, const QRect& clip)
+    : painter_(&painter), clip_(clip), gather_(true), given_(true) {
+  painter_->save();
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 TQPainterCanvas::~TQPainterCanvas() { End(); }
 
-bool TQPainterCanvas::End() { return painter_.isActive() ? painter_.end() : true; }
+bool TQPainterCanvas::End() {
+  FillGathered();
+  if (given_) {
+    given_ = false;
+    painter_->restore();
+    return true;
+  }
+  return own_.isActive() ? own_.end() : true;
+}
 
 void TQPainterCanvas::SetFontName(const std::string& name) {
   if (name != fontName_) {
@@ -64,7 +87,7 @@ const QFont& TQPainterCanvas::Font() {
 }
 
 const QFontMetrics& TQPainterCanvas::Metrics() {
-  if (!metrics_) metrics_.emplace(Font(), painter_.device());
+  if (!metrics_) metrics_.emplace(Font(), painter_->device());
   return *metrics_;
 }
 
@@ -74,9 +97,30 @@ void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
   x2 = std::min<int64_t>(x2, static_cast<int64_t>(clip_.left()) + clip_.width());
   y2 = std::min<int64_t>(y2, static_cast<int64_t>(clip_.top()) + clip_.height());
   if (x1 >= x2 || y1 >= y2) return;
-  painter_.fillRect(
-      QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)),
-      ToQColor(c));
+  const QRect r(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+  if (!gather_) {
+    painter_->fillRect(r, ToQColor(c));
+    return;
+  }
+  if (c != gatheredColor_) FillGathered();
+  gatheredColor_ = c;
+  gathered_.push_back(r);
+}
+
+void TQPainterCanvas::FillGathered() {
+  if (gathered_.empty()) return;
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(ToQColor(gatheredColor_));
+  // A viewer snaps the edges of a path that is one rectangle to its pixels,
+  // which keeps thin outlines and grid lines crisp: a few rectangles go out
+  // one by one. Many (the lines of a trend) go as one path, their union
+  // under the nonzero rule.
+  if (gathered_.size() <= kLoneRects) {
+    for (const QRect& r : gathered_) painter_->drawRect(r);
+  } else {
+    painter_->drawRects(gathered_.data(), static_cast<int>(gathered_.size()));
+  }
+  gathered_.clear();
 }
 
 void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
@@ -106,18 +150,34 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
       std::min<int64_t>(a.y, b.y) > cb)
     return;
   if (std::llabs(static_cast<int64_t>(b.x) - a.x) + std::llabs(static_cast<int64_t>(b.y) - a.y) > (1 << 16)) {
+    FillGathered();
     QPen pen(ToQColor(c));
     pen.setWidth(static_cast<int>(std::min<int64_t>(w, 1 << 16)));
-    painter_.setPen(pen);
-    painter_.drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
     return;
   }
   int64_t x = a.x, y = a.y;
   const int64_t dx = std::llabs(static_cast<int64_t>(b.x) - a.x), dy = -std::llabs(static_cast<int64_t>(b.y) - a.y);
   const int64_t sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   int64_t err = dx + dy;
+  // When gathering, the squares of the steps that stay in one column (or one
+  // row) make one run, filled as the rectangle they cover together.
+  int64_t runX1 = x, runY1 = y, runX2 = x, runY2 = y;
+  auto fillRun = [&] { FillPixels(std::min(runX1, runX2) - off, std::min(runY1, runY2) - off,
+                                  std::max(runX1, runX2) - off + w, std::max(runY1, runY2) - off + w, c); };
   while (!(x == b.x && y == b.y)) {
-    FillPixels(x - off, y - off, x - off + w, y - off + w, c);
+    if (!gather_) {
+      FillPixels(x - off, y - off, x - off + w, y - off + w, c);
+    } else if (x == runX1 && x == runX2) {
+      runY2 = y;  // a step along the column: the steps move one way, one pixel at a time
+    } else if (y == runY1 && y == runY2) {
+      runX2 = x;
+    } else {
+      fillRun();
+      runX1 = runX2 = x;
+      runY1 = runY2 = y;
+    }
     const int64_t e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -128,6 +188,7 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
       y += sy;
     }
   }
+  if (gather_) fillRun();
 }
 
 void TQPainterCanvas::LineTo(int32_t x, int32_t y) {
@@ -151,17 +212,18 @@ void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) 
 
 void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
+  FillGathered();
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const QFontMetrics& m = Metrics();
-  painter_.save();
-  painter_.translate(x, y);
-  if (fontOrientation_ != 0) painter_.rotate(-fontOrientation_ / 10.0);
+  painter_->save();
+  painter_->translate(x, y);
+  if (fontOrientation_ != 0) painter_->rotate(-fontOrientation_ / 10.0);
   if (bkMode_ == TBkMode::Opaque)
-    painter_.fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brushColor_));
-  painter_.setFont(Font());
-  painter_.setPen(ToQColor(fontColor_));
-  painter_.drawText(QPoint(0, m.ascent()), s);
-  painter_.restore();
+    painter_->fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brushColor_));
+  painter_->setFont(Font());
+  painter_->setPen(ToQColor(fontColor_));
+  painter_->drawText(QPoint(0, m.ascent()), s);
+  painter_->restore();
 }
 
 int32_t TQPainterCanvas::TextWidth(const std::string& text) {
