@@ -103,10 +103,10 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
     row(y, cells, false);
     y += rowH;
   }
-  if (shown < d.groups.size()) {
+  if (shown < d.groupCount) {
     p.setFont(ReportFont(10));
     p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-               QString("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groups.size() - shown));
+               QString("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groupCount - shown));
   }
 }
 
