@@ -560,16 +560,15 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
 }
 
 RowNumbers RollupNumbers(const TMesOEE& o) {
-  return {o.COP.Procent, o.D.Procent, o.W.Procent, o.J.Procent, o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,
-          o.UR.MTBF};
+  return {o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
+          o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
 }
 
 std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
   // the pictures of BatchWriter::Results
   static const FixedPicture oee(TMOEE_WE().oee_format);
-  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), n.cop}, {&Percent2(), n.d},
-                                                          {&Percent2(), n.w},   {&Percent1(), n.j},
-                                                          {&oee, n.oee},        {&oee, n.teep}};
+  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), n.cop}, {&Percent2(), n.d}, {&Percent2(), n.w},
+                                                          {&Percent1(), n.j},   {&oee, n.oee},      {&oee, n.teep}};
   std::array<std::string, 8> texts;
   std::vector<char> storage(std::max<size_t>(oee.maxLength(), 256) + kDurationTextMax);
   char* const buf = storage.data();

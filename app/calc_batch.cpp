@@ -481,9 +481,8 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
 
   // the groups in the order of their values, as the sorted rows come
   if (o.groupsInInputOrder)
-    std::stable_sort(figures.begin(), figures.end(), [](const GroupFigures& a, const GroupFigures& b) {
-      return a.group->values < b.group->values;
-    });
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const GroupFigures& a, const GroupFigures& b) { return a.group->values < b.group->values; });
   const bool byDate = groups->date() >= 0;
   // the periods in time order: their labels sort so
   std::vector<std::string_view> labels;

@@ -8,6 +8,52 @@ namespace {
 
 // At most this many rectangles of one colour are filled each by itself.
 constexpr size_t kLoneRects = 16;
+// The largest area (in pixels) whose rectangles are merged into their cover.
+constexpr int64_t kCoverArea = int64_t{1} << 22;
+
+// The pixels that the rectangles cover together, as few rectangles: the runs
+// of covered pixels down each column, a run as wide as the columns side by
+// side that have the same run. Where lines cross and overlap, as the many
+// lines of a trend do, their pixels go out once. Rectangles over an area too
+// large for the pass come back as they are.
+std::vector<QRect> Cover(const std::vector<QRect>& rects) {
+  QRect box;
+  for (const QRect& r : rects) box |= r;
+  const int64_t width = box.width(), height = box.height();
+  if (width * height > kCoverArea) return rects;
+  std::vector<uint8_t> covered(static_cast<size_t>(width * height));  // column by column
+  for (const QRect& r : rects)
+    for (int x = r.left(); x <= r.right(); ++x)
+      std::fill_n(covered.begin() + (x - box.left()) * height + (r.top() - box.top()), r.height(), 1);
+  std::vector<QRect> out;
+  std::vector<size_t> open, next;  // the runs of the column before and of this one, by index into out
+  for (int64_t cx = 0; cx < width; ++cx) {
+    const uint8_t* column = covered.data() + cx * height;
+    const int x = box.left() + static_cast<int>(cx);
+    next.clear();
+    size_t before = 0;  // the runs of the column before, top down, not passed yet
+    for (int64_t y = 0; y < height;) {
+      if (!column[y]) {
+        ++y;
+        continue;
+      }
+      int64_t end = y;
+      while (end < height && column[end]) ++end;
+      const int top = box.top() + static_cast<int>(y), h = static_cast<int>(end - y);
+      while (before < open.size() && out[open[before]].top() < top) ++before;
+      if (before < open.size() && out[open[before]].top() == top && out[open[before]].height() == h) {
+        out[open[before]].setRight(x);
+        next.push_back(open[before++]);
+      } else {
+        next.push_back(out.size());
+        out.emplace_back(x, top, 1, h);
+      }
+      y = end;
+    }
+    open.swap(next);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -32,8 +78,7 @@ QFont CanvasFont(const std::string& name, int32_t points, TFontStyles style) {
   return f;
 }
 
-TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip)
-    : own_(device), painter_(&own_), clip_(clip) {
+TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip) : own_(device), painter_(&own_), clip_(clip) {
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
@@ -118,7 +163,8 @@ void TQPainterCanvas::FillGathered() {
   if (gathered_.size() <= kLoneRects) {
     for (const QRect& r : gathered_) painter_->drawRect(r);
   } else {
-    painter_->drawRects(gathered_.data(), static_cast<int>(gathered_.size()));
+    const std::vector<QRect> cover = Cover(gathered_);
+    painter_->drawRects(cover.data(), static_cast<int>(cover.size()));
   }
   gathered_.clear();
 }
@@ -164,8 +210,10 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
   // When gathering, the squares of the steps that stay in one column (or one
   // row) make one run, filled as the rectangle they cover together.
   int64_t runX1 = x, runY1 = y, runX2 = x, runY2 = y;
-  auto fillRun = [&] { FillPixels(std::min(runX1, runX2) - off, std::min(runY1, runY2) - off,
-                                  std::max(runX1, runX2) - off + w, std::max(runY1, runY2) - off + w, c); };
+  auto fillRun = [&] {
+    FillPixels(std::min(runX1, runX2) - off, std::min(runY1, runY2) - off, std::max(runX1, runX2) - off + w,
+               std::max(runY1, runY2) - off + w, c);
+  };
   while (!(x == b.x && y == b.y)) {
     if (!gather_) {
       FillPixels(x - off, y - off, x - off + w, y - off + w, c);
