@@ -119,6 +119,15 @@ class PageWriter {
   double y_;
 };
 
+// The title on one line of the width in the painter's font, cut with "…"
+// where it is longer (one long word as well as many): the page keeps its
+// room for the rest, and the document's title keeps the whole text.
+QString TitleLine(const QPainter& p, const QString& title, double width) {
+  QString text = title;
+  text.replace('\n', ' ');
+  return QFontMetricsF(p.font(), p.device()).elidedText(text, Qt::ElideRight, width);
+}
+
 void Swatch(QPainter& p, const QRectF& r, TColor c) {
   p.save();
   p.setPen(QPen(Qt::black, 0.6));
@@ -210,7 +219,10 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
              QString("%1 %2").arg(kProgramName, ProgramVersion()));
   p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter, o.when.toString("yyyy-MM-dd HH:mm"));
   w.Skip(28);
-  if (!o.title.empty()) w.Skip(w.Paragraph(Q(o.title), left, width, PageFont(15, true)) + 2);
+  if (!o.title.empty()) {
+    p.setFont(PageFont(15, true));
+    w.Skip(w.Paragraph(TitleLine(p, Q(o.title), width), left, width, PageFont(15, true)) + 2);
+  }
 
   // The inputs in two columns of label, value and unit; the summary beside.
   w.Heading("Dane");
