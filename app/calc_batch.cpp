@@ -425,6 +425,7 @@ struct GroupFigures {
   const BatchGroups::Group* group;
   RowNumbers numbers;
   double lostSeconds;
+  int64_t rows;
 };
 
 // The period report's data from the roll-ups; model->oee holds the TOTAL,
@@ -464,17 +465,14 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
     s.w[at] = n.w;
     s.j[at] = n.j;
   };
-  auto newSeries = [&](const std::string& name) {
-    const std::vector<float> none(t.periods.size(), -1);
-    t.series.push_back({name, none, none, none, none, true});
-  };
   if (!groups) {
     // one group over the whole table
     const RowNumbers n = RollupNumbers(model.oee);
     d.groupCount = 1;
     d.groups.push_back({"TOTAL", RollupTexts(n), n.oee, total.rows() > 0 ? l.sum() / 60 : 0, total.rows()});
     t.periods = {"cały okres"};
-    newSeries("OEE");
+    const std::vector<float> none{-1};
+    t.series.push_back({"OEE", none, none, none, none, true});
     if (total.rows() > 0) setPoint(t.series[0], 0, n);
     return;
   }
@@ -483,49 +481,59 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
   if (o.groupsInInputOrder)
     std::stable_sort(figures.begin(), figures.end(),
                      [](const GroupFigures& a, const GroupFigures& b) { return a.group->values < b.group->values; });
+  // One pass over the groups, each read once: its line of the trend (the
+  // values before the period; the groups of a line follow one another, so
+  // that a line's name is made once for each run of them), its period, and
+  // the line's roll-up.
   const bool byDate = groups->date() >= 0;
-  // the periods in time order: their labels sort so
-  std::vector<std::string_view> labels;
-  if (byDate) {
-    labels.reserve(figures.size());
-    for (const GroupFigures& f : figures) labels.emplace_back(f.group->values.back());
-    std::sort(labels.begin(), labels.end());
-    labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
-    t.periods.assign(labels.begin(), labels.end());
-  } else {
-    t.periods = {"cały okres"};
-  }
-  // the trend: one line per series (the values before the period), in the
-  // order the sorted groups bring them; the groups of a series follow one
-  // another, so that a line's name is made once for each run of them
   std::unordered_map<std::string, size_t> seriesIndex;
-  std::vector<size_t> seriesOf(figures.size());
+  std::vector<BatchTotal> seriesTotals;
+  std::unordered_map<std::string_view, uint32_t> periodIndex;
+  std::vector<std::string_view> labels;  // of the periods, as they come
+  std::vector<uint32_t> seriesOf(figures.size()), periodOf(figures.size());
   const std::vector<std::string>* runValues = nullptr;
   size_t si = 0;
   for (size_t i = 0; i < figures.size(); ++i) {
-    const GroupFigures& f = figures[i];
-    const std::vector<std::string>& values = f.group->values;
-    const size_t keys = byDate ? values.size() - 1 : values.size();
-    if (!runValues || !std::equal(values.begin(), values.begin() + static_cast<long>(keys), runValues->begin(),
+    const BatchGroups::Group& g = *figures[i].group;
+    const size_t keys = byDate ? g.values.size() - 1 : g.values.size();
+    if (!runValues || !std::equal(g.values.begin(), g.values.begin() + static_cast<long>(keys), runValues->begin(),
                                   runValues->begin() + static_cast<long>(keys))) {
       std::string series;
-      for (size_t k = 0; k < keys; ++k) series += (series.empty() ? "" : ", ") + values[k];
+      for (size_t k = 0; k < keys; ++k) series += (series.empty() ? "" : ", ") + g.values[k];
       if (series.empty()) series = "OEE";
       const auto [at, added] = seriesIndex.try_emplace(series, t.series.size());
-      if (added) newSeries(series);
+      if (added) {
+        t.series.push_back({series, {}, {}, {}, {}, true});
+        seriesTotals.emplace_back();
+      }
       si = at->second;
-      runValues = &values;
+      runValues = &g.values;
     }
-    seriesOf[i] = si;
-    const size_t at =
-        byDate ? static_cast<size_t>(std::lower_bound(labels.begin(), labels.end(), values.back()) - labels.begin())
-               : 0;
-    if (f.group->total.rows() > 0) setPoint(t.series[si], at, f.numbers);
+    seriesOf[i] = static_cast<uint32_t>(si);
+    seriesTotals[si].Merge(g.total);
+    if (byDate) {
+      const auto [at, added] = periodIndex.try_emplace(g.values.back(), static_cast<uint32_t>(labels.size()));
+      if (added) labels.emplace_back(g.values.back());
+      periodOf[i] = at->second;
+    }
   }
+  // the periods in time order: their labels sort so
+  std::vector<uint32_t> order(labels.size()), rank(labels.size());
+  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return labels[a] < labels[b]; });
+  for (uint32_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+  if (byDate) {
+    for (uint32_t k : order) t.periods.emplace_back(labels[k]);
+  } else {
+    t.periods = {"cały okres"};
+  }
+  for (TrendSeries& s : t.series)
+    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) v->assign(t.periods.size(), -1);
+  for (size_t i = 0; i < figures.size(); ++i)
+    if (figures[i].rows > 0) setPoint(t.series[seriesOf[i]], byDate ? rank[periodOf[i]] : 0, figures[i].numbers);
+
   // with many lines only the best and the worst by their own roll-up named
   if (t.series.size() > kTrendMaxNamed) {
-    std::vector<BatchTotal> seriesTotals(t.series.size());
-    for (size_t i = 0; i < figures.size(); ++i) seriesTotals[seriesOf[i]].Merge(figures[i].group->total);
     TSVCountersClass sc;
     TMesOEE oee;
     std::vector<std::pair<float, size_t>> byOee;
@@ -554,7 +562,7 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
     for (size_t k = 0; k < f.group->values.size(); ++k) row.name += (k ? ", " : "") + f.group->values[k];
     row.texts = RollupTexts(f.numbers);
     row.oee = f.numbers.oee;
-    row.rows = f.group->total.rows();
+    row.rows = f.rows;
     row.lostMinutes = row.rows > 0 ? f.lostSeconds / 60 : 0;
     d.groups.push_back(std::move(row));
   }
@@ -670,7 +678,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     for (const BatchGroups::Group* g : ordered) {
       g->total.Compute(model->statusc, model->oee, false);
       writer.GroupRow(text, *groups, *g, model->oee);
-      if (wantReport) figures.push_back({g, RollupNumbers(model->oee), g->total.LostTime(model->oee).sum()});
+      if (wantReport)
+        figures.push_back({g, RollupNumbers(model->oee), g->total.LostTime(model->oee).sum(), g->total.rows()});
     }
   }
   if (wantTotal) {
