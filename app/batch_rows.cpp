@@ -559,12 +559,16 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
   return p;
 }
 
-std::array<std::string, 8> RollupTexts(const TMesOEE& o) {
+RowNumbers RollupNumbers(const TMesOEE& o) {
+  return {o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
+          o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
+}
+
+std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
   // the pictures of BatchWriter::Results
   static const FixedPicture oee(TMOEE_WE().oee_format);
-  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), o.COP.Procent}, {&Percent2(), o.D.Procent},
-                                                          {&Percent2(), o.W.Procent},   {&Percent1(), o.J.Procent},
-                                                          {&oee, o.OEE.AsSingle},       {&oee, o.OEE.TotalAsSingle}};
+  const std::pair<const FixedPicture*, float> shares[] = {{&Percent2(), n.cop}, {&Percent2(), n.d}, {&Percent2(), n.w},
+                                                          {&Percent1(), n.j},   {&oee, n.oee},      {&oee, n.teep}};
   std::array<std::string, 8> texts;
   std::vector<char> storage(std::max<size_t>(oee.maxLength(), 256) + kDurationTextMax);
   char* const buf = storage.data();
@@ -574,7 +578,7 @@ std::array<std::string, 8> RollupTexts(const TMesOEE& o) {
     if (p > buf && p[-1] == '%') --p;
     texts[k++].assign(buf, p);
   }
-  for (int64_t t : {o.UR.MTTR, o.UR.MTBF}) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
+  for (int64_t t : {n.mttr, n.mtbf}) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
   return texts;
 }
 
@@ -651,9 +655,7 @@ void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& c
     }
     p = End(p);
   }
-  const RowNumbers n{o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
-                     o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
-  p = Results(p, index, n);
+  p = Results(p, index, RollupNumbers(o));
   index += kResultCount - 1;
   out.Done(EndRow(Field(p, index, status)));
 }

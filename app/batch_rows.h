@@ -279,9 +279,12 @@ class BatchWriter {
 // The cycle time as report --json prints it ("2.0", "2.35"), at p with room
 // for 24 bytes.
 char* PutCycleTime(char* p, double occ);
+// The figures of a roll-up computed in o, as its row is written from them.
+RowNumbers RollupNumbers(const TMesOEE& o);
 // The figures of a roll-up as the batch writes them, in the order of the
 // result columns: COP D W J OEE TEEP (shares without "%") MTTR MTBF.
-std::array<std::string, 8> RollupTexts(const TMesOEE& o);
+std::array<std::string, 8> RollupTexts(const RowNumbers& n);
+inline std::array<std::string, 8> RollupTexts(const TMesOEE& o) { return RollupTexts(RollupNumbers(o)); }
 
 // Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
 std::string RowsText(int64_t n);

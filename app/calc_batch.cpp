@@ -420,11 +420,19 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
   return std::make_unique<BatchGroups>(std::move(columns), date, o.period);
 }
 
-// The period report's data from the roll-ups; model->oee holds the TOTAL.
-// Each group is computed again here, so that the rows written before stay
-// as they were.
-void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout& layout, const BatchTotal& total,
-                  const BatchGroups* groups, Tcalc_model& model) {
+// A group's roll-up as the batch wrote its row, kept for the period report.
+struct GroupFigures {
+  const BatchGroups::Group* group;
+  RowNumbers numbers;
+  double lostSeconds;
+  int64_t rows;
+};
+
+// The period report's data from the roll-ups; model->oee holds the TOTAL,
+// figures the groups' rows as written (none without groups). Nothing is
+// computed again for a group: its figures and texts are those of its row.
+void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& total, const BatchGroups* groups,
+                  std::vector<GroupFigures>& figures, Tcalc_model& model) {
   d.rows = total.rows();
   d.total = &model.oee;
   d.totalTexts = RollupTexts(model.oee);
@@ -451,88 +459,113 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout&
   }
   d.grouping = grouping.empty() ? "cała tabela jako jedna grupa" : grouping;
 
-  // one group over the whole table when none were asked for
-  TSVCountersClass sc;
-  TMesOEE oee;
-  std::unordered_map<std::string, size_t> periodIndex, seriesIndex;
-  auto one = [&](const std::string& name, const BatchTotal& g, const std::string& series, const std::string& period) {
-    g.Compute(sc, oee, false);
-    PeriodReportData::Group row;
-    row.name = name;
-    row.texts = RollupTexts(oee);
-    row.oee = oee.OEE.AsSingle;
-    row.lostMinutes = g.rows() > 0 ? g.LostTime(oee).sum() / 60 : 0;
-    row.rows = g.rows();
-    d.groups.push_back(row);
-    // the trend: one line per series, one point per period (indexes by
-    // name, as there may be tens of thousands of groups)
-    const size_t at = periodIndex.try_emplace(period, t.periods.size()).first->second;
-    if (at == t.periods.size()) t.periods.push_back(period);
-    const auto [si, added] = seriesIndex.try_emplace(series, t.series.size());
-    if (added) t.series.push_back({series, {}, {}, {}, {}, true});
-    TrendSeries* s = &t.series[si->second];
-    for (auto* v : {&s->oee, &s->d, &s->w, &s->j})
-      if (v->size() <= at) v->resize(at + 1, -1);
-    if (g.rows() > 0) {
-      s->oee[at] = oee.OEE.AsSingle;
-      s->d[at] = oee.D.Procent;
-      s->w[at] = oee.W.Procent;
-      s->j[at] = oee.J.Procent;
-    }
+  auto setPoint = [](TrendSeries& s, size_t at, const RowNumbers& n) {
+    s.oee[at] = n.oee;
+    s.d[at] = n.d;
+    s.w[at] = n.w;
+    s.j[at] = n.j;
   };
-  std::vector<std::pair<std::string, BatchTotal>> seriesTotals;
   if (!groups) {
-    one("TOTAL", total, "OEE", "cały okres");
-  } else {
-    const bool byDate = groups->date() >= 0;
-    for (const BatchGroups::Group* g : groups->Ordered(true)) {
-      std::string name, series;
-      for (size_t k = 0; k < g->values.size(); ++k) {
-        name += (k ? ", " : "") + g->values[k];
-        if (!byDate || k + 1 < g->values.size()) series += (series.empty() ? "" : ", ") + g->values[k];
-      }
+    // one group over the whole table
+    const RowNumbers n = RollupNumbers(model.oee);
+    d.groupCount = 1;
+    d.groups.push_back({"TOTAL", RollupTexts(n), n.oee, total.rows() > 0 ? l.sum() / 60 : 0, total.rows()});
+    t.periods = {"cały okres"};
+    const std::vector<float> none{-1};
+    t.series.push_back({"OEE", none, none, none, none, true});
+    if (total.rows() > 0) setPoint(t.series[0], 0, n);
+    return;
+  }
+
+  // the groups in the order of their values, as the sorted rows come
+  if (o.groupsInInputOrder)
+    std::stable_sort(figures.begin(), figures.end(),
+                     [](const GroupFigures& a, const GroupFigures& b) { return a.group->values < b.group->values; });
+  // One pass over the groups, each read once: its line of the trend (the
+  // values before the period; the groups of a line follow one another, so
+  // that a line's name is made once for each run of them), its period, and
+  // the line's roll-up.
+  const bool byDate = groups->date() >= 0;
+  std::unordered_map<std::string, size_t> seriesIndex;
+  std::vector<BatchTotal> seriesTotals;
+  std::unordered_map<std::string_view, uint32_t> periodIndex;
+  std::vector<std::string_view> labels;  // of the periods, as they come
+  std::vector<uint32_t> seriesOf(figures.size()), periodOf(figures.size());
+  const std::vector<std::string>* runValues = nullptr;
+  size_t si = 0;
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const BatchGroups::Group& g = *figures[i].group;
+    const size_t keys = byDate ? g.values.size() - 1 : g.values.size();
+    if (!runValues || !std::equal(g.values.begin(), g.values.begin() + static_cast<long>(keys), runValues->begin(),
+                                  runValues->begin() + static_cast<long>(keys))) {
+      std::string series;
+      for (size_t k = 0; k < keys; ++k) series += (series.empty() ? "" : ", ") + g.values[k];
       if (series.empty()) series = "OEE";
-      one(name, g->total, series, byDate ? g->values.back() : std::string("cały okres"));
-      const size_t si = seriesIndex.at(series);
-      if (seriesTotals.size() <= si) seriesTotals.resize(si + 1);
-      seriesTotals[si].first = series;
-      seriesTotals[si].second.Merge(g->total);
+      const auto [at, added] = seriesIndex.try_emplace(series, t.series.size());
+      if (added) {
+        t.series.push_back({series, {}, {}, {}, {}, true});
+        seriesTotals.emplace_back();
+      }
+      si = at->second;
+      runValues = &g.values;
+    }
+    seriesOf[i] = static_cast<uint32_t>(si);
+    seriesTotals[si].Merge(g.total);
+    if (byDate) {
+      const auto [at, added] = periodIndex.try_emplace(g.values.back(), static_cast<uint32_t>(labels.size()));
+      if (added) labels.emplace_back(g.values.back());
+      periodOf[i] = at->second;
     }
   }
-  (void)layout;
   // the periods in time order: their labels sort so
-  std::vector<size_t> order(t.periods.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return t.periods[a] < t.periods[b]; });
-  auto reorder = [&](std::vector<float>& v) {
-    v.resize(order.size(), -1);
-    std::vector<float> out(order.size());
-    for (size_t i = 0; i < order.size(); ++i) out[i] = v[order[i]];
-    v = std::move(out);
-  };
+  std::vector<uint32_t> order(labels.size()), rank(labels.size());
+  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return labels[a] < labels[b]; });
+  for (uint32_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
+  if (byDate) {
+    for (uint32_t k : order) t.periods.emplace_back(labels[k]);
+  } else {
+    t.periods = {"cały okres"};
+  }
   for (TrendSeries& s : t.series)
-    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) reorder(*v);
-  std::vector<std::string> periods(order.size());
-  for (size_t i = 0; i < order.size(); ++i) periods[i] = t.periods[order[i]];
-  t.periods = std::move(periods);
+    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) v->assign(t.periods.size(), -1);
+  for (size_t i = 0; i < figures.size(); ++i)
+    if (figures[i].rows > 0) setPoint(t.series[seriesOf[i]], byDate ? rank[periodOf[i]] : 0, figures[i].numbers);
+
   // with many lines only the best and the worst by their own roll-up named
   if (t.series.size() > kTrendMaxNamed) {
+    TSVCountersClass sc;
+    TMesOEE oee;
     std::vector<std::pair<float, size_t>> byOee;
     for (size_t i = 0; i < seriesTotals.size(); ++i) {
-      seriesTotals[i].second.Compute(sc, oee, false);
+      seriesTotals[i].Compute(sc, oee, false);
       byOee.emplace_back(oee.OEE.AsSingle, i);
     }
     std::sort(byOee.begin(), byOee.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (TrendSeries& s : t.series) s.named = false;
     for (size_t k = 0; k < byOee.size(); ++k)
-      if (k < kTrendNamedEach || k + kTrendNamedEach >= byOee.size()) {
-        const std::string& name = seriesTotals[byOee[k].second].first;
-        for (TrendSeries& s : t.series)
-          if (s.name == name) s.named = true;
-      }
+      if (k < kTrendNamedEach || k + kTrendNamedEach >= byOee.size()) t.series[byOee[k].second].named = true;
   }
-  std::stable_sort(d.groups.begin(), d.groups.end(),
-                   [](const PeriodReportData::Group& a, const PeriodReportData::Group& b) { return a.oee > b.oee; });
+
+  // the table: the best groups by OEE, ties in the order of their values
+  d.groupCount = figures.size();
+  std::vector<size_t> best(figures.size());
+  for (size_t i = 0; i < best.size(); ++i) best[i] = i;
+  const size_t kept = std::min(kPeriodGroupsKept, best.size());
+  std::partial_sort(best.begin(), best.begin() + static_cast<long>(kept), best.end(), [&](size_t a, size_t b) {
+    const float x = figures[a].numbers.oee, y = figures[b].numbers.oee;
+    return x > y || (!(y > x) && a < b);
+  });
+  for (size_t i = 0; i < kept; ++i) {
+    const GroupFigures& f = figures[best[i]];
+    PeriodReportData::Group row;
+    for (size_t k = 0; k < f.group->values.size(); ++k) row.name += (k ? ", " : "") + f.group->values[k];
+    row.texts = RollupTexts(f.numbers);
+    row.oee = f.numbers.oee;
+    row.rows = f.rows;
+    row.lostMinutes = row.rows > 0 ? f.lostSeconds / 60 : 0;
+    d.groups.push_back(std::move(row));
+  }
 }
 
 }  // namespace
@@ -638,10 +671,15 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   }
   if (terminal) progress.Clear();
 
+  std::vector<GroupFigures> figures;
   if (groups) {
-    for (const BatchGroups::Group* g : groups->Ordered(!o.groupsInInputOrder)) {
+    const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
+    if (wantReport) figures.reserve(ordered.size());
+    for (const BatchGroups::Group* g : ordered) {
       g->total.Compute(model->statusc, model->oee, false);
       writer.GroupRow(text, *groups, *g, model->oee);
+      if (wantReport)
+        figures.push_back({g, RollupNumbers(model->oee), g->total.LostTime(model->oee).sum(), g->total.rows()});
     }
   }
   if (wantTotal) {
@@ -673,7 +711,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     if (!painters.period) throw PlxError("--report: rysowanie niedostępne w tej wersji");
     PeriodReportData data;
     data.source = ShownText(input.name());
-    GatherReport(data, o, layout, total, groups.get(), *model);
+    GatherReport(data, o, total, groups.get(), figures, *model);
     painters.period(data, {o.report, o.trend, o.pareto});
   }
   return badRows > 0 ? 1 : 0;

@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPicture>
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -92,7 +91,7 @@ std::vector<std::pair<QString, QString>> SymbolLegend() {
   return rows;
 }
 
-// A picture of the canvas interface recorded as vector painting, placed at
+// A picture of the canvas interface painted as vector shapes, placed at
 // (x, y) scaled to width.
 template <class Draw>
 double DrawPicture(QPainter& p, double x, double y, double width, int w, int h, Draw draw) {
@@ -122,6 +121,15 @@ class PageWriter {
   double y_;
 };
 
+// The title on one line of the width in the painter's font, cut with "…"
+// where it is longer (one long word as well as many): the page keeps its
+// room for the rest, and the document's title keeps the whole text.
+QString TitleLine(const QPainter& p, const QString& title, double width) {
+  QString text = title;
+  text.replace('\n', ' ');
+  return QFontMetricsF(p.font(), p.device()).elidedText(text, Qt::ElideRight, width);
+}
+
 void Swatch(QPainter& p, const QRectF& r, TColor c) {
   p.save();
   p.setPen(QPen(Qt::black, 0.6));
@@ -145,17 +153,15 @@ QString ReportDateFormat() { return QTr("yyyy-MM-dd HH:mm"); }
 
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
                          const std::function<void(TCanvas&)>& draw) {
-  QPicture picture;
-  {
-    TQPainterCanvas cv(&picture, QRect(0, 0, w, h));
-    draw(cv);
-  }
   const double s = width / w;
   p.save();
   p.translate(x, y);
   p.scale(s, s);
   p.setClipRect(QRect(0, 0, w, h));
-  p.drawPicture(0, 0, picture);
+  {
+    TQPainterCanvas cv(p, QRect(0, 0, w, h));
+    draw(cv);
+  }
   p.restore();
   return h * s;
 }
@@ -217,7 +223,10 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
              QString("%1 %2").arg(kProgramName, ProgramVersion()));
   p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter, o.when.toString(ReportDateFormat()));
   w.Skip(28);
-  if (!o.title.empty()) w.Skip(w.Paragraph(Q(o.title), left, width, PageFont(15, true)) + 2);
+  if (!o.title.empty()) {
+    p.setFont(PageFont(15, true));
+    w.Skip(w.Paragraph(TitleLine(p, Q(o.title), width), left, width, PageFont(15, true)) + 2);
+  }
 
   // The inputs in two columns of label, value and unit; the summary beside.
   w.Heading(QTr("Dane"));

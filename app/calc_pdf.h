@@ -45,8 +45,9 @@ QString ReportProgram();
 // The date and time of a page heading as QDateTime::toString() takes it, in
 // the chosen language.
 QString ReportDateFormat();
-// A picture of the canvas interface (w x h) recorded as vector painting,
-// placed at (x, y) scaled to width; returns its height on the page.
+// A picture of the canvas interface (w x h) painted as vector shapes onto the
+// page at (x, y), scaled to width and clipped to the picture; returns its
+// height on the page.
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
                          const std::function<void(TCanvas&)>& draw);
 // A section heading with its rule at y across area; y moves below it.

@@ -26,9 +26,13 @@ struct PeriodReportData {
     double lostMinutes = 0;
     int64_t rows = 0;
   };
-  std::vector<Group> groups;  // best OEE first
+  std::vector<Group> groups;  // the best by OEE, best first: at most kPeriodGroupsKept of them
+  size_t groupCount = 0;      // all the groups
   TrendData trend;
 };
+
+// More groups than a page can list (A4 holds fewer than 80 rows of them).
+constexpr size_t kPeriodGroupsKept = 100;
 
 // Where the report and its pictures go; an empty path: not asked for.
 struct PeriodOutputs {

@@ -108,10 +108,10 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
     row(y, cells, false);
     y += rowH;
   }
-  if (shown < d.groups.size()) {
+  if (shown < d.groupCount) {
     p.setFont(ReportFont(10));
     p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-               QTr("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groups.size() - shown));
+               QTr("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groupCount - shown));
   }
 }
 

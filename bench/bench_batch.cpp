@@ -2,15 +2,18 @@
 // parse, compute, format, write to a file), on one thread and on two; the
 // same on one thread with roll-ups per machine and ISO week (--group maszyna
 // --period week --date data), to compare with the plain run of the same
-// binary, and with the period report besides; the peak resident memory of each run, and while 10 M rows stream
-// through.
+// binary, and with the period report besides (also both in turn in one
+// benchmark, for their ratio on a busy machine); the peak resident memory of
+// each run, and while 10 M rows stream through.
 //
 // The table comes from scripts/make-shifts.sh, made once into the temporary
 // folder, or from the file named by OEE_SHIFTS. items_per_second is rows per
 // second of wall time; with one thread that is one core.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,6 +101,45 @@ void BM_BatchGroupedWithReport(benchmark::State& state) {
   fs::remove(o.report);
 }
 BENCHMARK(BM_BatchGroupedWithReport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The two runs above one after the other in every iteration, so that a
+// machine busy with other work weighs on both alike: report_wall_ratio and
+// report_cpu_ratio (the thread's processor time) are the run with the report
+// over the run without.
+void BM_BatchGroupedReportRatio(benchmark::State& state) {
+  static const CliPainters painters = PictureCommands();
+  BatchOptions plain = Options(1);
+  plain.group = "maszyna";
+  plain.period = BatchPeriod::Week;
+  plain.date = "data";
+  plain.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
+  BatchOptions report = plain;
+  report.report = (fs::temp_directory_path() / "bench_batch_report.pdf").string();
+  std::istringstream in;
+  double wall[2] = {}, cpu[2] = {};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      std::ostringstream out, err;
+      const auto started = std::chrono::steady_clock::now();
+      const double cpuStarted = ThreadCpuSeconds();
+      if (RunBatchWith(k == 0 ? plain : report, in, out, err, painters) != 0) state.SkipWithError(err.str().c_str());
+      cpu[k] += ThreadCpuSeconds() - cpuStarted;
+      wall[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * kRows);
+  state.counters["report_wall_ratio"] = wall[1] / wall[0];
+  state.counters["report_cpu_ratio"] = cpu[1] / cpu[0];
+  fs::remove(plain.out);
+  fs::remove(report.report);
+}
+BENCHMARK(BM_BatchGroupedReportRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The table's rows again and again: header once, then the data rows `times`
 // times, read from the file piece by piece.

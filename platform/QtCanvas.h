@@ -1,5 +1,6 @@
 // The canvas interface on Qt: a QPainter over any paint device (a QImage for
-// the pictures, an SVG generator for vector export). Shapes follow the
+// the pictures, an SVG generator for vector export) or a painter already at
+// work on a page of a document. Shapes follow the
 // raster rules of TCanvas pixel for pixel (filled pixel rectangles, no
 // antialiasing); text is placed by the top left of its cell, with font sizes
 // in points at 96 dpi (pixel size = round(pt * 96 / 72)).
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <optional>
+#include <vector>
 
 #include "graphics/uPLXG_CVHelper.h"
 
@@ -26,6 +28,13 @@ class TQPainterCanvas : public TCanvas {
   // Starts painting on device (which must outlive the canvas); clip is the
   // drawable area (the device's full size for a bitmap).
   TQPainterCanvas(QPaintDevice* device, const QRect& clip);
+  // Paints through painter, active on its device (a page of a PDF), in its
+  // coordinates as they are; End() gives the painter back in the state it
+  // had. The same pixels as on a bitmap, drawn as few shapes as they can
+  // be: the pixels of a line as runs of rectangles, and the rectangles filled
+  // one after another in one colour as one path, rather than a command for
+  // each pixel.
+  TQPainterCanvas(QPainter& painter, const QRect& clip);
   ~TQPainterCanvas() override;
 
   // Ends painting; the device then holds the picture. Called by the
@@ -47,13 +56,20 @@ class TQPainterCanvas : public TCanvas {
   // Fills the pixels x1..x2-1, y1..y2-1 (already in order), clipped to the
   // drawable area.
   void FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c);
+  // The rectangles gathered so far, filled as one path.
+  void FillGathered();
   // A line of the current pen from a to b, b excluded.
   void PenLine(TPoint a, TPoint b);
   const QFont& Font();
   const QFontMetrics& Metrics();
 
-  QPainter painter_;
+  QPainter own_;  // on the device; inactive for a painter that was given
+  QPainter* painter_;
   QRect clip_;
+  bool gather_ = false;  // rectangles gathered by colour, lines as runs
+  bool given_ = false;   // the painter's state was saved and is still to be restored
+  std::vector<QRect> gathered_;
+  TColor gatheredColor_ = 0;
   std::optional<QFont> font_;
   std::optional<QFontMetrics> metrics_;
 };

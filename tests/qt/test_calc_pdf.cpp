@@ -128,6 +128,61 @@ TEST_F(ReportPdf, OneA4PageOfVectorsWithEmbeddedFontsAndMetadata) {
   EXPECT_NE(Tool("pdftotext '" + pdf + "' -").find("Dane - zestaw B"), std::string::npos);
 }
 
+// The words' boxes of a page, as pdftotext -bbox gives them: left, top,
+// right, bottom in points, and the word.
+struct WordBox {
+  double left, top, right, bottom;
+  std::string word;
+};
+std::vector<WordBox> Words(const std::string& bboxHtml) {
+  std::vector<WordBox> words;
+  std::istringstream in(bboxHtml);
+  std::string line;
+  while (std::getline(in, line)) {
+    WordBox b{};
+    char word[2048] = {};
+    if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%2047[^<]", &b.left,
+                    &b.top, &b.right, &b.bottom, word) == 5) {
+      b.word = word;
+      words.push_back(b);
+    }
+  }
+  return words;
+}
+
+// A title longer than a line, of many words or of one, is cut with "…" on
+// its one line within the margins; the rest of the page stays where a short
+// title leaves it, and the document's title keeps the whole text.
+TEST_F(ReportPdf, LongTitleStaysOnOneLineWithinTheMargins) {
+  std::string words, word;
+  while (words.size() < 300) words += "Zmiana ranna linii montażowej numer 3 ";
+  while (word.size() < 300) word += "Bardzodługiesłowo";
+  auto bottom = [](const std::vector<WordBox>& boxes) {
+    double b = 0;
+    for (const WordBox& w : boxes) b = std::max(b, w.bottom);
+    return b;
+  };
+  ASSERT_EQ(Call({"report", "--pdf", pdf, "--title", "Zmiana", "--with-sets"}), 0) << err.str();
+  const double shortBottom = bottom(Words(Tool("pdftotext -bbox '" + pdf + "' -")));
+  for (const std::string& title : {words, word}) {
+    ASSERT_EQ(Call({"report", "--pdf", pdf, "--title", title, "--with-sets"}), 0) << err.str();
+    const std::vector<WordBox> boxes = Words(Tool("pdftotext -bbox '" + pdf + "' -"));
+    ASSERT_FALSE(boxes.empty());
+    const double margin = 14 / 25.4 * 72;  // points
+    for (const WordBox& w : boxes) {
+      EXPECT_GE(w.left, margin - 0.5) << w.word;
+      EXPECT_LE(w.right, 595 - margin + 0.5) << w.word;
+    }
+    EXPECT_EQ(bottom(boxes), shortBottom);
+    const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
+    const size_t at = text.find(title.substr(0, 30));
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_EQ(line.substr(line.size() - std::string("…").size()), "…") << line;
+    EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           " + title), std::string::npos);
+  }
+}
+
 TEST_F(ReportPdf, UnwritableFileLeavesNothingAndAnExistingOneIsReplaced) {
   const std::string missing = tmp / "brak/raport.pdf";
   EXPECT_EQ(Call({"report", "--pdf", missing}), 1);

@@ -15,6 +15,7 @@
 #include "app/calc_export.h"
 #include "app/calc_model.h"
 #include "app/calc_pictures.h"
+#include "app/period_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
 #include "mes/uMES_PLX.h"
@@ -153,6 +154,60 @@ TEST(QtCanvas, TextCellHangsFromItsTopLeft) {
       EXPECT_LE(minY, 34);          // the capital accent reaches near the top of the cell
       EXPECT_GE(maxY, 30 + h - 5);  // the descenders near its bottom
     }
+  }
+}
+
+// A canvas on a painter that is already at work (as on a PDF page) paints
+// the pixels the canvas on an image paints: lines gathered into runs and
+// their cover, crossing lines, wide pens, lone points, boxes and text; it
+// paints in the painter's coordinates and gives the painter back as it was.
+TEST(QtCanvas, CanvasOnAGivenPainterPaintsTheSamePixels) {
+  TrendData trend;
+  for (int i = 0; i < 60; ++i) trend.periods.push_back("P" + std::to_string(i));
+  for (int s = 0; s < 14; ++s) {
+    TrendSeries line{"linia " + std::to_string(s), {}, {}, {}, {}, s % 3 == 0};
+    for (int i = 0; i < 60; ++i)
+      line.oee.push_back((i * 7 + s * 13) % 11 == 0 ? -1.0f : static_cast<float>((i * 37 + s * 53) % 100));
+    trend.series.push_back(line);
+  }
+  const std::function<void(TCanvas&)> drawings[] = {
+      [&](TCanvas& cv) { DrawTrend(cv, trend); },
+      [](TCanvas& cv) {
+        DrawPareto(cv, {{"Awarie", 120}, {"Braki", 30.5}, {"Postoje nieplanowane", 75}});
+      },
+      [](TCanvas& cv) {
+        cvClear(cv, true, kSilver);
+        for (int k = 0; k < 40; ++k) {
+          cv.SetPenColor(k % 2 ? kGrey : kBlack);
+          cv.SetPenWidth(1 + k % 4);
+          cv.MoveTo(5 + k * 9, 5 + k % 7);
+          cv.LineTo(300 - k * 5, 200 - k * 3);
+        }
+        cvBoxColor(cv, 40, 40, 30, 20, kLabel, kBlack);
+        cvSetFont(cv, 10, kBlack, true);
+        cv.TextOut(50, 150, "Ąjg 12,5%");
+      }};
+  for (const auto& draw : drawings) {
+    constexpr int w = 720, h = 330;
+    QImage alone = White(w, h), page = White(w + 30, h + 20);
+    {
+      TQtCanvas cv(alone);
+      draw(cv);
+    }
+    QPainter p(&page);
+    p.translate(30, 20);
+    const QPen pen(Qt::red, 3);
+    p.setPen(pen);
+    {
+      TQPainterCanvas cv(p, QRect(0, 0, w, h));
+      draw(cv);
+    }
+    EXPECT_EQ(p.pen(), pen);
+    EXPECT_EQ(p.transform(), QTransform::fromTranslate(30, 20));
+    p.end();
+    EXPECT_NE(alone, White(w, h));
+    EXPECT_TRUE(page.copy(30, 20, w, h) == alone);
+    EXPECT_TRUE(page.copy(0, 0, w + 30, 20) == White(w + 30, 20));
   }
 }
 
