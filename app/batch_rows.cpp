@@ -263,9 +263,10 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
           if (key.size() <= name.size() || !key.starts_with(name)) continue;
           const auto next = static_cast<unsigned char>(key[name.size()]);
           if (std::isalnum(next) || next >= 0x80 || next == '_') continue;
-          notes->push_back(TrArgs("kolumna %1 \"%2\" nie jest nazwą wejścia, choć przypomina %3: przechodzi do "
-                                  "wyniku bez zmian",
-                                  {std::to_string(c + 1), ShownText(header[c]), InputField(f).name}));
+          notes->push_back(
+              TrArgs("kolumna %1 \"%2\" nie jest nazwą wejścia, choć przypomina %3: przechodzi do "
+                     "wyniku bez zmian",
+                     {std::to_string(c + 1), ShownText(header[c]), InputField(f).name}));
           break;
         }
       }
@@ -644,8 +645,8 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
 }
 
 void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
-  const std::string status = "TOTAL: " + (total.rows() == 0 ? std::string(Tr("żaden wiersz nie został obliczony"))
-                                                             : RowsText(total.rows()));
+  const std::string status =
+      "TOTAL: " + (total.rows() == 0 ? std::string(Tr("żaden wiersz nie został obliczony")) : RowsText(total.rows()));
   std::vector<std::string_view> carried(layout_.carried().size());
   if (!carried.empty()) carried[0] = "TOTAL";
   Rollup(out, carried, total, o, status);

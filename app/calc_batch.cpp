@@ -275,8 +275,9 @@ class Reading {
         std::sort(errors_.begin(), errors_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
       }
       if (fields.size() > layout_.columns())
-        errors_.emplace_back(layout_.columns(), TrArgs("więcej pól (%1) niż w nagłówku (%2)",
-                                                       {std::to_string(fields.size()), std::to_string(layout_.columns())}));
+        errors_.emplace_back(layout_.columns(),
+                             TrArgs("więcej pól (%1) niż w nagłówku (%2)",
+                                    {std::to_string(fields.size()), std::to_string(layout_.columns())}));
       for (const auto& [column, message] : errors_) {
         error += (error.empty() ? "" : "; ") + message;
         note += (note.empty() ? Place(reader_.Locate(record_, column).line, column + 1)
@@ -449,7 +450,8 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchLayout&
   if (!o.group.empty()) grouping = TrArgs("grupy: %1", {o.group});
   if (o.period != BatchPeriod::None) {
     static const char* const kPeriods[] = {"", TrNoop("dzień"), TrNoop("tydzień"), TrNoop("miesiąc"), TrNoop("rok")};
-    grouping += (grouping.empty() ? "" : "; ") + TrArgs("okres: %1 (%2)", {Tr(kPeriods[static_cast<int>(o.period)]), o.date});
+    grouping +=
+        (grouping.empty() ? "" : "; ") + TrArgs("okres: %1 (%2)", {Tr(kPeriods[static_cast<int>(o.period)]), o.date});
   }
   d.grouping = grouping.empty() ? Tr("cała tabela jako jedna grupa") : grouping;
 
@@ -738,7 +740,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"csv", "jsonl"},
        {},
        TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
-      {"set", OptionKind::SetName, {}, {}, TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych")},
+      {"set",
+       OptionKind::SetName,
+       {},
+       {},
+       TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych")},
       {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
       {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
       {"threads", OptionKind::Choice, {"1", "2"}, {}, TrNoop("wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)")},
@@ -748,7 +754,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {},
        TrNoop("kodowanie wejścia (domyślnie: UTF-16 po znaczniku BOM, UTF-8, a tekst, który nie jest UTF-8, "
               "jako Windows-1250)")},
-      {"summary", OptionKind::Flag, {}, {}, TrNoop("wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)")},
+      {"summary",
+       OptionKind::Flag,
+       {},
+       {},
+       TrNoop("wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)")},
       {"group",
        OptionKind::Text,
        {},

@@ -131,7 +131,10 @@ int RunSets(const CliArgs& a, CliContext& c) {
     c.out << json;
   } else {
     m->CalcSets();
-    c.out << Tr("Dane - zestaw A") << "\n" << OeeText(m->oeek1) << "\n" << Tr("Dane - zestaw B") << "\n" << OeeText(m->oeek2);
+    c.out << Tr("Dane - zestaw A") << "\n"
+          << OeeText(m->oeek1) << "\n"
+          << Tr("Dane - zestaw B") << "\n"
+          << OeeText(m->oeek2);
   }
   m->ThrowIfSetsUnreadable();
   return 0;
@@ -300,9 +303,9 @@ CliParsed ParseCommandLine(const std::vector<std::string>& given) {
   if (args.empty()) {
     p.error = Tr("brak polecenia");
   } else if (!(p.command = FindCommand(args[0]))) {
-    p.error = SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-'
-                               ? TrArgs("najpierw polecenie, potem opcje: %1", {args[0]})
-                               : TrArgs("nieznane polecenie: %1", {args[0]}));
+    p.error =
+        SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-' ? TrArgs("najpierw polecenie, potem opcje: %1", {args[0]})
+                                                             : TrArgs("nieznane polecenie: %1", {args[0]}));
   } else {
     try {
       p.args = ParseArguments(*p.command, {args.begin() + 1, args.end()}, CliCommands());
@@ -361,8 +364,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
 int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std::ostream& out, std::ostream& err,
                    const CliPainters& painters) {
-  // the language comes first: every message after it is in that language
+  // the language comes first: every message after it is in that language.
+  // Each command line starts from the built-in language, as a new process
+  // does (a refusal of OEECALC_LANG is said in it).
   try {
+    if (LanguageInUse() != AvailableLanguages().front().code) UseLanguage(AvailableLanguages().front());
     UseLanguage(LanguageRequest(LanguageArgument(given), LanguageFor::CommandLine));
   } catch (const LanguageError& e) {
     PrintRefusal(err, "", e.what());

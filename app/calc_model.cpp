@@ -163,7 +163,8 @@ void Tcalc_model::UpdateResult() {
 
     std::string s = TrArgs("suma czasów: <b>%1</b>", {mytime.SecToGMS(sum)});
     if (sum < T)
-      s += "     " + TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {mytime.SecToGMS(SubWrap32(T, sum))});
+      s += "     " +
+           TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {mytime.SecToGMS(SubWrap32(T, sum))});
     s += "<br>";
     if (sum > T)
       s += "<FONT color=\"#FF0000\" size=\"12\"><B>" + std::string(Tr("Niespójne dane")) + "</B></FONT>  " +

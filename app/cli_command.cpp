@@ -66,7 +66,8 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
       if (o.values.empty()) break;
       bool known = false;
       for (const std::string& e : o.values) known = known || HasEnding(text, e);
-      if (!known) throw UsageError(TrArgs("%1: oczekiwano pliku %2, podano '%3'", {label, Alternatives(o.values), text}));
+      if (!known)
+        throw UsageError(TrArgs("%1: oczekiwano pliku %2, podano '%3'", {label, Alternatives(o.values), text}));
       break;
     }
     case OptionKind::Choice: {
@@ -139,8 +140,8 @@ std::optional<int> CliArgs::Set() const {
 }
 
 const CliOption& SetsFileOption() {
-  static const CliOption o{"sets-file", OptionKind::Path, {}, TrNoop("ŚCIEŻKA"),
-                           TrNoop("plik zestawów zamiast domyślnego pliku sets.ini")};
+  static const CliOption o{
+      "sets-file", OptionKind::Path, {}, TrNoop("ŚCIEŻKA"), TrNoop("plik zestawów zamiast domyślnego pliku sets.ini")};
   return o;
 }
 
@@ -220,7 +221,8 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
     const CliOption* o = OptionOf(command, name);
     if (!o) {
       for (const CliCommand& other : table)
-        if (OptionOf(other, name)) throw UsageError(TrArgs("opcja --%1 nie dotyczy polecenia %2", {name, command.name}));
+        if (OptionOf(other, name))
+          throw UsageError(TrArgs("opcja --%1 nie dotyczy polecenia %2", {name, command.name}));
       throw UsageError(TrArgs("nieznana opcja: --%1", {name}));
     }
     if (o->kind == OptionKind::Flag) {

@@ -89,9 +89,8 @@ const std::map<std::string, std::string>& InputMeanings() {
       {"tz", TrNoop("czas zamówiony (minuty)")},
       {"pp", TrNoop("postoje planowane (minuty)")},
       {"pz", TrNoop("czas przezbrajania (minuty)")},
-      {"pzm",
-       TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
-              "(\u22121: bez wyboru)")},
+      {"pzm", TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
+                     "(\u22121: bez wyboru)")},
       {"pzv", TrNoop("ponadnormatywny czas przezbrajania (minuty)")},
       {"pnp", TrNoop("postoje nieplanowane (minuty)")},
       {"aw", TrNoop("awarie (minuty)")},
@@ -142,19 +141,17 @@ std::string ManualPage() {
       Troff(Tr("SKŁADNIA")) + "\n";
   for (const std::string& line : CliSynopsis()) s += ".HP\n" + UnbrokenSynopsis(line) + "\n";
   s += ".SH " + Troff(Tr("OPIS")) + "\n" +
-       Troff(Tr(
-           "Uruchomiony bez argumentów oeecalc jest kalkulatorem w oknie. Z czasu zamówionego, czasów stanów "
-           "maszyny (postoje planowane, przezbrajanie z częścią ponadnormatywną, postoje nieplanowane, awarie i "
-           "ich liczba, efektywny czas pracy), ilości wyrobów i braków, krotności i czasu cyklu oblicza COP, "
-           "dostępność D, wykorzystanie W, jakość J, OEE, TEEP, MTTR i MTBF, rysuje kaskadę OEE i porównuje dwa "
-           "zapisane zestawy danych A i B.")) +
+       Troff(Tr("Uruchomiony bez argumentów oeecalc jest kalkulatorem w oknie. Z czasu zamówionego, czasów stanów "
+                "maszyny (postoje planowane, przezbrajanie z częścią ponadnormatywną, postoje nieplanowane, awarie i "
+                "ich liczba, efektywny czas pracy), ilości wyrobów i braków, krotności i czasu cyklu oblicza COP, "
+                "dostępność D, wykorzystanie W, jakość J, OEE, TEEP, MTTR i MTBF, rysuje kaskadę OEE i porównuje dwa "
+                "zapisane zestawy danych A i B.")) +
        "\n.PP\n" +
-       Troff(Tr(
-           "Z poleceniem działa bez okna. Opcje przyjmują wartość po spacji albo po znaku „=” (--tz 500, "
-           "--tz=500), z jednym myślnikiem albo dwoma; -- kończy opcje. Wywołanie z nieznaną opcją, błędną "
-           "wartością albo opcją, której polecenie nie przyjmuje, jest odrzucane (kod wyjścia 2): nic nie jest "
-           "obliczane ani zapisywane. Komunikaty są jednym wierszem na standardowym wyjściu błędów, zaczynają "
-           "się od „oeecalc:” i nazwy polecenia.")) +
+       Troff(Tr("Z poleceniem działa bez okna. Opcje przyjmują wartość po spacji albo po znaku „=” (--tz 500, "
+                "--tz=500), z jednym myślnikiem albo dwoma; -- kończy opcje. Wywołanie z nieznaną opcją, błędną "
+                "wartością albo opcją, której polecenie nie przyjmuje, jest odrzucane (kod wyjścia 2): nic nie jest "
+                "obliczane ani zapisywane. Komunikaty są jednym wierszem na standardowym wyjściu błędów, zaczynają "
+                "się od „oeecalc:” i nazwy polecenia.")) +
        "\n.SH " + Troff(Tr("POLECENIA")) + "\n";
   for (const CliCommand& c : CliCommands()) {
     s += ".SS " + c.name + "\n" + UnbrokenSynopsis(Synopsis(c)) + "\n.PP\n" + HelpText(Tr(c.help));
@@ -174,11 +171,12 @@ std::string ManualPage() {
   }
   s += ".SS \\-\\-version\n" + Troff(Tr("Wypisuje wersję programu.")) + "\n";
   s += ".SH " + Troff(Tr("DANE")) + "\n" +
-       Troff(TrArgs("Polecenia %1 przyjmują dane przypadku. Każde zaczyna od wartości projektowych okna (albo zapisanego zestawu z "
-             "--set), stosuje dane w podanej kolejności, każdą ograniczoną do zakresu jej pola, potem przeliczenie "
-             "(--convert) i oblicza wynik. Wartości są liczbami całkowitymi, czas cyklu liczbą z kropką "
-             "dziesiętną.",
-                    {Listed(CommandsTakingInputs())})) +
+       Troff(TrArgs(
+           "Polecenia %1 przyjmują dane przypadku. Każde zaczyna od wartości projektowych okna (albo zapisanego "
+           "zestawu z --set), stosuje dane w podanej kolejności, każdą ograniczoną do zakresu jej pola, potem "
+           "przeliczenie (--convert) i oblicza wynik. Wartości są liczbami całkowitymi, czas cyklu liczbą z kropką "
+           "dziesiętną.",
+           {Listed(CommandsTakingInputs())})) +
        "\n";
   for (const CliOption& o : InputOptions()) {
     CalcInput f;
@@ -191,37 +189,32 @@ std::string ManualPage() {
     s += OptionItem(o, help);
   }
   s += ".SH " + Troff(Tr("PLIKI")) + "\n.TP\n.I sets.ini\n" +
-       Troff(Tr(
-           "Dwa zapisane zestawy danych A i B (sekcje b0 i b1). Leży obok programu, gdy jego folder można "
-           "zapisywać; w przeciwnym razie (program zainstalowany) w $XDG_DATA_HOME/orvexsoft/"
-           "zephan_mes_client_pro/sets.ini, domyślnie ~/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini. "
-           "--sets-file ŚCIEŻKA wskazuje inny plik. Zestaw jest zapisywany w całości jedną atomową zamianą "
-           "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
-           "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.")) +
+       Troff(Tr("Dwa zapisane zestawy danych A i B (sekcje b0 i b1). Leży obok programu, gdy jego folder można "
+                "zapisywać; w przeciwnym razie (program zainstalowany) w $XDG_DATA_HOME/orvexsoft/"
+                "zephan_mes_client_pro/sets.ini, domyślnie ~/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini. "
+                "--sets-file ŚCIEŻKA wskazuje inny plik. Zestaw jest zapisywany w całości jedną atomową zamianą "
+                "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
+                "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.")) +
        "\n.TP\n.I " + Troff("lang/") + "\n" +
        Troff(Tr("Folder obok programu (opcjonalny): tłumaczenie fraz programu.")) + "\n";
   s += ".SH " + Troff(Tr("ŚRODOWISKO")) + "\n.TP\n.B XDG_DATA_HOME\n" +
-       Troff(Tr(
-           "Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
-           "programu.")) +
+       Troff(Tr("Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
+                "programu.")) +
        "\n.TP\n.B TMPDIR\n" +
        Troff(Tr("Folder plików tymczasowych okna (domyślnie /tmp), w którym okno tworzy orvex_temporary.")) +
        "\n.TP\n.B QT_QPA_PLATFORM\n" +
-       Troff(Tr(
-           "Platforma okna Qt; polecenia, które rysują (render, screenshot, batch --picture), bez niej "
-           "używają offscreen i nie potrzebują ekranu.")) +
+       Troff(Tr("Platforma okna Qt; polecenia, które rysują (render, screenshot, batch --picture), bez niej "
+                "używają offscreen i nie potrzebują ekranu.")) +
        "\n";
   s += ".SH " + Troff(Tr("KOD WYJŚCIA")) + "\n.TP\n.B 0\n" + Troff(Tr("wykonano")) + "\n.TP\n.B 1\n" +
-       Troff(Tr(
-           "błąd: pliku nie da się odczytać albo zapisać, standardowego wyjścia nie da się zapisać, albo "
-           "(batch) tabela ma błędne wiersze")) +
+       Troff(Tr("błąd: pliku nie da się odczytać albo zapisać, standardowego wyjścia nie da się zapisać, albo "
+                "(batch) tabela ma błędne wiersze")) +
        "\n.TP\n.B 2\n" + Troff(Tr("błędne wywołanie; nic nie zostało obliczone ani zapisane")) + "\n";
   s += ".SH " + Troff(Tr("PRZYKŁADY")) + "\n.nf\n" +
-       Troff(Tr(
-           "oeecalc report --tz 480 --pp 30 --ecp 320 --count 9300 --json\n"
-           "oeecalc store A --tz 480 --pp 30\n"
-           "oeecalc render main --out wynik.svg --set A\n"
-           "oeecalc batch zmiany.csv --total --out wynik.csv\n")) +
+       Troff(Tr("oeecalc report --tz 480 --pp 30 --ecp 320 --count 9300 --json\n"
+                "oeecalc store A --tz 480 --pp 30\n"
+                "oeecalc render main --out wynik.svg --set A\n"
+                "oeecalc batch zmiany.csv --total --out wynik.csv\n")) +
        ".fi\n";
   return s;
 }

@@ -102,7 +102,8 @@ void TPLX_LANG::LoadHelpTexts() {
                     : status.type() == std::filesystem::file_type::not_found ? ENOENT
                     : std::filesystem::is_directory(status)                  ? EISDIR
                                                                              : ENXIO;
-    start_error = WithReason(TrArgs("nie można otworzyć pliku tekstów pomocy tłumaczenia \"%1\"", {Txts_fileName}), why);
+    start_error =
+        WithReason(TrArgs("nie można otworzyć pliku tekstów pomocy tłumaczenia \"%1\"", {Txts_fileName}), why);
     return;
   }
   std::string raw;
