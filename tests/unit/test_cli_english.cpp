@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/calc_cli.h"
+#include "app/cli_pages.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -110,6 +111,11 @@ TEST_F(EnglishCli, HelpOutputsRefusalsAndFailuresHaveNoPolishWord) {
     EXPECT_TRUE(PolishVocabulary().count(w)) << w;
   for (const char* w : {"report", "json", "braki", "sets", "batch", "oee"})
     EXPECT_FALSE(PolishVocabulary().count(w)) << w;
+
+  // the manual page in English, as the build writes it (the guard chose English)
+  const std::string page = ManualPage();
+  EXPECT_NE(page.find("\n.SH SYNOPSIS\n"), std::string::npos);
+  EXPECT_EQ(PolishIn(page), "");
 
   struct Case {
     std::vector<std::string> args;
