@@ -1,5 +1,6 @@
 #include "app/calc_explain.h"
 
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Class_Tools.h"
 
@@ -12,13 +13,15 @@ std::string Duration(int64_t seconds) { return mytime.SecTcDGM(Low32(seconds)); 
 
 std::string ChangeoverRule(int32_t mode) {
   switch (mode) {
-    case 0: return "przezbrajanie nie jest stratą: cały czas przezbrajania Tpz jest czasem planowanym i pomniejsza Tz";
-    case 1: return "przezbrajanie jest stratą: cały czas przezbrajania Tpz pomniejsza czas operacyjny Top";
+    case 0:
+      return Tr("przezbrajanie nie jest stratą: cały czas przezbrajania Tpz jest czasem planowanym i pomniejsza Tz");
+    case 1: return Tr("przezbrajanie jest stratą: cały czas przezbrajania Tpz pomniejsza czas operacyjny Top");
     case 2:
     case 3:
-      return "stratą jest tylko czas ponadnormatywny Tpzpn; część normatywna Tpzn = Tpz - Tpzpn jest czasem "
-             "planowanym";
-    default: return "tryb nie wybrany: czas przezbrajania nie jest ani czasem planowanym, ani stratą";
+      return Tr(
+          "stratą jest tylko czas ponadnormatywny Tpzpn; część normatywna Tpzn = Tpz - Tpzpn jest czasem "
+          "planowanym");
+    default: return Tr("tryb nie wybrany: czas przezbrajania nie jest ani czasem planowanym, ani stratą");
   }
 }
 
@@ -30,54 +33,56 @@ std::vector<ExplainStep> ExplainSteps(const Tcalc_model& m) {
   const int32_t mode = o.dwe.przezbrajanie_tryb == 3 ? 2 : o.dwe.przezbrajanie_tryb;
   std::vector<ExplainStep> s;
 
-  s.push_back({"Czas zamówiony", "Tz", std::to_string(m.in.tz) + " min", o.COP.CzasZamowionyAsTxt});
+  s.push_back({Tr("Czas zamówiony"), "Tz", std::to_string(m.in.tz) + " min", o.COP.CzasZamowionyAsTxt});
 
   std::string changeover = "Tpz = " + Duration(pz);
   std::string counted;
-  if (mode == 0) counted = "czas planowany " + Duration(pz) + ", strata 00:00:00";
-  if (mode == 1) counted = "czas planowany 00:00:00, strata " + Duration(pz);
+  const char* const kCounted = TrNoop("czas planowany %1, strata %2");
+  if (mode == 0) counted = TrArgs(kCounted, {Duration(pz), "00:00:00"});
+  if (mode == 1) counted = TrArgs(kCounted, {"00:00:00", Duration(pz)});
   if (mode == 2) {
     changeover += ", Tpzpn = " + Duration(pzpn);
-    counted = "czas planowany " + Duration(pz - pzpn) + ", strata " + Duration(pzpn);
+    counted = TrArgs(kCounted, {Duration(pz - pzpn), Duration(pzpn)});
   }
-  if (mode < 0 || mode > 2) counted = "czas planowany 00:00:00, strata 00:00:00";
+  if (mode < 0 || mode > 2) counted = TrArgs(kCounted, {"00:00:00", "00:00:00"});
   s.push_back(
-      {"Przezbrajanie (tryb " + std::to_string(m.in.pzm) + ")", ChangeoverRule(mode), changeover, counted, true});
+      {TrArgs("Przezbrajanie (tryb %1)", {std::to_string(m.in.pzm)}), ChangeoverRule(mode), changeover, counted, true});
 
   // The planned stops that the mode leaves in the reserve, and the losses.
   std::string planned = "Tpp", plannedValues = Duration(pp);
   if (mode == 0) planned += " + Tpz", plannedValues += " + " + Duration(pz);
   if (mode == 2) planned += " + Tpzn", plannedValues += " + " + Duration(pz - pzpn);
-  s.push_back({"Czas operacyjny", "Top = Tz - (" + planned + ")",
+  s.push_back({Tr("Czas operacyjny"), "Top = Tz - (" + planned + ")",
                o.COP.CzasZamowionyAsTxt + " - (" + plannedValues + ")", o.COP.SecTXT});
-  s.push_back({"Wskaźnik czasu operacyjnego", "COP = Top / Tz", o.COP.SecTXT + " / " + o.COP.CzasZamowionyAsTxt,
+  s.push_back({Tr("Wskaźnik czasu operacyjnego"), "COP = Top / Tz", o.COP.SecTXT + " / " + o.COP.CzasZamowionyAsTxt,
                o.COP.ProcentTXT});
 
   std::string losses = "Tpnp + Taw", lossValues = Duration(pn) + " + " + Duration(aw);
   if (mode == 1) losses += " + Tpz", lossValues += " + " + Duration(pz);
   if (mode == 2 && pzpn != 0) losses += " + Tpzpn", lossValues += " + " + Duration(pzpn);
-  s.push_back({"Czas dostępny", "Td = Top - (" + losses + ")", o.COP.SecTXT + " - (" + lossValues + ")", o.D.SecTXT});
-  s.push_back({"Dostępność", "D = Td / Top", o.D.SecTXT + " / " + o.COP.SecTXT, o.D.ProcentTXT});
+  s.push_back(
+      {Tr("Czas dostępny"), "Td = Top - (" + losses + ")", o.COP.SecTXT + " - (" + lossValues + ")", o.D.SecTXT});
+  s.push_back({Tr("Dostępność"), Tr("D = Td / Top"), o.D.SecTXT + " / " + o.COP.SecTXT, o.D.ProcentTXT});
 
   if (o.W.use_cv)
-    s.push_back({"Wykorzystanie", "W = CV × Tw / Td", o.CAV.asString + " × " + o.W.SecTXT + " / " + o.D.SecTXT,
+    s.push_back({Tr("Wykorzystanie"), Tr("W = CV × Tw / Td"), o.CAV.asString + " × " + o.W.SecTXT + " / " + o.D.SecTXT,
                  o.W.ProcentTXT});
   else
-    s.push_back({"Wykorzystanie", "W = Tw / Td", o.W.SecTXT + " / " + o.D.SecTXT, o.W.ProcentTXT});
-  s.push_back({"Jakość", "J = (wykonane - braki) / wykonane",
+    s.push_back({Tr("Wykorzystanie"), Tr("W = Tw / Td"), o.W.SecTXT + " / " + o.D.SecTXT, o.W.ProcentTXT});
+  s.push_back({Tr("Jakość"), Tr("J = (wykonane - braki) / wykonane"),
                "(" + o.J.produktAsStr + " - " + o.J.brakiAsStr + ") / " + o.J.produktAsStr, o.J.ProcentTXT});
   s.push_back(
-      {"OEE", "OEE = D × W × J", o.D.ProcentTXT + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT, o.OEE.AsString});
-  s.push_back({"Dostępność całkowita", "Dc = (Tz - (Tpp + Tpz + Tpnp + Taw)) / Tz",
+      {"OEE", Tr("OEE = D × W × J"), o.D.ProcentTXT + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT, o.OEE.AsString});
+  s.push_back({Tr("Dostępność całkowita"), Tr("Dc = (Tz - (Tpp + Tpz + Tpnp + Taw)) / Tz"),
                Duration(o.D.total_sec) + " / " + o.COP.CzasZamowionyAsTxt, o.D.total_procent_txt});
-  s.push_back({"TEEP", "TEEP = Dc × W × J", o.D.total_procent_txt + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT,
+  s.push_back({"TEEP", Tr("TEEP = Dc × W × J"), o.D.total_procent_txt + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT,
                o.OEE.TotalAsString});
   const std::string failures = std::to_string(o.UR.Awarii);
-  s.push_back(
-      {"MTTR (średni czas awarii)", "MTTR = Taw / liczba awarii", Duration(aw) + " / " + failures, o.UR.MTTRStr});
-  s.push_back({"MTBF (średni czas pomiędzy awariami)", "MTBF = Tz / liczba awarii",
+  s.push_back({Tr("MTTR (średni czas awarii)"), Tr("MTTR = Taw / liczba awarii"), Duration(aw) + " / " + failures,
+               o.UR.MTTRStr});
+  s.push_back({Tr("MTBF (średni czas pomiędzy awariami)"), Tr("MTBF = Tz / liczba awarii"),
                o.COP.CzasZamowionyAsTxt + " / " + failures, o.UR.MTBFStr});
-  if (o.UR.Awarii == 0) s.back().values = s[s.size() - 2].values = "brak awarii";
+  if (o.UR.Awarii == 0) s.back().values = s[s.size() - 2].values = Tr("brak awarii");
   return s;
 }
 
@@ -87,7 +92,7 @@ std::string ExplainLine(const ExplainStep& s) {
 }
 
 std::string ExplainText(const std::vector<ExplainStep>& steps) {
-  std::string t = "Jak to obliczono:\n";
+  std::string t = std::string(Tr("Jak to obliczono")) + ":\n";
   for (const ExplainStep& s : steps) t += "  " + ExplainLine(s) + "\n";
   return t;
 }

@@ -18,6 +18,7 @@
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL.h"
 #include "platform/QtCanvas.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -37,19 +38,20 @@ struct InputRow {
 
 std::vector<InputRow> InputRows(const TCalcInputs& in) {
   auto whole = [](int32_t v) { return QString::number(v); };
-  return {{"Czas zamówiony (tz)", whole(in.tz), "min"},
-          {"Postoje planowane (pp)", whole(in.pp), "min"},
-          {"Czas przezbrajania (pz)", whole(in.pz), "min"},
-          {"Tryb przezbrajania (pzm)", whole(in.pzm), ""},
-          {"Przezbrajanie ponad normę (pzv)", whole(in.pzv), "min"},
-          {"Postoje nieplanowane (pnp)", whole(in.pnp), "min"},
-          {"Czas awarii (aw)", whole(in.aw), "min"},
-          {"Liczba awarii (law)", whole(in.law), "szt."},
-          {"Efektywny czas pracy (ecp)", whole(in.ecp), "min"},
-          {"Wykonane (count)", whole(in.count), "szt."},
-          {"Braki (braki)", whole(in.braki), "szt."},
-          {"Krotność (kr)", whole(in.kr), "szt./cykl"},
-          {"Czas cyklu (occ)", Q(FormatFloat("0.00", in.occ)), "s"}};
+  const QString pieces = QTr("szt.");
+  return {{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
+          {QTr("Postoje planowane (pp)"), whole(in.pp), "min"},
+          {QTr("Czas przezbrajania (pz)"), whole(in.pz), "min"},
+          {QTr("Tryb przezbrajania (pzm)"), whole(in.pzm), ""},
+          {QTr("Przezbrajanie ponad normę (pzv)"), whole(in.pzv), "min"},
+          {QTr("Postoje nieplanowane (pnp)"), whole(in.pnp), "min"},
+          {QTr("Czas awarii (aw)"), whole(in.aw), "min"},
+          {QTr("Liczba awarii (law)"), whole(in.law), pieces},
+          {QTr("Efektywny czas pracy (ecp)"), whole(in.ecp), "min"},
+          {QTr("Wykonane (count)"), whole(in.count), pieces},
+          {QTr("Braki (braki)"), whole(in.braki), pieces},
+          {QTr("Krotność (kr)"), whole(in.kr), QTr("szt./cykl")},
+          {QTr("Czas cyklu (occ)"), Q(FormatFloat("0.00", in.occ)), "s"}};
 }
 
 // The classification band of a share in percent by the engine's thresholds
@@ -64,11 +66,11 @@ Band BandOf(const TMesOEE& o, float percent) {
   const TMOEE_WE& w = o.dwe;
   Band b{true, o.GetOEEColor(1, percent), {}};
   if (percent < static_cast<float>(w.oee_p_min))
-    b.name = "niski";
+    b.name = QTr("niski");
   else if (percent <= static_cast<float>(w.oee_p_opt))
-    b.name = "średni";
+    b.name = QTr("średni");
   else
-    b.name = "wysoki";
+    b.name = QTr("wysoki");
   return b;
 }
 
@@ -139,6 +141,8 @@ QFont ReportFont(int pixels, bool bold) {
 
 QString ReportProgram() { return QString("%1 %2").arg(kProgramName, ProgramVersion()); }
 
+QString ReportDateFormat() { return QTr("yyyy-MM-dd HH:mm"); }
+
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,
                          const std::function<void(TCanvas&)>& draw) {
   QPicture picture;
@@ -207,16 +211,16 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   // The heading: program and version, date and time, the title.
   p.setPen(Qt::black);
   p.setFont(PageFont(20, true));
-  p.drawText(QRectF(left, 0, width, 26), Qt::AlignLeft | Qt::AlignVCenter, "Raport OEE");
+  p.drawText(QRectF(left, 0, width, 26), Qt::AlignLeft | Qt::AlignVCenter, QTr("Raport OEE"));
   p.setFont(PageFont(11));
   p.drawText(QRectF(left, 0, width, 13), Qt::AlignRight | Qt::AlignVCenter,
              QString("%1 %2").arg(kProgramName, ProgramVersion()));
-  p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter, o.when.toString("yyyy-MM-dd HH:mm"));
+  p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter, o.when.toString(ReportDateFormat()));
   w.Skip(28);
   if (!o.title.empty()) w.Skip(w.Paragraph(Q(o.title), left, width, PageFont(15, true)) + 2);
 
   // The inputs in two columns of label, value and unit; the summary beside.
-  w.Heading("Dane");
+  w.Heading(QTr("Dane"));
   const std::vector<InputRow> rows = InputRows(m.in);
   const double rowH = 14, colW = width / 2 - 8;
   const double top = w.y();
@@ -233,7 +237,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   w.Skip(static_cast<double>(half) * rowH + 4);
 
   // The summary.
-  w.Heading("Podsumowanie");
+  w.Heading(QTr("Podsumowanie"));
   p.setFont(PageFont(11));
   for (const TFigure& f : SummaryFigures(m)) {
     p.drawText(QRectF(left, w.y(), width, rowH), Qt::AlignLeft | Qt::AlignVCenter, Q(f.name + ": " + f.value));
@@ -241,23 +245,23 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   }
 
   // The main cascade as vector painting.
-  w.Heading("Kaskada OEE");
+  w.Heading(QTr("Kaskada OEE"));
   w.Skip(DrawPicture(p, left, w.y(), width, kMainPictureWidth, kMainPictureHeight,
                      [&](TCanvas& cv) { DrawResult(cv, oee); }) +
          2);
 
   // The figures with their bands; the band legend and the comparison of the
   // stored sets beside them.
-  w.Heading("Wskaźniki");
+  w.Heading(QTr("Wskaźniki"));
   const double figTop = w.y();
   const std::vector<TFigure> figures = OeeFigures(oee);
   const float shares[] = {oee.COP.Procent, oee.D.Procent,    oee.W.Procent,
                           oee.J.Procent,   oee.OEE.AsSingle, oee.OEE.TotalAsSingle};
   const double tableW = o.withSets ? width * 0.62 : width * 0.66;
   p.setFont(PageFont(11, true));
-  p.drawText(QRectF(left + 3, w.y(), tableW * 0.5, rowH), Qt::AlignLeft | Qt::AlignVCenter, "Wskaźnik");
-  p.drawText(QRectF(left + tableW * 0.5, w.y(), tableW * 0.2, rowH), Qt::AlignRight | Qt::AlignVCenter, "Wartość");
-  p.drawText(QRectF(left + tableW * 0.75, w.y(), tableW * 0.25, rowH), Qt::AlignLeft | Qt::AlignVCenter, "Klasa");
+  p.drawText(QRectF(left + 3, w.y(), tableW * 0.5, rowH), Qt::AlignLeft | Qt::AlignVCenter, QTr("Wskaźnik"));
+  p.drawText(QRectF(left + tableW * 0.5, w.y(), tableW * 0.2, rowH), Qt::AlignRight | Qt::AlignVCenter, QTr("Wartość"));
+  p.drawText(QRectF(left + tableW * 0.75, w.y(), tableW * 0.25, rowH), Qt::AlignLeft | Qt::AlignVCenter, QTr("Klasa"));
   w.Skip(rowH);
   for (size_t i = 0; i < figures.size(); ++i) {
     const double y = w.y();
@@ -275,7 +279,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
                  b.name);
     } else {
       p.drawText(QRectF(left + tableW * 0.75, y, tableW * 0.25, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                 "bez klasy (czas)");
+                 QTr("bez klasy (czas)"));
     }
     w.Skip(rowH);
   }
@@ -284,12 +288,13 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   p.setFont(PageFont(10));
   const TMOEE_WE& we = oee.dwe;
   const std::pair<TColor, QString> bands[] = {
-      {we.oee_color_min, QString("niski: poniżej %1%").arg(we.oee_p_min)},
-      {we.oee_color_midle, QString("średni: od %1% do %2%").arg(we.oee_p_min).arg(we.oee_p_opt)},
-      {we.oee_color_opt, QString("wysoki: powyżej %1%").arg(we.oee_p_opt)}};
+      {we.oee_color_min, QTr("niski: poniżej %1%").arg(we.oee_p_min)},
+      {we.oee_color_midle, QTr("średni: od %1% do %2%").arg(we.oee_p_min).arg(we.oee_p_opt)},
+      {we.oee_color_opt, QTr("wysoki: powyżej %1%").arg(we.oee_p_opt)}};
   double x = left;
-  p.drawText(QRectF(x, w.y(), 60, rowH), Qt::AlignLeft | Qt::AlignVCenter, "Klasy:");
-  x += 42;
+  const QString classes = QTr("Klasy:");
+  p.drawText(QRectF(x, w.y(), 60, rowH), Qt::AlignLeft | Qt::AlignVCenter, classes);
+  x += std::max(42, p.fontMetrics().horizontalAdvance(classes) + 8);
   for (const auto& [color, text] : bands) {
     Swatch(p, QRectF(x, w.y() + 3, 14, rowH - 6), color);
     p.drawText(QRectF(x + 18, w.y(), 140, rowH), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -299,14 +304,14 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   if (o.withSets) {
     const double sx = left + tableW + 16, sw = width - tableW - 16;
     p.setFont(PageFont(11, true));
-    p.drawText(QRectF(sx, figTop, sw, rowH), Qt::AlignLeft | Qt::AlignVCenter, "Zestawy A i B");
+    p.drawText(QRectF(sx, figTop, sw, rowH), Qt::AlignLeft | Qt::AlignVCenter, QTr("Zestawy A i B"));
     const double h = DrawPicture(p, sx, figTop + rowH, sw, kSetsPictureWidth, kSetsPictureHeight,
                                  [&](TCanvas& cv) { DrawSets(cv, m.oeek1, m.oeek2, m.actb); });
     w.y_ = std::max(w.y(), figTop + rowH + h);
   }
 
   // The legend of the time symbols in two columns.
-  w.Heading("Legenda symboli czasów");
+  w.Heading(QTr("Legenda symboli czasów"));
   const auto legend = SymbolLegend();
   const size_t lhalf = (legend.size() + 1) / 2;
   const double lineH = 12.5, ltop = w.y();
@@ -325,7 +330,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   w.Skip(static_cast<double>(lhalf) * lineH + 2);
 
   // How it was computed.
-  w.Heading("Jak to obliczono");
+  w.Heading(QTr("Jak to obliczono"));
   const std::vector<ExplainStep> steps = ExplainSteps(m);
   double nameW = 0;
   for (const ExplainStep& st : steps)
@@ -342,7 +347,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
 }
 
 QByteArray ReportPdf(const Tcalc_model& m, const ReportOptions& o) {
-  return ReportPdfPages(o.title.empty() ? QString("Raport OEE") : Q(o.title), 1,
+  return ReportPdfPages(o.title.empty() ? QTr("Raport OEE") : Q(o.title), 1,
                         [&](QPainter& p, const QRectF& rect, int) { PaintReport(p, rect, kReportDpi, m, o); });
 }
 

@@ -42,6 +42,9 @@ void WriteReportPdf(const Tcalc_model& m, const ReportOptions& o, const std::str
 QFont ReportFont(int pixels, bool bold = false);
 // The program's name and version as the page heading shows them.
 QString ReportProgram();
+// The date and time of a page heading as QDateTime::toString() takes it, in
+// the chosen language.
+QString ReportDateFormat();
 // A picture of the canvas interface (w x h) recorded as vector painting,
 // placed at (x, y) scaled to width; returns its height on the page.
 double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, int h,

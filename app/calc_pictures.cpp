@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 
 namespace {
@@ -46,17 +47,23 @@ struct Caption {
 
 Caption CaptionOf(int index, const TMesOEE& o) {
   switch (index) {
-    case 0: return {"Czas zamówiony", "", "100%", {&o.COP.CzasZamowionyAsTxtEx, nullptr, nullptr}};
+    case 0: return {Tr("Czas zamówiony"), "", "100%", {&o.COP.CzasZamowionyAsTxtEx, nullptr, nullptr}};
     case 1:
-      return {"Czas operacyjny",
-              "czasu zamówionego",
+      // (a caption box holds a short form of a long English name)
+      return {TrC("podpis", "Czas operacyjny"),
+              Tr("czasu zamówionego"),
               o.COP.ProcentTXT,
               {&o.COP.SecTXTex, &o.COP.RezerwaSecTxtEx, &o.COP.legenda}};
     case 2:
-      return {"Dostępność", "czasu operacyjnego", o.D.ProcentTXT, {&o.D.SecTXTex, &o.D.StrataTXTex, &o.D.legenda}};
+      return {
+          Tr("Dostępność"), Tr("czasu operacyjnego"), o.D.ProcentTXT, {&o.D.SecTXTex, &o.D.StrataTXTex, &o.D.legenda}};
     case 3:
-      return {"Wykorzystanie", "czasu dostępnego", o.W.ProcentTXT, {&o.W.SecTXTex, &o.W.StrataTXTex, &o.W.legendaCV}};
-    default: return {"Jakość", "dobrego produktu", o.J.ProcentTXT, {&o.J.produktAsStrEx, &o.J.brakiAsStrEx, nullptr}};
+      return {Tr("Wykorzystanie"),
+              Tr("czasu dostępnego"),
+              o.W.ProcentTXT,
+              {&o.W.SecTXTex, &o.W.StrataTXTex, &o.W.legendaCV}};
+    default:
+      return {Tr("Jakość"), Tr("dobrego produktu"), o.J.ProcentTXT, {&o.J.produktAsStrEx, &o.J.brakiAsStrEx, nullptr}};
   }
 }
 
@@ -97,7 +104,7 @@ void DrawResult(TCanvas& cv, const TMesOEE& oee) {
   }
 
   cvTextSize(cv, 900, 195, 10,
-             "D: " + oee.D.ProcentTXT + "   x   " + "W: " + oee.W.ProcentTXT + "   x   J: " + oee.J.ProcentTXT + "  =",
+             TrArgs("D: %1   x   W: %2   x   J: %3  =", {oee.D.ProcentTXT, oee.W.ProcentTXT, oee.J.ProcentTXT}),
              clBlack);
   cvTextSize(cv, 900, 210, 35, "OEE: " + oee.OEE.AsString, clBlack);
 
@@ -119,21 +126,21 @@ void DrawResult(TCanvas& cv, const TMesOEE& oee) {
     cvTextSize(cv, 910, 135, 10, "OEE - TEEP: " + FormatFloat("00.00%", gap), clBlack);
   }
 
-  cvText2(cv, 900, 300, 220, "MTTR - średni czas awarii", oee.UR.MTTRStr, kBlue);
-  cvText2(cv, 900, 320, 220, "MTBF - średni czas pomiędzy awariami", oee.UR.MTBFStr, kBlue);
+  cvText2(cv, 900, 300, 220, Tr("MTTR - średni czas awarii"), oee.UR.MTTRStr, kBlue);
+  cvText2(cv, 900, 320, 220, Tr("MTBF - średni czas pomiędzy awariami"), oee.UR.MTBFStr, kBlue);
 }
 
 void DrawSets(TCanvas& cv, const TMesOEE& a, const TMesOEE& b, uint8_t actb) {
   cvClear(cv, false, clWhite);
   if (actb == 0) cvBoxColor(cv, 1, 20, 6, 80, clBlack, clBlack);
-  cvTextSize(cv, 10, 5, 8, "Dane - zestaw A", clBlack);
+  cvTextSize(cv, 10, 5, 8, Tr("Dane - zestaw A"), clBlack);
   {
     TMOEEChart chart;
     SetSetChart(chart, a);
     chart.DrawOEEbmp(cv, 10, 20);
   }
   if (actb == 1) cvBoxColor(cv, 1, 130, 7, 80, clBlack, clBlack);
-  cvTextSize(cv, 10, 115, 8, "Dane - zestaw B", clBlack);
+  cvTextSize(cv, 10, 115, 8, Tr("Dane - zestaw B"), clBlack);
   {
     TMOEEChart chart;
     SetSetChart(chart, b);

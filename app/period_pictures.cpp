@@ -67,7 +67,7 @@ std::string MinutesText(double minutes) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.1f", minutes);
   std::string s = buf;
-  std::replace(s.begin(), s.end(), '.', ',');
+  std::replace(s.begin(), s.end(), '.', *TrC("separator dziesiętny", ","));
   return s;
 }
 
@@ -105,7 +105,7 @@ void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes) {
   const int32_t plotH = p.Bottom - p.Top;
   cvTransparent(cv, true);
   cvSetFont(cv, 10, clBlack, true);
-  cv.TextOut(10, 6, "Straty czasu według przyczyn [min]  (razem " + MinutesText(g.total) + " min)");
+  cv.TextOut(10, 6, TrArgs("Straty czasu według przyczyn [min]  (razem %1 min)", {MinutesText(g.total)}));
 
   // the grid with both axes' labels: minutes on the left, the cumulative
   // share on the right
@@ -134,7 +134,7 @@ void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes) {
     TextCentred(cv, cx, inside ? b.rect.Top + 5 : b.rect.Top - 16, MinutesText(b.cause.minutes));
     // the name under the bar, on two lines when one is too narrow
     cvSetFont(cv, 8, clBlack, false);
-    const std::string& name = b.cause.name;
+    const std::string& name = Tr(b.cause.name);
     const size_t space = name.find(' ');
     if (cv.TextWidth(name) > slot - 4 && space != std::string::npos) {
       TextCentred(cv, cx, p.Bottom + 5, name.substr(0, space));
@@ -146,7 +146,7 @@ void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes) {
 
   if (g.total <= 0) {
     cvSetFont(cv, 10, kAxis, false);
-    TextCentred(cv, (p.Left + p.Right) / 2, p.Top + plotH / 2 - 8, "brak strat czasu w okresie");
+    TextCentred(cv, (p.Left + p.Right) / 2, p.Top + plotH / 2 - 8, Tr("brak strat czasu w okresie"));
     return;
   }
   // the cumulative line with its points and shares
@@ -206,7 +206,7 @@ void DrawTrend(TCanvas& cv, const TrendData& data) {
   const int32_t w = p.Right - p.Left;
   cvTransparent(cv, true);
   cvSetFont(cv, 10, clBlack, true);
-  cv.TextOut(10, 6, data.periods.size() > 1 ? "Trend OEE w okresach" : "OEE grup");
+  cv.TextOut(10, 6, data.periods.size() > 1 ? Tr("Trend OEE w okresach") : Tr("OEE grup"));
 
   // the classification bands behind everything else
   const int32_t yLow = g.Y(data.low), yHigh = g.Y(data.high), yTop = g.Y(100), yBottom = g.Y(0);
@@ -226,14 +226,16 @@ void DrawTrend(TCanvas& cv, const TrendData& data) {
   cvHLine(cv, p.Left, p.Right, yBottom, kAxis, 1);
   // the periods' labels, as many as fit side by side
   int32_t widest = 1;
-  for (const std::string& label : data.periods) widest = std::max(widest, cv.TextWidth(label) + 8);
+  static const std::string whole = kWholePeriod;
+  auto shown = [](const std::string& label) -> const std::string& { return label == whole ? Tr(whole) : label; };
+  for (const std::string& label : data.periods) widest = std::max(widest, cv.TextWidth(shown(label)) + 8);
   const size_t step =
       std::max<size_t>(1, (data.periods.size() * static_cast<size_t>(widest) + static_cast<size_t>(w) - 1) /
                               static_cast<size_t>(std::max(w, 1)));
   for (size_t i = 0; i < data.periods.size(); i += step) {
     cvVLine(cv, g.x[i], yBottom, yBottom + 4, kAxis, 1);
     cvTransparent(cv, true);
-    TextCentred(cv, g.x[i], yBottom + 6, data.periods[i]);
+    TextCentred(cv, g.x[i], yBottom + 6, shown(data.periods[i]));
   }
 
   // the unnamed lines first, thin and grey, the named ones over them
@@ -248,7 +250,8 @@ void DrawTrend(TCanvas& cv, const TrendData& data) {
   std::vector<Entry> legend;
   if (single && data.withDWJ) {
     const TrendSeries& s = data.series[0];
-    const Entry thin[] = {{"D", 0xC08000, 1}, {"W", 0x008080, 1}, {"J", 0x800080, 1}};
+    const Entry thin[] = {
+        {TrC("symbol", "D"), 0xC08000, 1}, {TrC("symbol", "W"), 0x008080, 1}, {TrC("symbol", "J"), 0x800080, 1}};
     const std::vector<float>* values[] = {&s.d, &s.w, &s.j};
     for (size_t k = 0; k < 3; ++k) {
       Polyline(cv, g, *values[k], thin[k].color, thin[k].width);
@@ -263,7 +266,7 @@ void DrawTrend(TCanvas& cv, const TrendData& data) {
     legend.insert(legend.begin() + static_cast<long>(n - 1), {single ? "OEE" : s.name, c, 3});
   }
   if (std::any_of(data.series.begin(), data.series.end(), [](const TrendSeries& s) { return !s.named; }))
-    legend.push_back({"pozostałe grupy", kGrey, 1});
+    legend.push_back({Tr("pozostałe grupy"), kGrey, 1});
 
   // the legend beside the plot
   const int32_t lx = p.Right + 14;

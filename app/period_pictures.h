@@ -11,19 +11,24 @@
 #include <vector>
 
 #include "graphics/uPLXG_CVHelper.h"
+#include "lib/PlxTranslation.h"
 
 constexpr int kParetoWidth = 720;
 constexpr int kParetoHeight = 300;
 constexpr int kTrendWidth = 720;
 constexpr int kTrendHeight = 330;
 
-// One cause of lost time and its minutes in the period.
+// One cause of lost time and its minutes in the period. The Pareto shows its
+// name through Tr(): the batch's causes are named in Polish, as here.
 struct LossCause {
   std::string name;
   double minutes = 0;
 };
+inline constexpr const char* kLossCauseNames[] = {TrNoop("Przezbrajanie"), TrNoop("Postoje nieplanowane"),
+                                                  TrNoop("Awarie"), TrNoop("Straty prędkości"), TrNoop("Braki")};
 
-// Minutes as the report prints them: one decimal, a decimal comma ("12,5").
+// Minutes as the report prints them: one decimal, with the decimal separator
+// of the language (Polish "12,5", English "12.5").
 std::string MinutesText(double minutes);
 
 // Where the Pareto's parts go: the causes sorted by minutes (largest first,
@@ -51,6 +56,10 @@ struct TrendSeries {
   std::vector<float> oee, d, w, j;
   bool named = true;  // drawn in a colour with its name; else thin grey, unnamed
 };
+
+// The label of the one period of a table not grouped by date; the trend
+// shows it in the chosen language (other labels are dates and stay).
+inline constexpr const char* kWholePeriod = TrNoop("cały okres");
 
 struct TrendData {
   std::vector<std::string> periods;  // the labels of the time axis, in time order

@@ -12,13 +12,16 @@
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
 #include "platform/QtCanvas.h"
+#include "platform/QtText.h"
 #include "platform/SvgCanvas.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-const char* const kFigureNames[] = {"COP", "D", "W", "J", "OEE", "TEEP", "MTTR", "MTBF"};
+// the TOTAL's figures, their symbols translated where shown
+const char* const kFigureNames[] = {
+    "COP", TrNoopC("symbol", "D"), TrNoopC("symbol", "W"), TrNoopC("symbol", "J"), "OEE", "TEEP", "MTTR", "MTBF"};
 
 void PageTop(QPainter& p, double left, double width, const QString& heading) {
   p.setPen(Qt::black);
@@ -27,59 +30,61 @@ void PageTop(QPainter& p, double left, double width, const QString& heading) {
   p.setFont(ReportFont(11));
   p.drawText(QRectF(left, 0, width, 13), Qt::AlignRight | Qt::AlignVCenter, ReportProgram());
   p.drawText(QRectF(left, 13, width, 13), Qt::AlignRight | Qt::AlignVCenter,
-             QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm"));
+             QDateTime::currentDateTime().toString(ReportDateFormat()));
 }
 
 void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   const double left = area.left(), width = area.width(), rowH = 14;
-  PageTop(p, left, width, "Raport okresu OEE");
+  PageTop(p, left, width, QTr("Raport okresu OEE"));
   double y = 30;
   p.setFont(ReportFont(11));
   p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-             Q(d.source + ": " + std::to_string(d.rows) + " obliczonych wierszy; " + d.grouping));
+             QTrArgs("%1: %2 obliczonych wierszy; %3", {d.source, std::to_string(d.rows), d.grouping}));
   y += rowH;
 
-  ReportHeading(p, area, y, "Kaskada OEE okresu (TOTAL)");
+  ReportHeading(p, area, y, QTr("Kaskada OEE okresu (TOTAL)"));
   if (d.total)
     y += DrawCanvasPicture(p, left, y, width, kMainPictureWidth, kMainPictureHeight,
                            [&](TCanvas& cv) { DrawResult(cv, *d.total); }) +
          2;
 
   // the figures as the TOTAL row writes them, in two rows of four
-  ReportHeading(p, area, y, "Wskaźniki okresu");
+  ReportHeading(p, area, y, QTr("Wskaźniki okresu"));
   const double cell = width / 4;
   for (size_t i = 0; i < d.totalTexts.size(); ++i) {
     const double x = left + cell * static_cast<double>(i % 4), cy = y + static_cast<double>(i / 4) * (rowH + 4);
     if (i % 2 == 0) p.fillRect(QRectF(x, cy, cell - 6, rowH + 2), QColor(242, 242, 242));
     p.setFont(ReportFont(11, std::string(kFigureNames[i]) == "OEE"));
-    p.drawText(QRectF(x + 3, cy, cell * 0.35, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter, kFigureNames[i]);
+    p.drawText(QRectF(x + 3, cy, cell * 0.35, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8(TrC("symbol", kFigureNames[i])));
     const bool share = i < 6;
     p.drawText(QRectF(x + cell * 0.3, cy, cell * 0.5, rowH + 2), Qt::AlignRight | Qt::AlignVCenter, Q(d.totalTexts[i]));
     if (share) p.drawText(QRectF(x + cell * 0.8 + 3, cy, cell * 0.2, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter, "%");
   }
   y += 2 * (rowH + 4) + 4;
 
-  ReportHeading(p, area, y, "Straty czasu według przyczyn");
+  ReportHeading(p, area, y, QTr("Straty czasu według przyczyn"));
   y += DrawCanvasPicture(p, left, y, width, kParetoWidth, kParetoHeight,
                          [&](TCanvas& cv) { DrawPareto(cv, d.losses); }) +
        4;
   p.setFont(ReportFont(9));
   const QString note =
-      "Przezbrajanie liczone jako strata według trybu wiersza; straty prędkości: czas dostępny minus czas "
-      "wykorzystany; braki: liczba braków razy czas cyklu na sztukę.";
+      QTr("Przezbrajanie liczone jako strata według trybu wiersza; straty prędkości: czas dostępny minus czas "
+          "wykorzystany; braki: liczba braków razy czas cyklu na sztukę.");
   p.drawText(QRectF(left, y, width, 40), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, note);
 }
 
 void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   const double left = area.left(), width = area.width(), rowH = 13;
-  PageTop(p, left, width, "Raport okresu OEE");
+  PageTop(p, left, width, QTr("Raport okresu OEE"));
   double y = 30;
-  ReportHeading(p, area, y, d.trend.periods.size() > 1 ? "Trend OEE" : "OEE grup");
+  ReportHeading(p, area, y, d.trend.periods.size() > 1 ? QTr("Trend OEE") : QTr("OEE grup"));
   y +=
       DrawCanvasPicture(p, left, y, width, kTrendWidth, kTrendHeight, [&](TCanvas& cv) { DrawTrend(cv, d.trend); }) + 2;
 
-  ReportHeading(p, area, y, "Grupy według OEE");
-  const char* const heads[] = {"Grupa", "Wiersze", "D %", "W %", "J %", "OEE %", "TEEP %", "Straty [min]"};
+  ReportHeading(p, area, y, QTr("Grupy według OEE"));
+  const char* const heads[] = {TrNoop("Grupa"), TrNoop("Wiersze"), TrNoop("D %"), TrNoop("W %"),
+                               TrNoop("J %"),   "OEE %",           "TEEP %",      TrNoop("Straty [min]")};
   const double nameW = width * 0.34, colW = (width - nameW) / 7;
   auto row = [&](double ry, const QString cells[8], bool bold) {
     p.setFont(ReportFont(10, bold));
@@ -90,7 +95,7 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
                  cells[k]);
   };
   QString head[8];
-  for (int k = 0; k < 8; ++k) head[k] = heads[k];
+  for (int k = 0; k < 8; ++k) head[k] = QTr(heads[k]);
   row(y, head, true);
   y += rowH;
   const auto fit = static_cast<size_t>(std::max(0.0, (area.bottom() - y - rowH) / rowH));
@@ -106,7 +111,7 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   if (shown < d.groups.size()) {
     p.setFont(ReportFont(10));
     p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-               QString("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groups.size() - shown));
+               QTr("… i %1 grup więcej (wszystkie w wierszach GRUPA wyniku batch)").arg(d.groups.size() - shown));
   }
 }
 
@@ -150,7 +155,7 @@ QByteArray PictureBytes(const std::string& path, int w, int h, const QString& ti
 }  // namespace
 
 QByteArray PeriodReportPdf(const PeriodReportData& data) {
-  return ReportPdfPages("Raport okresu OEE", 2, [&](QPainter& p, const QRectF& rect, int page) {
+  return ReportPdfPages(QTr("Raport okresu OEE"), 2, [&](QPainter& p, const QRectF& rect, int page) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -166,10 +171,10 @@ QByteArray PeriodReportPdf(const PeriodReportData& data) {
 void WritePeriodOutputs(const PeriodReportData& data, const PeriodOutputs& outputs) {
   // every file made in memory first, then each written in one replace
   if (!outputs.pareto.empty())
-    WriteBytes(outputs.pareto, PictureBytes(outputs.pareto, kParetoWidth, kParetoHeight, "Pareto strat",
+    WriteBytes(outputs.pareto, PictureBytes(outputs.pareto, kParetoWidth, kParetoHeight, QTr("Pareto strat"),
                                             [&](TCanvas& cv) { DrawPareto(cv, data.losses); }));
   if (!outputs.trend.empty())
-    WriteBytes(outputs.trend, PictureBytes(outputs.trend, kTrendWidth, kTrendHeight, "Trend OEE",
+    WriteBytes(outputs.trend, PictureBytes(outputs.trend, kTrendWidth, kTrendHeight, QTr("Trend OEE"),
                                            [&](TCanvas& cv) { DrawTrend(cv, data.trend); }));
   if (!outputs.pdf.empty()) WriteBytes(outputs.pdf, PeriodReportPdf(data));
 }

@@ -1,14 +1,23 @@
-// The files of a translation read from memory: the input is both the phrase
-// file and the help-text file.
+// The files of a translation read from memory: the input is the phrase file,
+// the help-text file and a ".po" catalogue of the program's texts.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "core/uPLX_LangFiles.h"
 #include "fuzz/fuzz_check.h"
+#include "lib/PlxTranslation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+  TextCatalogue catalogue;
+  catalogue.AddPo(text);
+  // a catalogue read twice holds the same entries (the first wins)
+  const size_t entries = catalogue.size();
+  catalogue.AddPo(text);
+  FUZZ_CHECK(catalogue.size() == entries);
+  FUZZ_CHECK(!catalogue.Find(""));
 
   static TPhraseRow row;
   ParsePhraseFile(text, row);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/uPLX_CORE.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Phrases.h"
 
@@ -36,17 +37,20 @@ int32_t TMOEEChart::LabelWidth() const { return S.full_name ? S.label_width_long
 
 std::string TMOEEChart::LabelText(int index) const {
   const bool full = S.full_name;
+  // The long labels are number pictures of FormatFloat: a translation keeps
+  // its "#0.00%" and quotes any "0", "#", ".", "," or "E+" of its words.
   switch (index) {
-    case 0: return full ? "Czas Zamówiony: 100%" : "Z:100%";
-    case 1: return FormatFloat(full ? "Czas Operacyjny: #0.00%" : "O:#0.0%", COP);
+    case 0: return full ? Tr("Czas Zamówiony: 100%") : Tr("Z:100%");
+    case 1: return FormatFloat(full ? Tr("Czas Operacyjny: #0.00%") : Tr("O:#0.0%"), COP);
     case 2:
-      return FormatFloat(full ? "DOSTĘPNOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%",
+      return FormatFloat(full ? Tr("DOSTĘPNOŚĆ: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%",
                          Dostepnosc);
     case 3:
-      return FormatFloat(full ? "WYKORZYSTANIE: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%",
-                         Wykorzystanie);
+      return FormatFloat(
+          full ? Tr("WYKORZYSTANIE: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%",
+          Wykorzystanie);
     case 4:
-      return FormatFloat(full ? "JAKOŚĆ: #0.00%" : plx_core().LANG.frazaFCH(mes_fraza::Jakosc) + ":#0.0%", Jakosc);
+      return FormatFloat(full ? Tr("JAKOŚĆ: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Jakosc) + ":#0.0%", Jakosc);
     default: return {};
   }
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "lib/uPLXL_Strings.h"  // SanitizeUtf8
+
 namespace {
 
 std::atomic<const TextCatalogue*> g_active{nullptr};
@@ -73,7 +75,7 @@ void TextCatalogue::AddPo(std::string_view text) {
   auto store = [&] {
     if (hasId && !id.empty() && !str.empty() && !fuzzy && !broken) {
       std::string key = hasContext ? context + '\x04' + id : id;
-      entries_.try_emplace(std::move(key), std::move(str));
+      entries_.try_emplace(std::move(key), SanitizeUtf8(str));  // a broken file gives no broken text
     }
     context.clear(), id.clear(), str.clear();
     hasContext = hasId = fuzzy = broken = false;

@@ -4,6 +4,7 @@
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
+#include "lib/PlxTranslation.h"
 #include "lib/fixed_picture.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_Phrases.h"
@@ -289,7 +290,7 @@ void TMesOEE::calcTexts() {
   W.legenda += " [";
   W.legenda += W.SecTXT;
   W.legenda += ']';
-  W.legendaCV = W.use_cv ? "W%= CV[" + CAV.asString + "]  *  W[" + W.ProcentWithoutCvTXT + "] " : std::string();
+  W.legendaCV = W.use_cv ? TrArgs("W%= CV[%1]  *  W[%2] ", {CAV.asString, W.ProcentWithoutCvTXT}) : std::string();
 
   // Texts and legend of the quality.
   J.ProcentTXT = Percent1().Format(J.Procent);

@@ -90,6 +90,11 @@ echo "== the commands as $user"
 [ "$(as_user oeecalc report --json)" = "$("$BUILD_DIR/bin/oeecalc" report --json)" ] ||
   fail "oeecalc report --json differs from the build's"
 sets="$home/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini"
+# the shipped English, from the installed data folder
+[ "$(as_user oeecalc --lang en report)" = "$("$BUILD_DIR/bin/oeecalc" --lang en report)" ] ||
+  fail "oeecalc --lang en report differs from the build's"
+as_user oeecalc --lang en report | grep -q 'ą\|ę\|ł\|ś' && fail "oeecalc --lang en report is not English"
+as_user oeecalc --lang xx report >/dev/null 2>&1 && fail "oeecalc --lang xx is taken"
 as_user oeecalc store A --tz 500 >/dev/null
 [ -f "$sets" ] || fail "store A did not write $sets"
 as_user oeecalc report --set A --json | grep -q '"tz": 500' || fail "report --set A does not read the stored set"

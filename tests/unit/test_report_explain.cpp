@@ -7,6 +7,9 @@
 
 #include "app/calc_cli.h"
 #include "app/calc_explain.h"
+#include "app/calc_language.h"
+#include "tests/support/language_guard.h"
+#include "tests/support/polish_words.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -117,6 +120,48 @@ TEST_F(ReportExplain, EveryFigureOfTheReportHasItsStepInTextAndJson) {
   EXPECT_EQ(t.out.substr(plain.out.size()), lines);
   // without --explain the JSON has no steps
   EXPECT_FALSE(nlohmann::json::parse(Call({"report", "--json"}).out).contains("explain"));
+}
+
+// In English the steps keep their JSON keys, their order and their numbers;
+// the names, formulas and rules are English, with A, P and Q for D, W and J.
+TEST_F(ReportExplain, EnglishStepsKeepTheirKeysAndNumbers) {
+  const PolishWords polish(FindLanguage("en")->folder + "pictures.po");
+  LanguageGuard en("en");
+  for (const char* mode : {"0", "1", "2"}) {
+    SCOPED_TRACE(mode);
+    const std::vector<std::string> args = {"report", "--json", "--explain", "--pzm", mode, "--law", mode};
+    const CliRun pl = Call(args);
+    std::vector<std::string> english = args;
+    english.insert(english.end(), {"--lang", "en"});
+    const CliRun r = Call(english);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto steps = nlohmann::json::parse(r.out)["explain"], polishSteps = nlohmann::json::parse(pl.out)["explain"];
+    ASSERT_EQ(steps.size(), polishSteps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      std::vector<std::string> keys, polishKeys;
+      for (const auto& [k, v] : steps[i].items()) keys.push_back(k);
+      for (const auto& [k, v] : polishSteps[i].items()) polishKeys.push_back(k);
+      EXPECT_EQ(keys, polishKeys);
+      const bool rule = i == 1;  // the changeover: its result says what is planned and what lost
+      if (!rule) EXPECT_EQ(steps[i]["result"], polishSteps[i]["result"]) << steps[i]["name"];
+      for (const auto& [k, v] : steps[i].items()) {
+        std::string found;
+        for (const std::string& w : polish.In(v.get<std::string>())) found += w + " ";
+        EXPECT_EQ(found, "") << k << ": " << v;
+      }
+    }
+    const std::string oee = "OEE = A × P × Q", teep = "TEEP = At × P × Q";
+    EXPECT_NE(r.out.find(oee), std::string::npos);
+    EXPECT_NE(r.out.find(teep), std::string::npos);
+    // the text's steps under their English heading
+    english.erase(english.begin() + 1);
+    const CliRun t = Call(english);
+    const size_t at = t.out.find("\nHow it was computed:\n");
+    ASSERT_NE(at, std::string::npos) << t.out;
+    std::string found;
+    for (const std::string& w : polish.In(t.out.substr(at))) found += w + " ";
+    EXPECT_EQ(found, "") << t.out.substr(at);
+  }
 }
 
 TEST_F(ReportExplain, PdfOptionsAreRefusedWhereTheyDoNotApply) {

@@ -1,0 +1,250 @@
+// The program's texts in a chosen language: the catalogue read from ".po"
+// files, Tr() and its places for values, and which language the user asks for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/calc_language.h"
+#include "core/uPLX_Lang.h"
+#include "lib/PlxTranslation.h"
+#include "tests/support/language_guard.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// Makes c the catalogue Tr() reads for the life of the object.
+class ActiveCatalogueGuard {
+ public:
+  explicit ActiveCatalogueGuard(const TextCatalogue& c) : saved_(ActiveCatalogue()) { SetActiveCatalogue(&c); }
+  ~ActiveCatalogueGuard() { SetActiveCatalogue(saved_); }
+
+ private:
+  const TextCatalogue* saved_;
+};
+
+const char* const kPo = R"po(# A catalogue as translators' tools write it.
+msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+
+#: app/a.cpp:1
+msgid "Zapisz"
+msgstr "Save"
+
+# a long text in several lines, with escapes
+msgid ""
+"Pierwsza linia\n"
+"druga \"w cudzysłowie\"\t\\"
+msgstr ""
+"First line\n"
+"second \"quoted\"\t\\"
+
+msgctxt "menu"
+msgid "Otwórz"
+msgstr "Open…"
+
+msgid "Otwórz"
+msgstr "Opens"
+
+#, fuzzy
+msgid "Niepewne"
+msgstr "Unsure"
+
+#, c-format
+msgid "Nieprzetłumaczone"
+msgstr ""
+
+msgid "Zapisz"
+msgstr "Second save, ignored"
+
+msgid "Zepsute"
+msgstr "broken \q unfinished
+
+msgid "Oktal i hex"
+msgstr "\101\x42"
+
+msgid "Liczba mnoga"
+msgid_plural "Liczby mnogie"
+msgstr[0] "Plural one"
+msgstr[1] "Plural many"
+)po";
+
+TEST(TextCatalogue, ReadsEntriesAsTranslatorsToolsWriteThem) {
+  TextCatalogue c;
+  c.AddPo(kPo);
+  struct Case {
+    const char* context;
+    const char* polish;
+    const char* english;  // null: no translation
+  };
+  const Case cases[] = {
+      {"", "Zapisz", "Save"},  // the first entry of a text wins
+      {"", "Pierwsza linia\ndruga \"w cudzysłowie\"\t\\", "First line\nsecond \"quoted\"\t\\"},
+      {"menu", "Otwórz", "Open…"},
+      {"", "Otwórz", "Opens"},  // the same text without its context is another entry
+      {"", "Niepewne", nullptr},           // fuzzy
+      {"", "Nieprzetłumaczone", nullptr},  // empty translation
+      {"", "Zepsute", nullptr},            // a field that cannot be read
+      {"", "Oktal i hex", "AB"},
+      {"", "Liczba mnoga", "Plural one"},
+      {"", "", nullptr},  // the header is no entry
+      {"inne", "Zapisz", nullptr},
+  };
+  for (const Case& k : cases) {
+    const std::string* t = c.Find(k.polish, k.context);
+    if (k.english) {
+      ASSERT_NE(t, nullptr) << k.polish;
+      EXPECT_EQ(*t, k.english) << k.polish;
+    } else {
+      EXPECT_EQ(t, nullptr) << k.polish;
+    }
+  }
+  EXPECT_EQ(c.size(), 6u);
+}
+
+TEST(TextCatalogue, ASecondFileAddsWhatTheFirstLacksAndBadBytesAreReplaced) {
+  TextCatalogue c;
+  c.AddPo("msgid \"a\"\nmsgstr \"first\"\n");
+  c.AddPo("\xEF\xBB\xBFmsgid \"a\"\nmsgstr \"second\"\nmsgid \"b\"\r\nmsgstr \"\xFF!\"\r\n");
+  EXPECT_EQ(*c.Find("a"), "first");
+  ASSERT_NE(c.Find("b"), nullptr);
+  EXPECT_EQ(*c.Find("b"), "\xEF\xBF\xBD!");
+}
+
+TEST(Tr, GivesTheActiveCataloguesTextOrThePolishItself) {
+  const char* polish = "Zapisz";
+  EXPECT_EQ(Tr(polish), polish) << "without a catalogue the text itself, not a copy";
+  TextCatalogue c;
+  c.AddPo(kPo);
+  {
+    ActiveCatalogueGuard english(c);
+    EXPECT_STREQ(Tr("Zapisz"), "Save");
+    EXPECT_STREQ(TrC("menu", "Otwórz"), "Open…");
+    EXPECT_EQ(Tr("Brak w katalogu"), std::string("Brak w katalogu"));
+    const std::string s = "Zapisz";
+    EXPECT_EQ(Tr(s), "Save");
+  }
+  EXPECT_STREQ(Tr("Zapisz"), "Zapisz");
+}
+
+TEST(Tr, FillsPlacesOnceInAnyOrder) {
+  struct Case {
+    const char* text;
+    std::initializer_list<std::string_view> args;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"plik %1: %2", {"a.csv", "brak"}, "plik a.csv: brak"},
+      {"%2 before %1", {"x", "y"}, "y before x"},
+      {"%1", {"%2"}, "%2"},                       // a value is not read for places
+      {"100% i %3 i %", {"a"}, "100% i %3 i %"},  // no value for it: left as it stands
+      {"%1%1", {"ab"}, "abab"},
+  };
+  for (const Case& k : cases) EXPECT_EQ(FillArgs(k.text, k.args), k.filled) << k.text;
+}
+
+// The desktop's and the user's language variables of one case; the rest unset.
+struct LanguageCase {
+  const char* oeecalcLang;
+  const char* language;
+  const char* lcAll;
+  const char* lcMessages;
+  const char* lang;
+  const char* expected;
+};
+
+TEST(LanguageRequest, FollowsTheUserThenTheDesktopAndDefaultsToPolish) {
+  const LanguageCase cases[] = {
+      {nullptr, nullptr, nullptr, nullptr, nullptr, "pl"},
+      {nullptr, nullptr, nullptr, nullptr, "C.UTF-8", "pl"},
+      {nullptr, nullptr, nullptr, nullptr, "POSIX", "pl"},
+      {nullptr, nullptr, nullptr, nullptr, "pl_PL.UTF-8", "pl"},
+      {nullptr, nullptr, nullptr, nullptr, "en_GB.UTF-8", "en"},
+      {nullptr, nullptr, nullptr, nullptr, "de_DE.UTF-8@euro", "en"},  // no German: English
+      {nullptr, "pl:en", nullptr, nullptr, "en_US.UTF-8", "pl"},         // LANGUAGE comes first
+      {nullptr, "", nullptr, nullptr, "en_US.UTF-8", "en"},               // an empty one is not set
+      {nullptr, nullptr, "en_US.UTF-8", "pl_PL.UTF-8", "pl_PL.UTF-8", "en"},
+      {nullptr, nullptr, nullptr, "en_US.UTF-8", "pl_PL.UTF-8", "en"},
+      {"pl", nullptr, "en_US.UTF-8", nullptr, nullptr, "pl"},  // the user's choice over the desktop
+      {"EN", nullptr, nullptr, nullptr, nullptr, "en"},
+  };
+  for (const LanguageCase& k : cases) {
+    EnvGuard env;
+    env.Set("OEECALC_LANG", k.oeecalcLang);
+    env.Set("LANGUAGE", k.language);
+    env.Set("LC_ALL", k.lcAll);
+    env.Set("LC_MESSAGES", k.lcMessages);
+    env.Set("LANG", k.lang);
+    EXPECT_EQ(LanguageRequest(std::nullopt, LanguageFor::CommandLine).code, k.expected)
+        << (k.oeecalcLang ? k.oeecalcLang : "-") << " " << (k.language ? k.language : "-") << " "
+        << (k.lcAll ? k.lcAll : "-") << " " << (k.lcMessages ? k.lcMessages : "-") << " " << (k.lang ? k.lang : "-");
+  }
+}
+
+TEST(LanguageRequest, TheArgumentComesFirstAndOnlyTheWindowRemembers) {
+  EnvGuard env("OEECALC_LANG", std::nullopt);
+  env.Set("LANG", "pl_PL.UTF-8");
+  EXPECT_EQ(LanguageRequest(std::string("en"), LanguageFor::CommandLine).code, "en");
+  env.Set("OEECALC_LANG", "en");
+  EXPECT_EQ(LanguageRequest(std::string("pl"), LanguageFor::Window).code, "pl");
+  env.Set("OEECALC_LANG", std::nullopt);
+
+  RememberLanguage("en");
+  EXPECT_EQ(RememberedLanguage(), "en");
+  EXPECT_EQ(LanguageRequest(std::nullopt, LanguageFor::Window).code, "en");
+  EXPECT_EQ(LanguageRequest(std::nullopt, LanguageFor::CommandLine).code, "pl") << "a script's language is its own";
+  RememberLanguage("xx");  // a language removed since: the desktop's
+  EXPECT_EQ(LanguageRequest(std::nullopt, LanguageFor::Window).code, "pl");
+  RememberLanguage("pl");
+}
+
+TEST(LanguageRequest, RefusesALanguageThatIsNotThereNamingTheOnesThatAre) {
+  LanguageGuard polishAfterwards("pl");
+  EnvGuard env("OEECALC_LANG", std::nullopt);
+  env.Set("LANG", "en_US.UTF-8");
+  try {
+    LanguageRequest(std::string("xx"), LanguageFor::CommandLine);
+    ADD_FAILURE() << "xx taken";
+  } catch (const LanguageError& e) {
+    // said in the language the environment asks for
+    EXPECT_STREQ(e.what(), "unknown language: xx (available: pl, en)");
+  }
+  env.Set("OEECALC_LANG", "klingon");
+  try {
+    LanguageRequest(std::nullopt, LanguageFor::Window);
+    ADD_FAILURE() << "klingon taken";
+  } catch (const LanguageError& e) {
+    EXPECT_NE(std::string(e.what()).find("OEECALC_LANG"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("pl, en"), std::string::npos) << e.what();
+  }
+}
+
+TEST(UseLanguage, SwitchesPhrasesAndTextsAndBack) {
+  ASSERT_NE(FindLanguage("en"), nullptr) << "lang/en beside the test program";
+  EXPECT_EQ(FindLanguage("en")->name, "English");
+  {
+    LanguageGuard english("en");
+    EXPECT_EQ(LanguageInUse(), "en");
+    EXPECT_EQ(plx_lang().fraza(1), "Yes");
+    EXPECT_STRNE(Tr("nieznany język: %1 (dostępne: %2)"), "nieznany język: %1 (dostępne: %2)");
+  }
+  EXPECT_EQ(LanguageInUse(), "pl");
+  EXPECT_EQ(plx_lang().fraza(1), "Tak");
+  EXPECT_STREQ(Tr("nieznany język: %1 (dostępne: %2)"), "nieznany język: %1 (dostępne: %2)");
+}
+
+TEST(UseLanguage, ALanguageWhoseFilesAreMissingLeavesTheOneInUse) {
+  TempFolder dir;
+  dir.Mkdir("xx");
+  dir.Write("xx/lang.ini", "[lang]\nuse=1\nlang_file=phrases.ini\ntext_file=\n");
+  const Language broken{"xx", "Broken", dir / "xx/"};
+  EXPECT_THROW(UseLanguage(broken), PlxError);
+  EXPECT_EQ(LanguageInUse(), "pl");
+  EXPECT_EQ(plx_lang().fraza(1), "Tak");
+  dir.Write("xx/lang.ini", "[lang]\nuse=1\nlang_file=phrases.ini\ntext_file=missing.txt\n");
+  dir.Write("xx/phrases.ini", "[txt]\n251=X\n");
+  EXPECT_THROW(UseLanguage(broken), PlxError);
+  EXPECT_EQ(plx_lang().fraza(1), "Tak");
+}
+
+}  // namespace
