@@ -54,39 +54,8 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
   m.UpdateResult();
 }
 
-// What scripts read (report --json, sets --json) is the same in every
-// language: make runs with the texts in Polish, and the language in use comes
-// back after it, also when it fails.
-template <class Make>
-void InPolish(const Make& make) {
-  const std::string inUse = LanguageInUse();
-  if (inUse == "pl") return make();
-  const Language& back = *FindLanguage(inUse);
-  UseLanguage(AvailableLanguages().front());
-  try {
-    make();
-  } catch (...) {
-    UseLanguage(back);
-    throw;
-  }
-  UseLanguage(back);
-}
-
 int RunReport(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
-  const bool explain = a.Has("explain");
-  if (a.Has("json")) {
-    std::string json;
-    InPolish([&] {
-      BuildCase(*m, a);
-      nlohmann::ordered_json j = CaseJson(*m);
-      if (explain) j["explain"] = ExplainJson(ExplainSteps(*m));
-      json = DumpJson(j);
-    });
-    c.out << json;
-    m->ThrowIfSetsUnreadable();
-    return 0;
-  }
   BuildCase(*m, a);
   if (const CliValue* pdf = a.Last("pdf")) {
     if (!c.painters.pdf) throw PlxError(Tr("raport PDF niedostępny w tej wersji"));
@@ -97,8 +66,15 @@ int RunReport(const CliArgs& a, CliContext& c) {
     m->ThrowIfSetsUnreadable();
     return 0;
   }
-  c.out << CaseText(*m);
-  if (explain) c.out << "\n" << ExplainText(ExplainSteps(*m));
+  const bool explain = a.Has("explain");
+  if (a.Has("json")) {
+    nlohmann::ordered_json j = CaseJson(*m);
+    if (explain) j["explain"] = ExplainJson(ExplainSteps(*m));
+    c.out << DumpJson(j);
+  } else {
+    c.out << CaseText(*m);
+    if (explain) c.out << "\n" << ExplainText(ExplainSteps(*m));
+  }
   m->ThrowIfSetsUnreadable();
   return 0;
 }
@@ -119,18 +95,13 @@ bool PaintsPdf(const CliArgs& a) { return a.Has("pdf"); }
 int RunSets(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   PrepareCase(*m);
+  m->CalcSets();
   if (a.Has("json")) {
-    std::string json;
-    InPolish([&] {
-      m->CalcSets();
-      nlohmann::ordered_json j;
-      j["A"] = OeeRecordsJson(m->oeek1);
-      j["B"] = OeeRecordsJson(m->oeek2);
-      json = DumpJson(j);
-    });
-    c.out << json;
+    nlohmann::ordered_json j;
+    j["A"] = OeeRecordsJson(m->oeek1);
+    j["B"] = OeeRecordsJson(m->oeek2);
+    c.out << DumpJson(j);
   } else {
-    m->CalcSets();
     c.out << Tr("Dane - zestaw A") << "\n"
           << OeeText(m->oeek1) << "\n"
           << Tr("Dane - zestaw B") << "\n"

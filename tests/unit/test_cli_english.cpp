@@ -1,11 +1,13 @@
 // The command line in English: every command's help, the plain outputs, the
 // refusals and the failures speak English when English is chosen, what
-// scripts read stays byte for byte as in Polish, and the choice is made by
-// --lang before or after the command or by OEECALC_LANG.
+// scripts read keeps its keys and numbers, and the choice is made by --lang
+// before or after the command or by OEECALC_LANG.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "app/calc_cli.h"
 #include "app/cli_pages.h"
 #include "tests/support/language_guard.h"
+#include "tests/support/polish_words.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -29,62 +32,18 @@ CliRun Call(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-// The words of a text: runs of ASCII letters, lower-cased. Polish letters
-// end a word; they are looked for on their own.
-std::set<std::string> Words(const std::string& text) {
-  std::set<std::string> words;
-  std::string w;
-  for (const char c : text + " ") {
-    if (std::isalpha(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) {
-      w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    } else {
-      if (w.size() >= 3) words.insert(w);
-      w.clear();
-    }
-  }
-  return words;
+// What in text is Polish (tests/support/polish_words.h, with the vocabulary
+// of lang/en/cli.po); empty when there is nothing. The batch's columns and
+// the JSON's records keep their names D, W and J in both languages.
+const PolishWords& Polish() {
+  static const PolishWords polish(std::string(OEE_SOURCE_DIR) + "/lang/en/cli.po");
+  return polish;
 }
-
-// The Polish words of the command line: the words of the msgids of
-// lang/en/cli.po that none of its English texts uses (so "report", "braki",
-// "json" and the like, which both languages show, are not among them).
-const std::set<std::string>& PolishVocabulary() {
-  static const std::set<std::string> vocabulary = [] {
-    std::ifstream po(std::string(OEE_SOURCE_DIR) + "/lang/en/cli.po");
-    std::string line, polish, english;
-    std::string* field = nullptr;
-    while (std::getline(po, line)) {
-      if (line.rfind("msgid ", 0) == 0)
-        field = &polish, line.erase(0, 6);
-      else if (line.rfind("msgstr ", 0) == 0)
-        field = &english, line.erase(0, 7);
-      else if (line.rfind("msgctxt ", 0) == 0)
-        field = nullptr;
-      else if (line.empty() || line[0] != '"')
-        continue;
-      // "\n" inside a text is no letter: it separates words as a blank does
-      for (size_t at; (at = line.find("\\n")) != std::string::npos;) line.replace(at, 2, " ");
-      if (field) *field += line + " ";
-    }
-    std::set<std::string> words;
-    const std::set<std::string> shared = Words(english);
-    for (const std::string& w : Words(polish))
-      if (!shared.count(w)) words.insert(w);
-    return words;
-  }();
-  return vocabulary;
-}
-
-// What in text is Polish: a Polish letter or a word of the vocabulary;
-// empty when there is nothing.
 std::string PolishIn(const std::string& text) {
-  static const char* const kLetters[] = {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż",
-                                         "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"};
-  for (const char* l : kLetters)
-    if (text.find(l) != std::string::npos) return l;
-  for (const std::string& w : Words(text))
-    if (PolishVocabulary().count(w)) return w;
-  return {};
+  std::string found;
+  for (const std::string& w : Polish().In(text))
+    if (w != "D" && w != "W" && w != "J") found += w + " ";
+  return found;
 }
 
 class EnglishCli : public ::testing::Test {
@@ -106,11 +65,11 @@ class EnglishCli : public ::testing::Test {
 };
 
 TEST_F(EnglishCli, HelpOutputsRefusalsAndFailuresHaveNoPolishWord) {
-  ASSERT_GT(PolishVocabulary().size(), 100u);
+  ASSERT_GT(Polish().vocabulary().size(), 100u);
   for (const char* w : {"nie", "plik", "wiersz", "zestaw", "polecenie", "dane"})
-    EXPECT_TRUE(PolishVocabulary().count(w)) << w;
+    EXPECT_TRUE(Polish().vocabulary().count(w)) << w;
   for (const char* w : {"report", "json", "braki", "sets", "batch", "oee"})
-    EXPECT_FALSE(PolishVocabulary().count(w)) << w;
+    EXPECT_FALSE(Polish().vocabulary().count(w)) << w;
 
   // the manual page in English, as the build writes it (the guard chose English)
   const std::string page = ManualPage();
@@ -237,8 +196,31 @@ TEST_F(EnglishCli, AnUnknownLanguageIsRefusedForEveryCommand) {
   }
 }
 
-// What scripts read does not change with the language.
-TEST_F(EnglishCli, WhatScriptsReadIsTheSameInBothLanguages) {
+// What scripts read keeps its form in both languages: the JSON's keys in
+// their order and its numbers, and every text without a letter (times,
+// shares); the batch's rows byte for byte.
+void ExpectSameForm(const nlohmann::ordered_json& en, const nlohmann::ordered_json& pl, const std::string& at) {
+  ASSERT_EQ(en.type(), pl.type()) << at;
+  if (pl.is_object()) {
+    std::vector<std::string> keys, polishKeys;
+    for (const auto& [k, v] : en.items()) keys.push_back(k);
+    for (const auto& [k, v] : pl.items()) polishKeys.push_back(k);
+    ASSERT_EQ(keys, polishKeys) << at;
+    for (const auto& [k, v] : pl.items()) ExpectSameForm(en[k], v, at + "/" + k);
+  } else if (pl.is_array()) {
+    ASSERT_EQ(en.size(), pl.size()) << at;
+    for (size_t i = 0; i < pl.size(); ++i) ExpectSameForm(en[i], pl[i], at + "/" + std::to_string(i));
+  } else if (pl.is_string()) {
+    const std::string text = pl.get<std::string>();
+    const bool letters = std::any_of(text.begin(), text.end(),
+                                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
+    if (!letters) EXPECT_EQ(en, pl) << at;
+  } else {
+    EXPECT_EQ(en, pl) << at;
+  }
+}
+
+TEST_F(EnglishCli, WhatScriptsReadKeepsItsFormInBothLanguages) {
   const std::string good = tmp.Write("good.csv", "id;tz;pp;aw;law;count\n1;480;30;15;1;8000\n2;500;;30;3;9500\n");
   const std::vector<std::vector<std::string>> commands = {
       {"report", "--json", "--sets-file", sets},
@@ -255,12 +237,13 @@ TEST_F(EnglishCli, WhatScriptsReadIsTheSameInBothLanguages) {
     EXPECT_EQ(pl.status, 0) << command[0] << pl.err;
     EXPECT_FALSE(pl.out.empty()) << command[0];
     EXPECT_EQ(en.status, pl.status) << command[0];
-    EXPECT_EQ(en.out, pl.out) << command[0];
+    if (command[0] == "batch")
+      EXPECT_EQ(en.out, pl.out);
+    else
+      ExpectSameForm(nlohmann::ordered_json::parse(en.out), nlohmann::ordered_json::parse(pl.out), command[0]);
   }
-  // a failure after the JSON is said in the language chosen
-  const CliRun failed = Call({"report", "--json", "--sets-file", tmp.path(), "--set", "A", "--lang", "en"});
-  EXPECT_EQ(failed.status, 1);
-  EXPECT_NE(failed.err.find("cannot read file"), std::string::npos) << failed.err;
+  const auto summary = nlohmann::ordered_json::parse(Call({"report", "--json", "--lang", "en"}).out)["summary"];
+  EXPECT_EQ(summary, "sum of times: <b>07:00:00</b>     unaccounted time (scheduled time - sum): <b>01:00:00</b><br>");
 }
 
 // The batch takes the captions of the window's fields in either language as
