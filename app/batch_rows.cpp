@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "app/cli_command.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 
@@ -24,8 +25,10 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // Other names of the inputs in a header: the captions of the window's
-// fields, shorter forms of them, and the symbols in their brackets; compared
-// upper-cased, with runs of blanks as one space.
+// fields in Polish and in English, shorter forms of them, and the symbols in
+// their brackets; compared upper-cased, with runs of blanks as one space.
+// Both languages are taken whatever the language in use: a table keeps its
+// header when it is read by someone who speaks the other one.
 constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
@@ -66,6 +69,36 @@ constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
     {CalcInput::occ, "Czas wykonania jednego cyklu"},
     {CalcInput::occ, "Czas cyklu"},
     {CalcInput::kr, "Krotność"},
+    // the same in English
+    {CalcInput::tz, "Scheduled time [TZ]"},
+    {CalcInput::tz, "Scheduled time"},
+    {CalcInput::tz, "Total planned production time (scheduled time) [TZ]"},
+    {CalcInput::tz, "Total planned production time (scheduled time)"},
+    {CalcInput::pp, "Planned stops [Tpp]"},
+    {CalcInput::pp, "Planned stops"},
+    {CalcInput::pz, "Changeover time [Tpz]"},
+    {CalcInput::pz, "Changeover time"},
+    {CalcInput::pzm, "Changeover mode"},
+    {CalcInput::pzv, "Changeover time beyond standard [Tpzpn]"},
+    {CalcInput::pzv, "Changeover time beyond standard"},
+    {CalcInput::aw, "Breakdowns [Taw]"},
+    {CalcInput::aw, "Breakdowns"},
+    {CalcInput::law, "Number of breakdowns"},
+    {CalcInput::pnp, "Unplanned stops [Tpnp]"},
+    {CalcInput::pnp, "Unplanned stops"},
+    {CalcInput::count, "Parts"},
+    {CalcInput::count, "Parts made"},
+    {CalcInput::braki, "incl. scrap"},
+    {CalcInput::braki, "Scrap"},
+    {CalcInput::ecp, "Effective work time [Tw]"},
+    {CalcInput::ecp, "Effective work time"},
+    {CalcInput::ecp, "Net run time [Tw]"},
+    {CalcInput::ecp, "Net run time"},
+    {CalcInput::occ, "Cycle time (sec.)"},
+    {CalcInput::occ, "Cycle time (s)"},
+    {CalcInput::occ, "Cycle time"},
+    {CalcInput::kr, "Cavities"},
+    {CalcInput::kr, "Number of cavities"},
 };
 
 // A header name as it is compared: blanks around dropped, a run of blanks
@@ -230,9 +263,10 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
           if (key.size() <= name.size() || !key.starts_with(name)) continue;
           const auto next = static_cast<unsigned char>(key[name.size()]);
           if (std::isalnum(next) || next >= 0x80 || next == '_') continue;
-          notes->push_back("kolumna " + std::to_string(c + 1) + " \"" + ShownText(header[c]) +
-                           "\" nie jest nazwą wejścia, choć przypomina " + InputField(f).name +
-                           ": przechodzi do wyniku bez zmian");
+          notes->push_back(
+              TrArgs("kolumna %1 \"%2\" nie jest nazwą wejścia, choć przypomina %3: przechodzi do "
+                     "wyniku bez zmian",
+                     {std::to_string(c + 1), ShownText(header[c]), InputField(f).name}));
           break;
         }
       }
@@ -241,17 +275,17 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
       continue;
     }
     if (column_[static_cast<size_t>(found)] >= 0)
-      throw PlxError(source + ": kolumna " + std::string(InputField(static_cast<CalcInput>(found)).name) +
-                     " występuje dwa razy");
+      throw PlxError(source + ": " +
+                     TrArgs("kolumna %1 występuje dwa razy", {InputField(static_cast<CalcInput>(found)).name}));
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
   if (carried_.size() == header.size())
     throw UsageError(
-        source +
-        ": żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
-        "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
-        "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])");
+        source + ": " +
+        Tr("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
+           "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
+           "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])"));
 }
 
 // ---------------------------------------------------------------------------
@@ -380,11 +414,11 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
     double v = 0;
     const char* wrong = nullptr;
     if (!ParseCsvNumber(cell, decimalComma_, v))
-      wrong = "nie jest liczbą";
+      wrong = TrNoop("%1: %2 nie jest liczbą");
     else if (f != CalcInput::occ && v != std::floor(v))
-      wrong = "nie jest liczbą całkowitą";
+      wrong = TrNoop("%1: %2 nie jest liczbą całkowitą");
     if (wrong) {
-      errors.emplace_back(c, std::string(InputField(f).name) + ": " + QuotedCell(cell) + " " + wrong);
+      errors.emplace_back(c, TrArgs(wrong, {InputField(f).name, QuotedCell(cell)}));
       continue;
     }
     LimitInput(in, f, v);
@@ -421,11 +455,12 @@ char* PutCycleTime(char* p, double occ) {
 }
 
 std::string RowsText(int64_t n) {
+  // the Polish forms; the other language's text of each says it in its own way
   const int64_t last = n % 10, lastTwo = n % 100;
-  const char* word = n == 1                                                          ? "wiersz"
-                     : (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ? "wiersze"
-                                                                                     : "wierszy";
-  return std::to_string(n) + " " + word;
+  const char* text = n == 1                                                          ? TrNoop("%1 wiersz")
+                     : (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ? TrNoop("%1 wiersze")
+                                                                                     : TrNoop("%1 wierszy");
+  return TrArgs(text, {std::to_string(n)});
 }
 
 char* TextBuffer::Room(size_t n) {
@@ -615,7 +650,7 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
 
 void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE& o) const {
   const std::string status =
-      total.rows() == 0 ? std::string("TOTAL: żaden wiersz nie został obliczony") : "TOTAL: " + RowsText(total.rows());
+      "TOTAL: " + (total.rows() == 0 ? std::string(Tr("żaden wiersz nie został obliczony")) : RowsText(total.rows()));
   std::vector<std::string_view> carried(layout_.carried().size());
   if (!carried.empty()) carried[0] = "TOTAL";
   Rollup(out, carried, total, o, status);
@@ -624,13 +659,13 @@ void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE&
 void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g,
                            const TMesOEE& o) const {
   std::vector<std::string_view> carried(layout_.carried().size());
-  std::string status = "GRUPA: ";
+  std::string values;
   for (size_t k = 0; k < g.values.size(); ++k) {
     const size_t column = k < groups.columns().size() ? groups.columns()[k] : static_cast<size_t>(groups.date());
     carried[column] = g.values[k];
-    status += (k ? ", " : "") + ShownText(g.values[k]);
+    values += (k ? ", " : "") + ShownText(g.values[k]);
   }
-  Rollup(out, carried, g.total, o, status + ": " + RowsText(g.total.rows()));
+  Rollup(out, carried, g.total, o, TrArgs("GRUPA: %1: %2", {values, RowsText(g.total.rows())}));
 }
 
 void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total,

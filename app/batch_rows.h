@@ -14,6 +14,7 @@
 
 #include "app/calc_model.h"
 #include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/csv_reader.h"
 #include "lib/fixed_picture.h"
 
@@ -27,9 +28,9 @@ std::string QuotedCell(std::string_view cell);
 std::string ShownText(std::string_view text);
 
 // The columns of the input: the inputs of "report" by name, by the caption
-// of the window's field or by its symbol ("tz", "Postoje planowane [Tpp]",
-// "[Tpp]"; any letter case, blanks around ignored), every other column
-// carried through.
+// of the window's field in Polish or English or by its symbol ("tz",
+// "Postoje planowane [Tpp]", "Planned stops", "[Tpp]"; any letter case,
+// blanks around ignored), every other column carried through.
 class BatchLayout {
  public:
   // From the header's fields; throws PlxError naming source (the input) when
@@ -186,7 +187,7 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
     if (text != lastDate_) {  // rows of one date mostly come together
       int y = 0, m = 0, d = 0;
       if (!ParseBatchDate(text, y, m, d)) {
-        error = "data: " + QuotedCell(text) + " nie jest datą";
+        error = TrArgs("data: %1 nie jest datą", {QuotedCell(text)});
         return false;
       }
       lastDate_ = text;
@@ -286,5 +287,6 @@ RowNumbers RollupNumbers(const TMesOEE& o);
 std::array<std::string, 8> RollupTexts(const RowNumbers& n);
 inline std::array<std::string, 8> RollupTexts(const TMesOEE& o) { return RollupTexts(RollupNumbers(o)); }
 
-// Polish word for a count of rows ("1 wiersz", "3 wiersze", "5 wierszy").
+// A count of rows in the language in use ("1 wiersz", "3 wiersze",
+// "5 wierszy"; "1 row", "5 rows").
 std::string RowsText(int64_t n);

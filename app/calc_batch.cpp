@@ -23,6 +23,7 @@
 #include "app/cli_output.h"
 #include "app/period_data.h"
 #include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
 
@@ -71,7 +72,7 @@ class Input {
   size_t Read(char* buffer, size_t capacity) {
     if (fd_ < 0) {
       stream_.read(buffer, static_cast<std::streamsize>(capacity));
-      if (stream_.bad()) throw PlxError("nie można odczytać standardowego wejścia");
+      if (stream_.bad()) throw PlxError(Tr("nie można odczytać standardowego wejścia"));
       return static_cast<size_t>(stream_.gcount());
     }
     for (;;) {
@@ -81,12 +82,12 @@ class Input {
         return static_cast<size_t>(n);
       }
       if (errno == EINTR) continue;
-      if (path_ == "-") throw PlxError(WithReason("nie można odczytać standardowego wejścia", errno));
+      if (path_ == "-") throw PlxError(WithReason(Tr("nie można odczytać standardowego wejścia"), errno));
       throw PlxError(FileFailure(FileAction::Read, path_, errno));
     }
   }
 
-  std::string name() const { return path_ == "-" ? "standardowe wejście" : path_; }
+  std::string name() const { return path_ == "-" ? Tr("standardowe wejście") : path_; }
   uint64_t size() const { return size_; }  // 0 when not a regular file
   // Bytes read so far (from the reading thread; for the progress line).
   uint64_t bytesRead() const { return read_; }
@@ -138,8 +139,8 @@ class Output {
       const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd >= 0 && input.Same(fd)) {
         ::close(fd);
-        throw PlxError(FileFailure(FileAction::Write, path_, failed) +
-                       " (folder nie przyjmuje pliku tymczasowego, a zapis w miejscu zniszczyłby wejście)");
+        throw PlxError(TrArgs("%1 (folder nie przyjmuje pliku tymczasowego, a zapis w miejscu zniszczyłby wejście)",
+                              {FileFailure(FileAction::Write, path_, failed)}));
       }
       if (fd >= 0) {
         device_ = fd;
@@ -154,7 +155,7 @@ class Output {
     const int fd = Fd();
     if (fd < 0) {
       stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (!stream_) throw PlxError(kStdoutFailure);
+      if (!stream_) throw PlxError(Tr(kStdoutFailure));
       return;
     }
     while (!data.empty()) {
@@ -169,14 +170,14 @@ class Output {
   void Flush() {
     if (Fd() < 0) {
       stream_.flush();
-      if (!stream_) throw PlxError(kStdoutFailure);
+      if (!stream_) throw PlxError(Tr(kStdoutFailure));
     }
   }
 
   void Finish() {
     if (Fd() < 0) {
       stream_.flush();
-      if (!stream_) throw PlxError(kStdoutFailure);
+      if (!stream_) throw PlxError(Tr(kStdoutFailure));
       return;
     }
     bool ok = true;
@@ -260,7 +261,8 @@ class Reading {
     if (record_.bad) {
       const CsvError& e = record_.error;
       error = e.message;
-      note = Place(e.at.line, static_cast<size_t>(e.field)) + ", znak " + std::to_string(e.at.column) + ": " + error;
+      note = TrArgs("%1, znak %2: %3",
+                    {Place(e.at.line, static_cast<size_t>(e.field)), std::to_string(e.at.column), error});
     } else {
       const bool good = rows_.Apply(record_, row.in, errors_);
       const auto cell = [&](size_t k) {
@@ -273,12 +275,13 @@ class Reading {
         std::sort(errors_.begin(), errors_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
       }
       if (fields.size() > layout_.columns())
-        errors_.emplace_back(layout_.columns(), "więcej pól (" + std::to_string(fields.size()) + ") niż w nagłówku (" +
-                                                    std::to_string(layout_.columns()) + ")");
+        errors_.emplace_back(layout_.columns(),
+                             TrArgs("więcej pól (%1) niż w nagłówku (%2)",
+                                    {std::to_string(fields.size()), std::to_string(layout_.columns())}));
       for (const auto& [column, message] : errors_) {
         error += (error.empty() ? "" : "; ") + message;
         note += (note.empty() ? Place(reader_.Locate(record_, column).line, column + 1)
-                              : "; kolumna " + std::to_string(column + 1)) +
+                              : "; " + TrArgs("kolumna %1", {std::to_string(column + 1)})) +
                 ": " + message;
       }
       if (good && errors_.empty()) {
@@ -301,7 +304,7 @@ class Reading {
   }
 
   static std::string Place(int64_t line, size_t column) {
-    return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
+    return TrArgs("wiersz %1, kolumna %2", {std::to_string(line), std::to_string(column)});
   }
 
   CsvReader& reader_;
@@ -364,7 +367,7 @@ class Progress {
     last_ = now;
     const double seconds = std::chrono::duration<double>(now - start_).count();
     err_ << "\roeecalc: batch: " << RowsText(static_cast<int64_t>(rows)) << ", "
-         << static_cast<uint64_t>(static_cast<double>(rows) / seconds) << " wierszy/s";
+         << TrArgs("%1 wierszy/s", {std::to_string(static_cast<uint64_t>(static_cast<double>(rows) / seconds))});
     if (size_ > 0) err_ << ", " << std::min<uint64_t>(consumed * 100 / size_, 100) << "%";
     err_ << "   " << std::flush;
     shown_ = true;
@@ -381,12 +384,13 @@ class Progress {
   bool shown_ = false;
 };
 
-// Seconds with two decimals and a decimal comma.
+// Seconds with two decimals and the language's decimal separator.
 std::string SecondsText(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f s", s);
   std::string t = buf;
-  std::replace(t.begin(), t.end(), '.', ',');
+  const char* separator = TrC("separator dziesiętny", ",");
+  if (separator[0] && !separator[1]) std::replace(t.begin(), t.end(), '.', separator[0]);
   return t;
 }
 
@@ -406,7 +410,7 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
       if (trimmed(names[k]) == trimmed(name)) return k;
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + ("\"" + ShownText(n) + "\"");
-    throw UsageError(source + ": nie ma kolumny \"" + ShownText(name) + "\" wśród kolumn przeniesionych" +
+    throw UsageError(source + ": " + TrArgs("nie ma kolumny \"%1\" wśród kolumn przeniesionych", {ShownText(name)}) +
                      (list.empty() ? std::string() : " (" + list + ")"));
   };
   std::vector<size_t> columns;
@@ -437,11 +441,11 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
   d.total = &model.oee;
   d.totalTexts = RollupTexts(model.oee);
   const BatchTotal::Losses l = total.LostTime(model.oee);
-  d.losses = {{"Przezbrajanie", l.changeover / 60},
-              {"Postoje nieplanowane", l.unplanned / 60},
-              {"Awarie", l.breakdowns / 60},
-              {"Straty prędkości", l.speed / 60},
-              {"Braki", l.quality / 60}};
+  d.losses = {{Tr("Przezbrajanie"), l.changeover / 60},
+              {Tr("Postoje nieplanowane"), l.unplanned / 60},
+              {Tr("Awarie"), l.breakdowns / 60},
+              {Tr("Straty prędkości"), l.speed / 60},
+              {Tr("Braki"), l.quality / 60}};
   const TMOEE_WE& we = model.oee.dwe;
   TrendData& t = d.trend;
   t.low = we.oee_p_min;
@@ -451,13 +455,13 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
   t.highColor = we.oee_color_opt;
 
   std::string grouping;
-  if (!o.group.empty()) grouping = "grupy: " + o.group;
+  if (!o.group.empty()) grouping = TrArgs("grupy: %1", {o.group});
   if (o.period != BatchPeriod::None) {
-    static const char* const kPeriods[] = {"", "dzień", "tydzień", "miesiąc", "rok"};
-    grouping += (grouping.empty() ? "" : "; ") + std::string("okres: ") + kPeriods[static_cast<int>(o.period)] + " (" +
-                o.date + ")";
+    static const char* const kPeriods[] = {"", TrNoop("dzień"), TrNoop("tydzień"), TrNoop("miesiąc"), TrNoop("rok")};
+    grouping +=
+        (grouping.empty() ? "" : "; ") + TrArgs("okres: %1 (%2)", {Tr(kPeriods[static_cast<int>(o.period)]), o.date});
   }
-  d.grouping = grouping.empty() ? "cała tabela jako jedna grupa" : grouping;
+  d.grouping = grouping.empty() ? Tr("cała tabela jako jedna grupa") : grouping;
 
   auto setPoint = [](TrendSeries& s, size_t at, const RowNumbers& n) {
     s.oee[at] = n.oee;
@@ -586,8 +590,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   input.Open();
   CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, 0, o.encoding);
   CsvRecord header;
-  if (!reader.Next(header)) throw PlxError(input.name() + ": brak wiersza nagłówka");
-  if (header.bad) throw PlxError(input.name() + ": nagłówek: " + header.error.message);
+  if (!reader.Next(header)) throw PlxError(input.name() + ": " + Tr("brak wiersza nagłówka"));
+  if (header.bad) throw PlxError(input.name() + ": " + TrArgs("nagłówek: %1", {header.error.message}));
   BatchLayout layout;
   std::vector<std::string> headerNotes;
   layout.Init(header.fields, input.name(), &headerNotes);
@@ -689,26 +693,30 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   output.Write(text.view());
   output.Finish();
   if (badRows > kMaxNotes)
-    err << "oeecalc: batch: błędnych wierszy: " << badRows << " (pokazano pierwsze " << kMaxNotes << ")\n";
+    err << "oeecalc: batch: "
+        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(badRows), std::to_string(kMaxNotes)})
+        << "\n";
   if (reader.encodingGuessed())
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": tekst nie jest w UTF-8, odczytany jako "
-        << CsvEncodingName(reader.encoding()) << "\n";
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": "
+        << TrArgs("tekst nie jest w UTF-8, odczytany jako %1", {CsvEncodingName(reader.encoding())}) << "\n";
   if (output.inPlace())
-    err << "oeecalc: batch: " << ShownText(o.out)
-        << ": folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu\n";
+    err << "oeecalc: batch: " << ShownText(o.out) << ": "
+        << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";
   if (o.summary || errTerminal) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": wczytano "
-        << RowsText(static_cast<int64_t>(rows + skipped)) << ": obliczono " << rows - badRows << ", pominięto pustych "
-        << skipped << ", błędnych " << badRows << "; czas " << SecondsText(seconds) << "\n";
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": "
+        << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3, błędnych %4; czas %5",
+                  {RowsText(static_cast<int64_t>(rows + skipped)), std::to_string(rows - badRows),
+                   std::to_string(skipped), std::to_string(badRows), SecondsText(seconds)})
+        << "\n";
   }
 
   if (!o.picture.empty()) {
-    if (!painters.render) throw PlxError("--picture: rysowanie niedostępne w tej wersji");
+    if (!painters.render) throw PlxError("--picture: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
     painters.render(*model, CliPicture::Main, o.picture);
   }
   if (wantReport) {
-    if (!painters.period) throw PlxError("--report: rysowanie niedostępne w tej wersji");
+    if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
     PeriodReportData data;
     data.source = ShownText(input.name());
     GatherReport(data, o, total, groups.get(), figures, *model);
@@ -740,13 +748,13 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
                : v->text == "week"  ? BatchPeriod::Week
                : v->text == "month" ? BatchPeriod::Month
                                     : BatchPeriod::Year;
-    if (o.date.empty()) throw UsageError("--period: potrzebna kolumna daty (--date KOLUMNA)");
+    if (o.date.empty()) throw UsageError("--period: " + TrArgs("potrzebna kolumna daty (--date %1)", {Tr("KOLUMNA")}));
   } else if (!o.date.empty()) {
-    throw UsageError("--date: bez --period nie ma czego grupować");
+    throw UsageError("--date: " + std::string(Tr("bez --period nie ma czego grupować")));
   }
   o.onlyGroups = a.Has("only-groups");
   if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
-    throw UsageError("--only-groups: potrzebne --group, --period albo --total");
+    throw UsageError("--only-groups: " + std::string(Tr("potrzebne --group, --period albo --total")));
   if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
   if (const CliValue* v = a.Last("report")) o.report = v->text;
   if (const CliValue* v = a.Last("trend")) o.trend = v->text;
@@ -762,56 +770,64 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
 CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   CliCommand c;
   c.name = "batch";
-  c.argument = CliOption{"wejście", OptionKind::Path, {}, "PLIK.csv|-"};
+  c.argument = CliOption{TrNoop("wejście"), OptionKind::Path, {}, TrNoop("PLIK.csv|-")};
   c.options = {
-      {"out", OptionKind::Path, {}, "PLIK|-", "wynik do pliku (domyślnie standardowe wyjście)"},
+      {"out", OptionKind::Path, {}, TrNoop("PLIK|-"), TrNoop("wynik do pliku (domyślnie standardowe wyjście)")},
       {"format",
        OptionKind::Choice,
        {"csv", "jsonl"},
        {},
-       "CSV z separatorem wejścia albo jeden obiekt JSON na wiersz"},
-      {"set", OptionKind::SetName, {}, {}, "wartości startowe z zapisanego zestawu zamiast wartości projektowych"},
-      {"total", OptionKind::Flag, {}, {}, "wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy"},
-      {"picture", OptionKind::Path, {png, svg}, {}, "obraz wyniku dla sumy (PNG lub SVG, jak render)"},
-      {"threads", OptionKind::Choice, {"1", "2"}, {}, "wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)"},
+       TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
+      {"set",
+       OptionKind::SetName,
+       {},
+       {},
+       TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych")},
+      {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
+      {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
+      {"threads", OptionKind::Choice, {"1", "2"}, {}, TrNoop("wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)")},
       {"encoding",
        OptionKind::Choice,
        {"utf-8", "cp1250", "utf-16"},
        {},
-       "kodowanie wejścia (domyślnie: UTF-16 po znaczniku BOM, UTF-8, a tekst, który nie jest UTF-8, jako "
-       "Windows-1250)"},
-      {"summary", OptionKind::Flag, {}, {}, "wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)"},
+       TrNoop("kodowanie wejścia (domyślnie: UTF-16 po znaczniku BOM, UTF-8, a tekst, który nie jest UTF-8, "
+              "jako Windows-1250)")},
+      {"summary",
+       OptionKind::Flag,
+       {},
+       {},
+       TrNoop("wiersz podsumowania na standardowym wyjściu błędów (na terminalu zawsze)")},
       {"group",
        OptionKind::Text,
        {},
-       "KOLUMNA[,KOLUMNA...]",
-       "wiersz sumy dla każdej wartości (lub zestawu wartości) kolumn przeniesionych, po wierszach"},
+       TrNoop("KOLUMNA[,KOLUMNA...]"),
+       TrNoop("wiersz sumy dla każdej wartości (lub zestawu wartości) kolumn przeniesionych, po wierszach")},
       {"period",
        OptionKind::Choice,
        {"day", "week", "month", "year"},
        {},
-       "grupy także według dnia, tygodnia ISO (2024-W10), miesiąca lub roku kolumny --date"},
+       TrNoop("grupy także według dnia, tygodnia ISO (2024-W10), miesiąca lub roku kolumny --date")},
       {"date",
        OptionKind::Text,
        {},
-       "KOLUMNA",
-       "kolumna daty dla --period (2024-03-04 lub 04.03.2024, także z godziną)"},
-      {"only-groups", OptionKind::Flag, {}, {}, "tylko wiersze grup (i TOTAL), bez wierszy zmian"},
+       TrNoop("KOLUMNA"),
+       TrNoop("kolumna daty dla --period (2024-03-04 lub 04.03.2024, także z godziną)")},
+      {"only-groups", OptionKind::Flag, {}, {}, TrNoop("tylko wiersze grup (i TOTAL), bez wierszy zmian")},
       {"group-order",
        OptionKind::Choice,
        {"values", "input"},
        {},
-       "kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia"},
+       TrNoop("kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia")},
       {"report",
        OptionKind::Path,
        {".pdf"},
        {},
-       "raport okresu PDF: kaskada TOTAL, Pareto strat, trend OEE, grupy (wiersze tylko z --out)"},
-      {"trend", OptionKind::Path, {png, svg}, {}, "trend OEE w okresach jako obraz (PNG lub SVG)"},
-      {"pareto", OptionKind::Path, {png, svg}, {}, "Pareto strat czasu okresu jako obraz (PNG lub SVG)"},
+       TrNoop("raport okresu PDF: kaskada TOTAL, Pareto strat, trend OEE, grupy (wiersze tylko z --out)")},
+      {"trend", OptionKind::Path, {png, svg}, {}, TrNoop("trend OEE w okresach jako obraz (PNG lub SVG)")},
+      {"pareto", OptionKind::Path, {png, svg}, {}, TrNoop("Pareto strat czasu okresu jako obraz (PNG lub SVG)")},
   };
-  c.summary = "oblicza każdy wiersz tabeli zmian (CSV)";
-  c.help =
+  c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV)");
+  c.help = TrNoop(
       "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
       "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka albo z wiersza \"sep=\";\n"
       "  przy \";\" i tabulatorze także przecinek dziesiętny; cyfry grupowane po trzy, np. \"11 469\");\n"
@@ -822,7 +838,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  przechodzą do wyniku bez zmian. Puste pole: wartość startowa. Wiersz bez żadnej wartości\n"
       "  (same separatory) jest pomijany.\n"
       "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
-      "Błędny wiersz trafia do wyniku z opisem każdego błędu w kolumnie status; kod wyjścia 1.\n";
+      "Błędny wiersz trafia do wyniku z opisem każdego błędu w kolumnie status; kod wyjścia 1.\n");
   c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
   return c;

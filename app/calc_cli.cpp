@@ -1,5 +1,6 @@
 #include "app/calc_cli.h"
 
+#include <QString>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -12,6 +13,7 @@
 #include "app/calc_startup.h"
 #include "app/calc_version.h"
 #include "app/cli_output.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
 #include "mes/uMES_PLX.h"
@@ -26,14 +28,14 @@ CliOption ConvertOption() {
           OptionKind::Choice,
           {"ecp", "count", "occ"},
           {},
-          "przeliczenie po danych: czas pracy (ecp), ilość (count) albo czas cyklu (occ)"};
+          TrNoop("przeliczenie po danych: czas pracy (ecp), ilość (count) albo czas cyklu (occ)")};
 }
-CliOption JsonOption() { return {"json", OptionKind::Flag, {}, {}, "wynik jako jeden obiekt JSON"}; }
+CliOption JsonOption() { return {"json", OptionKind::Flag, {}, {}, TrNoop("wynik jako jeden obiekt JSON")}; }
 CliOption PictureOut(const std::string& name, std::vector<std::string> endings, const std::string& help) {
   return {name, OptionKind::Path, std::move(endings), {}, help, /*required=*/name == "out"};
 }
 
-const char* const kStartSetHelp = "wartości startowe z zapisanego zestawu zamiast wartości projektowych okna";
+const char* const kStartSetHelp = TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych okna");
 
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
@@ -56,7 +58,7 @@ int RunReport(const CliArgs& a, CliContext& c) {
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
   if (const CliValue* pdf = a.Last("pdf")) {
-    if (!c.painters.pdf) throw PlxError("raport PDF niedostępny w tej wersji");
+    if (!c.painters.pdf) throw PlxError(Tr("raport PDF niedostępny w tej wersji"));
     const bool sets = a.Has("with-sets");
     if (sets) m->CalcSets();
     const CliValue* title = a.Last("title");
@@ -81,11 +83,11 @@ int RunReport(const CliArgs& a, CliContext& c) {
 // comparison of the sets belong to it alone.
 void CheckReport(const CliArgs& a) {
   if (a.Has("pdf")) {
-    if (a.Has("json")) throw UsageError("opcja --json nie dotyczy raportu PDF (--pdf)");
+    if (a.Has("json")) throw UsageError(Tr("opcja --json nie dotyczy raportu PDF (--pdf)"));
     return;
   }
   for (const char* only : {"title", "with-sets"})
-    if (a.Has(only)) throw UsageError(std::string("opcja --") + only + " wymaga --pdf");
+    if (a.Has(only)) throw UsageError(TrArgs("opcja --%1 wymaga --pdf", {only}));
 }
 
 bool PaintsPdf(const CliArgs& a) { return a.Has("pdf"); }
@@ -100,7 +102,10 @@ int RunSets(const CliArgs& a, CliContext& c) {
     j["B"] = OeeRecordsJson(m->oeek2);
     c.out << DumpJson(j);
   } else {
-    c.out << "Dane - zestaw A\n" << OeeText(m->oeek1) << "\nDane - zestaw B\n" << OeeText(m->oeek2);
+    c.out << Tr("Dane - zestaw A") << "\n"
+          << OeeText(m->oeek1) << "\n"
+          << Tr("Dane - zestaw B") << "\n"
+          << OeeText(m->oeek2);
   }
   m->ThrowIfSetsUnreadable();
   return 0;
@@ -113,7 +118,7 @@ int RunStore(const CliArgs& a, CliContext& c) {
   const int set = static_cast<int>(a.argument->number);
   if (c.defaultSetsFile) MakeDefaultSetsFolder();  // an installed program's data folder
   m->SaveSet(static_cast<uint8_t>(set));
-  c.out << "Zapisano zestaw " << (set == 0 ? "A" : "B") << ": " << c.setsFile << "\n";
+  c.out << TrArgs("Zapisano zestaw %1: %2", {set == 0 ? "A" : "B", c.setsFile}) << "\n";
   return 0;
 }
 
@@ -123,7 +128,7 @@ int RunLegend(const CliArgs&, CliContext& c) {
 }
 
 int RunRender(const CliArgs& a, CliContext& c) {
-  if (!c.painters.render) throw PlxError("rysowanie niedostępne w tej wersji");
+  if (!c.painters.render) throw PlxError(Tr("rysowanie niedostępne w tej wersji"));
   auto m = std::make_unique<Tcalc_model>(c.setsFile);
   BuildCase(*m, a);
   const bool sets = a.argument->text == "sets";
@@ -140,12 +145,12 @@ void CheckRender(const CliArgs& a) {
   for (const CliValue& v : a.values) {
     CalcInput f;
     if (InputByName(v.option->name, f) || v.option->name == "convert")
-      throw UsageError("opcja --" + v.option->name + " nie dotyczy obrazu sets");
+      throw UsageError(TrArgs("opcja --%1 nie dotyczy obrazu sets", {v.option->name}));
   }
 }
 
 int RunScreenshot(const CliArgs& a, CliContext& c) {
-  if (!c.painters.screenshot) throw PlxError("zrzut okna niedostępny w tej wersji");
+  if (!c.painters.screenshot) throw PlxError(Tr("zrzut okna niedostępny w tej wersji"));
   c.painters.screenshot(c.setsFile, a.Set().value_or(0), a.Last("out")->text);
   return 0;
 }
@@ -161,19 +166,19 @@ std::vector<CliCommand> MakeCommands() {
     c.options = {SetOption(kStartSetHelp),
                  ConvertOption(),
                  JsonOption(),
-                 {"explain", OptionKind::Flag, {}, {}, "także kroki obliczenia z liczbami tego przypadku"},
-                 {"pdf", OptionKind::Path, {".pdf"}, {}, "raport na jednej stronie A4 do pliku PDF"},
-                 {"title", OptionKind::Text, {}, {}, "tytuł raportu PDF"},
-                 {"with-sets", OptionKind::Flag, {}, {}, "raport PDF także z porównaniem zestawów A i B"}};
-    c.summary = "oblicza jeden przypadek i wypisuje wynik";
-    c.help =
+                 {"explain", OptionKind::Flag, {}, {}, TrNoop("także kroki obliczenia z liczbami tego przypadku")},
+                 {"pdf", OptionKind::Path, {".pdf"}, {}, TrNoop("raport na jednej stronie A4 do pliku PDF")},
+                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF")},
+                 {"with-sets", OptionKind::Flag, {}, {}, TrNoop("raport PDF także z porównaniem zestawów A i B")}};
+    c.summary = TrNoop("oblicza jeden przypadek i wypisuje wynik");
+    c.help = TrNoop(
         "Oblicza jeden przypadek: od wartości projektowych okna (albo zapisanego zestawu z --set),\n"
         "potem dane, przeliczenie (--convert) i wynik: tekst albo z --json jeden obiekt JSON z danymi,\n"
         "podsumowaniem, podpowiedziami i rekordami COP, D, W, J, UR, OEE, CAV. Z --explain także kroki\n"
         "obliczenia (w JSON tablica \"explain\": name, formula, values, result).\n"
         "Z --pdf zamiast wyniku na wyjściu raport na jednej stronie A4: dane, podsumowanie, obraz wyniku,\n"
         "wskaźniki z klasami, legenda i kroki obliczenia; --title dodaje tytuł, --with-sets porównanie\n"
-        "zapisanych zestawów.\n";
+        "zapisanych zestawów.\n");
     c.check = CheckReport;
     c.paints = PaintsPdf;
     c.run = RunReport;
@@ -183,43 +188,44 @@ std::vector<CliCommand> MakeCommands() {
     CliCommand c;
     c.name = "sets";
     c.options = {JsonOption()};
-    c.summary = "wyniki obu zapisanych zestawów";
-    c.help = "Wyniki obu zapisanych zestawów A i B.\n";
+    c.summary = TrNoop("wyniki obu zapisanych zestawów");
+    c.help = TrNoop("Wyniki obu zapisanych zestawów A i B.\n");
     c.run = RunSets;
     t.push_back(std::move(c));
   }
   {
     CliCommand c;
     c.name = "store";
-    c.argument = CliOption{"zestaw", OptionKind::SetName};
+    c.argument = CliOption{TrNoop("zestaw"), OptionKind::SetName};
     c.argumentRequired = true;
     c.inputsAt = 0;
     c.options = {SetOption(kStartSetHelp), ConvertOption()};
-    c.summary = "zapisuje przypadek jako zestaw A lub B";
-    c.help = "Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n";
+    c.summary = TrNoop("zapisuje przypadek jako zestaw A lub B");
+    c.help = TrNoop("Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n");
     c.run = RunStore;
     t.push_back(std::move(c));
   }
   {
     CliCommand c;
     c.name = "legend";
-    c.summary = "legenda symboli czasów";
-    c.help = "Legenda symboli czasów (HTML).\n";
+    c.summary = TrNoop("legenda symboli czasów");
+    c.help = TrNoop("Legenda symboli czasów (HTML).\n");
     c.run = RunLegend;
     t.push_back(std::move(c));
   }
   {
     CliCommand c;
     c.name = "render";
-    c.argument = CliOption{"obraz", OptionKind::Choice, {"main", "sets"}};
+    c.argument = CliOption{TrNoop("obraz"), OptionKind::Choice, {"main", "sets"}};
     c.argumentRequired = true;
-    c.options = {PictureOut("out", {kPictureEndings[0], kPictureEndings[1]}, "plik obrazu, PNG albo SVG"),
-                 SetOption("zestaw startowy (main) albo zestaw wyróżniony na porównaniu (sets)"), ConvertOption()};
+    c.options = {PictureOut("out", {kPictureEndings[0], kPictureEndings[1]}, TrNoop("plik obrazu, PNG albo SVG")),
+                 SetOption(TrNoop("zestaw startowy (main) albo zestaw wyróżniony na porównaniu (sets)")),
+                 ConvertOption()};
     c.inputsAt = 1;
-    c.summary = "rysuje obraz wyniku albo porównanie zestawów do pliku";
-    c.help =
+    c.summary = TrNoop("rysuje obraz wyniku albo porównanie zestawów do pliku");
+    c.help = TrNoop(
         "Rysuje bez ekranu obraz wyniku (main) albo porównanie zapisanych zestawów (sets) do pliku PNG\n"
-        "lub SVG, zależnie od końcówki nazwy. Obraz sets nie przyjmuje danych ani przeliczenia.\n";
+        "lub SVG, zależnie od końcówki nazwy. Obraz sets nie przyjmuje danych ani przeliczenia.\n");
     c.check = CheckRender;
     c.paints = Always;
     c.run = RunRender;
@@ -228,10 +234,10 @@ std::vector<CliCommand> MakeCommands() {
   {
     CliCommand c;
     c.name = "screenshot";
-    c.options = {PictureOut("out", {kPictureEndings[0]}, "plik zrzutu, PNG"),
-                 SetOption("zestaw wczytany do okna przed zrzutem")};
-    c.summary = "zrzut okna kalkulatora do pliku PNG";
-    c.help = "Zrzut okna kalkulatora, zrobiony bez ekranu.\n";
+    c.options = {PictureOut("out", {kPictureEndings[0]}, TrNoop("plik zrzutu, PNG")),
+                 SetOption(TrNoop("zestaw wczytany do okna przed zrzutem"))};
+    c.summary = TrNoop("zrzut okna kalkulatora do pliku PNG");
+    c.help = TrNoop("Zrzut okna kalkulatora, zrobiony bez ekranu.\n");
     c.paints = Always;
     c.run = RunScreenshot;
     t.push_back(std::move(c));
@@ -242,9 +248,10 @@ std::vector<CliCommand> MakeCommands() {
 
 void PrintRefusal(std::ostream& err, const std::string& command, const std::string& message) {
   if (command.empty())
-    err << "oeecalc: " << message << "\n(oeecalc --help: opis poleceń)\n";
+    err << "oeecalc: " << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
   else
-    err << "oeecalc: " << command << ": " << message << "\n(oeecalc " << command << " --help: opis polecenia)\n";
+    err << "oeecalc: " << command << ": " << message << "\n"
+        << TrArgs("(oeecalc %1 --help: opis polecenia)", {command}) << "\n";
 }
 
 }  // namespace
@@ -265,10 +272,11 @@ CliParsed ParseCommandLine(const std::vector<std::string>& given) {
   CliParsed p;
   // the message may quote an argument, whose bytes need not be UTF-8
   if (args.empty()) {
-    p.error = "brak polecenia";
+    p.error = Tr("brak polecenia");
   } else if (!(p.command = FindCommand(args[0]))) {
-    p.error = SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-' ? "najpierw polecenie, potem opcje: " + args[0]
-                                                                   : "nieznane polecenie: " + args[0]);
+    p.error =
+        SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-' ? TrArgs("najpierw polecenie, potem opcje: %1", {args[0]})
+                                                             : TrArgs("nieznane polecenie: %1", {args[0]}));
   } else {
     try {
       p.args = ParseArguments(*p.command, {args.begin() + 1, args.end()}, CliCommands());
@@ -294,21 +302,29 @@ std::vector<std::string> CliSynopsis() {
   std::vector<std::string> lines{"oeecalc"};
   for (const CliCommand& c : CliCommands()) lines.push_back(Synopsis(c));
   lines.push_back("oeecalc --version");
-  lines.push_back("oeecalc POLECENIE --help");
+  lines.push_back(TrArgs("oeecalc %1 --help", {Tr("POLECENIE")}));
   return lines;
 }
 
 std::string CliUsage() {
-  std::string s = "Użycie:\n";
+  // a command and what it does, the second in one column
+  const auto item = [](const std::string& what, const char* does) {
+    const auto width = static_cast<size_t>(QString::fromStdString(what).size());
+    return "  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does) + "\n";
+  };
+  std::string s = std::string(Tr("Użycie:")) + "\n";
   for (const std::string& line : CliSynopsis()) s += "  " + line + "\n";
-  s += "\nPolecenia:\n  (bez polecenia)  kalkulator (okno)\n";
-  for (const CliCommand& c : CliCommands())
-    s += "  " + c.name + std::string(17 - c.name.size(), ' ') + c.summary + "\n";
-  s += "  --version        wersja programu\n"
-       "\nDane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-       "      --count N --braki N --kr N --occ X\n"
-       "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n"
-       "Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n";
+  s += "\n" + std::string(Tr("Polecenia:")) + "\n" + item(Tr("(bez polecenia)"), TrNoop("kalkulator (okno)"));
+  for (const CliCommand& c : CliCommands()) s += item(c.name, c.summary.c_str());
+  std::string languages;
+  for (const Language& l : AvailableLanguages()) languages += (languages.empty() ? "" : ", ") + l.code;
+  s += item("--version", TrNoop("wersja programu")) + "\n" +
+       Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+          "      --count N --braki N --kr N --occ X\n"
+          "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
+       TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
+              {languages}) +
+       "\n" + Tr("Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n");
   return s;
 }
 
@@ -319,8 +335,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
 int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std::ostream& out, std::ostream& err,
                    const CliPainters& painters) {
-  // the language comes first: every message after it is in that language
+  // the language comes first: every message after it is in that language.
+  // Each command line starts from the built-in language, as a new process
+  // does (a refusal of OEECALC_LANG is said in it).
   try {
+    if (LanguageInUse() != AvailableLanguages().front().code) UseLanguage(AvailableLanguages().front());
     UseLanguage(LanguageRequest(LanguageArgument(given), LanguageFor::CommandLine));
   } catch (const LanguageError& e) {
     PrintRefusal(err, "", e.what());
@@ -359,7 +378,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     PrintRefusal(err, command->name, SanitizeUtf8(e.what()));
     return 2;
   } catch (const std::bad_alloc&) {
-    err << "oeecalc: " << command->name << ": za mało pamięci\n";
+    err << "oeecalc: " << command->name << ": " << Tr("za mało pamięci") << "\n";
     return 1;
   } catch (const std::exception& e) {
     // said once: a failed standard output is not said again after it

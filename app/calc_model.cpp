@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 
 namespace {
@@ -160,14 +161,14 @@ void Tcalc_model::UpdateResult() {
     sum_sec = sum;
     ordered_sec = T;
 
-    std::string s = "suma czasów: <b>" + mytime.SecToGMS(sum) + "</b>";
+    std::string s = TrArgs("suma czasów: <b>%1</b>", {mytime.SecToGMS(sum)});
     if (sum < T)
-      s += "     czas nierozliczony ( czas zamówiony - suma ): <b>" + mytime.SecToGMS(SubWrap32(T, sum)) + "</b>";
+      s += "     " +
+           TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {mytime.SecToGMS(SubWrap32(T, sum))});
     s += "<br>";
     if (sum > T)
-      s += "<FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma czasów większa od czasu "
-           "zamówionego o " +
-           mytime.SecToGMS(SubWrap32(sum, T));
+      s += "<FONT color=\"#FF0000\" size=\"12\"><B>" + std::string(Tr("Niespójne dane")) + "</B></FONT>  " +
+           TrArgs("suma czasów większa od czasu zamówionego o %1", {mytime.SecToGMS(SubWrap32(sum, T))});
     summary = std::move(s);
     if (OnResult) OnResult();
   } catch (...) {
@@ -201,16 +202,20 @@ void Tcalc_model::CalcCount() {
 
 TMemIniFile Tcalc_model::ReadSets() {
   TMemIniFile file(ini.FileName());
-  setsReadFailure_ = file.readError() != 0 ? FileFailure(FileAction::Read, ini.FileName(), file.readError()) : "";
+  setsReadError_ = file.readError();
   return file;
 }
 
+std::string Tcalc_model::setsReadFailure() const {
+  return setsReadError_ != 0 ? FileFailure(FileAction::Read, ini.FileName(), setsReadError_) : std::string();
+}
+
 void Tcalc_model::ThrowIfSetsUnreadable() const {
-  if (!setsReadFailure_.empty()) throw PlxError(setsReadFailure_);
+  if (setsReadError_ != 0) throw PlxError(setsReadFailure());
 }
 
 void Tcalc_model::ReportReadFailure() {
-  if (!setsReadFailure_.empty() && OnSetsUnreadable) OnSetsUnreadable(setsReadFailure_);
+  if (setsReadError_ != 0 && OnSetsUnreadable) OnSetsUnreadable(setsReadFailure());
 }
 
 void Tcalc_model::LoadSet(uint8_t n) {
@@ -256,7 +261,7 @@ void Tcalc_model::SaveSet(uint8_t n) {
     file.WriteFloat(sec, "occ", in.occ);
   });
   // the comparison shows the file as written, without reading it again
-  setsReadFailure_.clear();
+  setsReadError_ = 0;
   CalcSets(written);
 }
 

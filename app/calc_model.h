@@ -162,9 +162,10 @@ class Tcalc_model {
   void SaveSet(uint8_t n);
   void CalcSets();
   // Why the last read of the parameter file failed
-  // ("nie można odczytać pliku …: reason"); empty after a read that
-  // succeeded or found no file, and after a store.
-  const std::string& setsReadFailure() const { return setsReadFailure_; }
+  // ("nie można odczytać pliku …: reason", said in the language in use when
+  // asked); empty after a read that succeeded or found no file, and after a
+  // store.
+  std::string setsReadFailure() const;
   // Throws PlxError with setsReadFailure() when the last read failed: a
   // command that must not go on with defaults in place of the stored sets.
   void ThrowIfSetsUnreadable() const;
@@ -174,7 +175,7 @@ class Tcalc_model {
   void ReportReadFailure();
   void CalcSets(const TCustomIniFile& file);
 
-  std::string setsReadFailure_;
+  int setsReadError_ = 0;  // the system error of the last read of the parameter file
   // The fields whose text was typed empty, until the program writes them.
   std::array<bool, kCalcInputCount> typedEmpty_{};
 };

@@ -1,9 +1,11 @@
 #include "app/calc_report.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 
 using nlohmann::ordered_json;
@@ -150,25 +152,41 @@ std::string HtmlToText(const std::string& html) {
   return out;
 }
 
-std::string OeeText(const TMesOEE& o) {
+namespace {
+
+// Labels with their values in one column, two blanks after the longest
+// label; a label "" is a line that goes on under the values.
+std::string Column(const std::vector<std::pair<std::string, std::string>>& lines) {
+  size_t width = 0;
+  const auto length = [](const std::string& t) {  // in characters (UTF-8)
+    return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  for (const auto& [label, value] : lines) width = std::max(width, length(label) + 2);
   std::string s;
-  s += "Czas zamówiony:   " + o.COP.CzasZamowionyAsTxtEx + "\n";
-  s += "Czas operacyjny:  " + o.COP.ProcentTXT + "   " + o.COP.SecTXTex + "   " + o.COP.RezerwaSecTxtEx + "\n";
-  s += "                  " + o.COP.legenda + "\n";
-  s += "Dostępność:       " + o.D.ProcentTXT + "   " + o.D.SecTXTex + "   " + o.D.StrataTXTex + "\n";
-  s += "                  " + o.D.legenda + "\n";
-  s += "Wykorzystanie:    " + o.W.ProcentTXT + "   " + o.W.SecTXTex + "   " + o.W.StrataTXTex + "\n";
-  if (!o.W.legendaCV.empty()) s += "                  " + o.W.legendaCV + "\n";
-  s += "Jakość:           " + o.J.ProcentTXT + "   " + o.J.produktAsStrEx + "   " + o.J.brakiAsStrEx + "\n";
-  s += "OEE:              " + o.OEE.AsString + "\n";
-  s += "TEEP:             " + o.OEE.TotalAsString + "\n";
-  s += "MTTR - średni czas awarii:             " + o.UR.MTTRStr + "\n";
-  s += "MTBF - średni czas pomiędzy awariami:  " + o.UR.MTBFStr + "\n";
+  for (const auto& [label, value] : lines) s += label + std::string(width - length(label), ' ') + value + "\n";
   return s;
 }
 
+}  // namespace
+
+std::string OeeText(const TMesOEE& o) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  lines.emplace_back(Tr("Czas zamówiony:"), o.COP.CzasZamowionyAsTxtEx);
+  lines.emplace_back(Tr("Czas operacyjny:"), o.COP.ProcentTXT + "   " + o.COP.SecTXTex + "   " + o.COP.RezerwaSecTxtEx);
+  lines.emplace_back("", o.COP.legenda);
+  lines.emplace_back(Tr("Dostępność:"), o.D.ProcentTXT + "   " + o.D.SecTXTex + "   " + o.D.StrataTXTex);
+  lines.emplace_back("", o.D.legenda);
+  lines.emplace_back(Tr("Wykorzystanie:"), o.W.ProcentTXT + "   " + o.W.SecTXTex + "   " + o.W.StrataTXTex);
+  if (!o.W.legendaCV.empty()) lines.emplace_back("", o.W.legendaCV);
+  lines.emplace_back(Tr("Jakość:"), o.J.ProcentTXT + "   " + o.J.produktAsStrEx + "   " + o.J.brakiAsStrEx);
+  lines.emplace_back("OEE:", o.OEE.AsString);
+  lines.emplace_back("TEEP:", o.OEE.TotalAsString);
+  return Column(lines) + Column({{Tr("MTTR - średni czas awarii:"), o.UR.MTTRStr},
+                                 {Tr("MTBF - średni czas pomiędzy awariami:"), o.UR.MTBFStr}});
+}
+
 std::string CaseText(const Tcalc_model& m) {
-  std::string s = "Dane:";
+  std::string s = Tr("Dane:");
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     s += std::string(" ") + InputField(f).name + "=";
@@ -183,37 +201,38 @@ std::string CaseText(const Tcalc_model& m) {
 }
 
 std::vector<TFigure> SummaryFigures(const Tcalc_model& m) {
-  std::vector<TFigure> f{{"Suma czasów", mytime.SecToGMS(m.sum_sec)}};
+  std::vector<TFigure> f{{Tr("Suma czasów"), mytime.SecToGMS(m.sum_sec)}};
   if (m.sum_sec < m.ordered_sec)
-    f.push_back({"Czas nierozliczony (czas zamówiony - suma)", mytime.SecToGMS(SubWrap32(m.ordered_sec, m.sum_sec))});
+    f.push_back(
+        {Tr("Czas nierozliczony (czas zamówiony - suma)"), mytime.SecToGMS(SubWrap32(m.ordered_sec, m.sum_sec))});
   if (m.sum_sec > m.ordered_sec)
-    f.push_back({"Niespójne dane: suma czasów większa od czasu zamówionego o",
+    f.push_back({Tr("Niespójne dane: suma czasów większa od czasu zamówionego o"),
                  mytime.SecToGMS(SubWrap32(m.sum_sec, m.ordered_sec))});
   return f;
 }
 
 std::vector<TFigure> OeeFigures(const TMesOEE& o) {
-  return {{"COP (czas operacyjny)", o.COP.ProcentTXT},
-          {"D (dostępność)", o.D.ProcentTXT},
-          {"W (wykorzystanie)", o.W.ProcentTXT},
-          {"J (jakość)", o.J.ProcentTXT},
+  return {{Tr("COP (czas operacyjny)"), o.COP.ProcentTXT},
+          {Tr("D (dostępność)"), o.D.ProcentTXT},
+          {Tr("W (wykorzystanie)"), o.W.ProcentTXT},
+          {Tr("J (jakość)"), o.J.ProcentTXT},
           {"OEE", o.OEE.AsString},
           {"TEEP", o.OEE.TotalAsString},
-          {"MTTR (średni czas awarii)", o.UR.MTTRStr},
-          {"MTBF (średni czas pomiędzy awariami)", o.UR.MTBFStr}};
+          {Tr("MTTR (średni czas awarii)"), o.UR.MTTRStr},
+          {Tr("MTBF (średni czas pomiędzy awariami)"), o.UR.MTBFStr}};
 }
 
 std::vector<TFigure> SetsFigures(const Tcalc_model& m) {
   std::vector<TFigure> f;
   for (const auto& [set, o] : {std::pair{"A", &m.oeek1}, std::pair{"B", &m.oeek2}}) {
-    const std::string z = std::string("Zestaw ") + set + ": ";
-    f.push_back({z + "COP", o->COP.ProcentTXT});
-    f.push_back({z + "D", o->D.ProcentTXT});
-    f.push_back({z + "W", o->W.ProcentTXT});
-    f.push_back({z + "J", o->J.ProcentTXT});
-    f.push_back({z + "OEE", o->OEE.AsString});
+    const auto name = [&](const char* figure) { return TrArgs("Zestaw %1: %2", {set, figure}); };
+    f.push_back({name("COP"), o->COP.ProcentTXT});
+    f.push_back({name(TrC("wskaźnik", "D")), o->D.ProcentTXT});
+    f.push_back({name(TrC("wskaźnik", "W")), o->W.ProcentTXT});
+    f.push_back({name(TrC("wskaźnik", "J")), o->J.ProcentTXT});
+    f.push_back({name("OEE"), o->OEE.AsString});
   }
-  if (m.actb <= 1) f.push_back({"Ostatnio załadowany zestaw", m.actb == 0 ? "A" : "B"});
+  if (m.actb <= 1) f.push_back({Tr("Ostatnio załadowany zestaw"), m.actb == 0 ? "A" : "B"});
   return f;
 }
 

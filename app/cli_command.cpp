@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/calc_model.h"
+#include "lib/PlxTranslation.h"
 
 namespace {
 
@@ -16,13 +17,14 @@ std::string ToLowerAscii(std::string s) {
 
 // "a, b lub c"
 std::string Alternatives(const std::vector<std::string>& values) {
+  if (values.empty()) return {};
   std::string s;
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) s += i + 1 == values.size() ? " lub " : ", ";
-    s += values[i];
-  }
-  return s;
+  for (size_t i = 0; i + 1 < values.size(); ++i) s += (i ? ", " : "") + values[i];
+  return values.size() == 1 ? values[0] : TrArgs("%1 lub %2", {s, values.back()});
 }
+
+// The width of a text in characters (UTF-8).
+size_t Width(const std::string& s) { return static_cast<size_t>(QString::fromStdString(s).size()); }
 
 std::string Join(const std::vector<std::string>& values, const std::string& between) {
   std::string s;
@@ -31,14 +33,14 @@ std::string Join(const std::vector<std::string>& values, const std::string& betw
 }
 
 // "--tz" for an option, the argument's name for the command's argument.
-std::string Label(const CliOption& o, bool isArgument) { return isArgument ? o.name : "--" + o.name; }
+std::string Label(const CliOption& o, bool isArgument) { return isArgument ? Tr(o.name) : "--" + o.name; }
 
 double ReadNumber(const std::string& label, const std::string& text, bool whole) {
   // "." is the decimal separator whatever the locale
   bool ok = false;
   const double v = QString::fromStdString(text).trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v)) throw UsageError(label + ": '" + text + "' nie jest liczbą");
-  if (whole && v != std::floor(v)) throw UsageError(label + ": '" + text + "' nie jest liczbą całkowitą");
+  if (!ok || !std::isfinite(v)) throw UsageError(TrArgs("%1: '%2' nie jest liczbą", {label, text}));
+  if (whole && v != std::floor(v)) throw UsageError(TrArgs("%1: '%2' nie jest liczbą całkowitą", {label, text}));
   return v;
 }
 
@@ -56,25 +58,26 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
     case OptionKind::WholeNumber: v.number = ReadNumber(label, text, o.kind == OptionKind::WholeNumber); break;
     case OptionKind::SetName:
       if (text != "A" && text != "a" && text != "B" && text != "b")
-        throw UsageError(label + ": oczekiwano A lub B, podano '" + text + "'");
+        throw UsageError(TrArgs("%1: oczekiwano A lub B, podano '%2'", {label, text}));
       v.number = text == "A" || text == "a" ? 0 : 1;
       break;
     case OptionKind::Path: {
-      if (text.empty()) throw UsageError(label + ": pusta ścieżka");
+      if (text.empty()) throw UsageError(TrArgs("%1: pusta ścieżka", {label}));
       if (o.values.empty()) break;
       bool known = false;
       for (const std::string& e : o.values) known = known || HasEnding(text, e);
-      if (!known) throw UsageError(label + ": oczekiwano pliku " + Alternatives(o.values) + ", podano '" + text + "'");
+      if (!known)
+        throw UsageError(TrArgs("%1: oczekiwano pliku %2, podano '%3'", {label, Alternatives(o.values), text}));
       break;
     }
     case OptionKind::Choice: {
       bool known = false;
       for (const std::string& c : o.values) known = known || c == text;
-      if (!known) throw UsageError(label + ": oczekiwano " + Alternatives(o.values) + ", podano '" + text + "'");
+      if (!known) throw UsageError(TrArgs("%1: oczekiwano %2, podano '%3'", {label, Alternatives(o.values), text}));
       break;
     }
     case OptionKind::Text:
-      if (text.empty()) throw UsageError(label + ": pusty tekst");
+      if (text.empty()) throw UsageError(TrArgs("%1: pusty tekst", {label}));
       break;
   }
   return v;
@@ -97,20 +100,21 @@ const CliOption* OptionOf(const CliCommand& c, const std::string& name) {
 
 // The value's name in the synopsis: "N", "A|B", "ecp|count|occ", "PLIK.png|PLIK.svg".
 std::string ValueName(const CliOption& o) {
-  if (!o.valueName.empty()) return o.valueName;
+  if (!o.valueName.empty()) return Tr(o.valueName);
   switch (o.kind) {
     case OptionKind::Flag: return {};
     case OptionKind::Number: return "X";
     case OptionKind::WholeNumber: return "N";
     case OptionKind::SetName: return "A|B";
     case OptionKind::Path: {
-      if (o.values.empty()) return "PLIK";
+      const std::string file = Tr("PLIK");
+      if (o.values.empty()) return file;
       std::vector<std::string> names;
-      for (const std::string& e : o.values) names.push_back("PLIK" + e);
+      for (const std::string& e : o.values) names.push_back(file + e);
       return Join(names, "|");
     }
     case OptionKind::Choice: return Join(o.values, "|");
-    case OptionKind::Text: return "TEKST";
+    case OptionKind::Text: return Tr("TEKST");
   }
   return {};
 }
@@ -137,14 +141,14 @@ std::optional<int> CliArgs::Set() const {
 
 const CliOption& SetsFileOption() {
   static const CliOption o{
-      "sets-file", OptionKind::Path, {}, "ŚCIEŻKA", "plik zestawów zamiast domyślnego pliku sets.ini"};
+      "sets-file", OptionKind::Path, {}, TrNoop("ŚCIEŻKA"), TrNoop("plik zestawów zamiast domyślnego pliku sets.ini")};
   return o;
 }
 
 const CliOption& LanguageOption() {
   // the value is checked before anything is parsed (LanguageArgument), so
   // that even a refusal is said in the language asked for
-  static const CliOption o{"lang", OptionKind::Text, {}, "KOD", "język poleceń i wyników: pl, en, …"};
+  static const CliOption o{"lang", OptionKind::Text, {}, TrNoop("KOD"), TrNoop("język poleceń i wyników: pl, en, …")};
   return o;
 }
 
@@ -217,31 +221,32 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
     const CliOption* o = OptionOf(command, name);
     if (!o) {
       for (const CliCommand& other : table)
-        if (OptionOf(other, name)) throw UsageError("opcja --" + name + " nie dotyczy polecenia " + command.name);
-      throw UsageError("nieznana opcja: --" + name);
+        if (OptionOf(other, name))
+          throw UsageError(TrArgs("opcja --%1 nie dotyczy polecenia %2", {name, command.name}));
+      throw UsageError(TrArgs("nieznana opcja: --%1", {name}));
     }
     if (o->kind == OptionKind::Flag) {
-      if (value) throw UsageError("opcja --" + name + " nie przyjmuje wartości");
+      if (value) throw UsageError(TrArgs("opcja --%1 nie przyjmuje wartości", {name}));
       r.values.push_back({o, {}, 0});
       continue;
     }
     if (!value) {
-      if (i + 1 == args.size()) throw UsageError("brak wartości opcji --" + name);
+      if (i + 1 == args.size()) throw UsageError(TrArgs("brak wartości opcji --%1", {name}));
       value = args[++i];
     }
     r.values.push_back(ReadValue(*o, *value, false));
   }
 
   const size_t taken = command.argument ? 1 : 0;
-  if (positional.size() > taken) throw UsageError("nadmiarowy argument: " + positional[taken]);
+  if (positional.size() > taken) throw UsageError(TrArgs("nadmiarowy argument: %1", {positional[taken]}));
   if (command.argument) {
     if (!positional.empty())
       r.argument = ReadValue(*command.argument, positional[0], true);
     else if (command.argumentRequired)
-      throw UsageError("brak argumentu " + ValueName(*command.argument));
+      throw UsageError(TrArgs("brak argumentu %1", {ValueName(*command.argument)}));
   }
   for (const CliOption& o : command.options)
-    if (o.required && !r.Has(o.name)) throw UsageError("brak opcji --" + o.name);
+    if (o.required && !r.Has(o.name)) throw UsageError(TrArgs("brak opcji --%1", {o.name}));
   if (command.check) command.check(r);
   return r;
 }
@@ -255,14 +260,14 @@ std::string Synopsis(const CliCommand& c) {
     s += " " + (c.argumentRequired ? a : "[" + a + "]");
   }
   for (size_t i = 0; i <= c.options.size(); ++i) {
-    if (c.inputsAt == static_cast<int>(i)) s += " [dane]";
+    if (c.inputsAt == static_cast<int>(i)) s += " [" + std::string(Tr("dane")) + "]";
     if (i < c.options.size()) s += " " + OptionSynopsis(c.options[i]);
   }
   return s;
 }
 
 std::string CommandHelp(const CliCommand& c) {
-  std::string s = "Użycie:\n  " + Synopsis(c) + "\n" + c.help;
+  std::string s = std::string(Tr("Użycie:")) + "\n  " + Synopsis(c) + "\n" + Tr(c.help);
   std::vector<const CliOption*> listed;
   for (const CliOption& o : c.options) listed.push_back(&o);
   listed.push_back(&SetsFileOption());
@@ -272,27 +277,27 @@ std::string CommandHelp(const CliCommand& c) {
   for (const CliOption* o : listed) {
     const std::string value = ValueName(*o);
     heads.push_back("--" + o->name + (value.empty() ? "" : " " + value));
-    width = std::max(width, static_cast<size_t>(QString::fromStdString(heads.back()).size()));
+    width = std::max(width, Width(heads.back()));
   }
-  s += "Opcje:\n";
-  for (size_t i = 0; i < listed.size(); ++i) {
-    const size_t shown = static_cast<size_t>(QString::fromStdString(heads[i]).size());
-    s += "  " + heads[i] + std::string(width - shown + 2, ' ') + listed[i]->help + "\n";
-  }
+  s += std::string(Tr("Opcje:")) + "\n";
+  for (size_t i = 0; i < listed.size(); ++i)
+    s += "  " + heads[i] + std::string(width - Width(heads[i]) + 2, ' ') + Tr(listed[i]->help) + "\n";
   if (c.inputsAt >= 0) {
-    s += "Dane:";
+    // the inputs after their label, the lines after the first one under the first input
+    const std::string label = Tr("Dane:");
+    s += label;
     std::string line;
     for (const CliOption& o : InputOptions()) {
       const std::string item = " --" + o.name + " " + ValueName(o);
       if (line.size() + item.size() > 76) {
-        s += line + "\n     ";
+        s += line + "\n" + std::string(Width(label), ' ');
         line.clear();
       }
       line += item;
     }
-    s += line +
-         "\n  minuty, sztuki, tryb przezbrajania 0-2 i czas cyklu w sekundach, stosowane w podanej\n"
-         "  kolejności, każda ograniczona do zakresu swojego pola.\n";
+    s += line + "\n" +
+         Tr("  minuty, sztuki, tryb przezbrajania 0-2 i czas cyklu w sekundach, stosowane w podanej\n"
+            "  kolejności, każda ograniczona do zakresu swojego pola.\n");
   }
   return s;
 }

@@ -2,7 +2,10 @@
 // with its name, its argument, the options it takes and their kinds, its
 // one-line summary, its help and the function that runs it. One parser reads
 // the arguments of every command from its entry, and the help texts and the
-// synopsis of "oeecalc --help" are made from the same entries.
+// synopsis of "oeecalc --help" are made from the same entries. The table is
+// made once, in Polish: its texts for people (summaries, helps, the names of
+// values and of arguments) are marked with TrNoop and translated where they
+// are shown, so that the language may change while the table stays.
 #pragma once
 
 #include <functional>
@@ -41,8 +44,8 @@ struct CliOption {
   // Choice: the values taken. Path: the endings a file name must have (any
   // letter case); none: any name.
   std::vector<std::string> values{};
-  std::string valueName{};  // the value in the synopsis; empty: made from kind and values
-  std::string help{};       // one line of the command's help
+  std::string valueName{};  // the value in the synopsis; empty: made from kind and values (TrNoop)
+  std::string help{};       // one line of the command's help (TrNoop)
   bool required = false;
 };
 
@@ -91,14 +94,15 @@ struct CliContext {
 
 struct CliCommand {
   std::string name;
-  std::optional<CliOption> argument;  // its kind and values; the name is what the synopsis shows
+  // its kind and values; its name (TrNoop) is what a refusal of its value names
+  std::optional<CliOption> argument;
   bool argumentRequired = false;
   // The inputs of a case (--tz … --occ) are taken, shown as "[dane]" in the
   // synopsis before the option of this index (-1: not taken).
   int inputsAt = -1;
   std::vector<CliOption> options;
-  std::string summary;  // one line of "oeecalc --help"
-  std::string help;     // what it does, after its synopsis in "oeecalc COMMAND --help"
+  std::string summary;  // one line of "oeecalc --help" (TrNoop)
+  std::string help;     // what it does, after its synopsis in "oeecalc COMMAND --help" (TrNoop)
   // Refusals that depend on more than one option (UsageError); may be empty.
   std::function<void(const CliArgs&)> check;
   // The command paints a picture: the program entry then makes the

@@ -6,8 +6,10 @@
 #include <ostream>
 #include <string>
 
-// What is said when standard output cannot be written.
-inline constexpr const char* kStdoutFailure = "nie można zapisać wyniku na standardowe wyjście";
+#include "lib/PlxTranslation.h"
+
+// What is said when standard output cannot be written (Tr() where it is said).
+inline constexpr const char* kStdoutFailure = TrNoop("nie można zapisać wyniku na standardowe wyjście");
 
 // Flushes out. When a write to it failed, says so on err (naming the command
 // when there is one) and returns 1; otherwise returns status.

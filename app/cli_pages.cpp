@@ -7,6 +7,7 @@
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
 #include "app/calc_version.h"
+#include "lib/PlxTranslation.h"
 
 namespace {
 
@@ -85,21 +86,20 @@ std::string HelpText(const std::string& help) {
 // and range alone.
 const std::map<std::string, std::string>& InputMeanings() {
   static const std::map<std::string, std::string> m{
-      {"tz", "czas zamówiony (minuty)"},
-      {"pp", "postoje planowane (minuty)"},
-      {"pz", "czas przezbrajania (minuty)"},
-      {"pzm",
-       "tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
-       "(\u22121: bez wyboru)"},
-      {"pzv", "ponadnormatywny czas przezbrajania (minuty)"},
-      {"pnp", "postoje nieplanowane (minuty)"},
-      {"aw", "awarie (minuty)"},
-      {"law", "liczba awarii"},
-      {"ecp", "efektywny czas pracy (minuty)"},
-      {"count", "wykonane wyroby (sztuki)"},
-      {"braki", "braki wśród wyrobów (sztuki)"},
-      {"kr", "krotność: wyroby na cykl maszyny"},
-      {"occ", "czas cyklu w sekundach (kropka dziesiętna)"},
+      {"tz", TrNoop("czas zamówiony (minuty)")},
+      {"pp", TrNoop("postoje planowane (minuty)")},
+      {"pz", TrNoop("czas przezbrajania (minuty)")},
+      {"pzm", TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
+                     "(\u22121: bez wyboru)")},
+      {"pzv", TrNoop("ponadnormatywny czas przezbrajania (minuty)")},
+      {"pnp", TrNoop("postoje nieplanowane (minuty)")},
+      {"aw", TrNoop("awarie (minuty)")},
+      {"law", TrNoop("liczba awarii")},
+      {"ecp", TrNoop("efektywny czas pracy (minuty)")},
+      {"count", TrNoop("wykonane wyroby (sztuki)")},
+      {"braki", TrNoop("braki wśród wyrobów (sztuki)")},
+      {"kr", TrNoop("krotność: wyroby na cykl maszyny")},
+      {"occ", TrNoop("czas cyklu w sekundach (kropka dziesiętna)")},
   };
   return m;
 }
@@ -117,10 +117,12 @@ std::vector<std::string> CommandsTakingInputs() {
   return names;
 }
 
+// "a, b i c"
 std::string Listed(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
   std::string s;
-  for (size_t i = 0; i < names.size(); ++i) s += (i == 0 ? "" : i + 1 == names.size() ? " i " : ", ") + names[i];
-  return s;
+  for (size_t i = 0; i + 1 < names.size(); ++i) s += (i ? ", " : "") + names[i];
+  return names.size() == 1 ? names[0] : TrArgs("%1 i %2", {s, names.back()});
 }
 
 }  // namespace
@@ -129,94 +131,90 @@ std::string ManualPage() {
   std::string s =
       ".\\\" oeecalc(1), made from the command table of the program when it is built.\n"
       ".TH OEECALC 1 \"\" \"oeecalc " +
-      std::string(ProgramVersion()) + "\" \"" + Troff("Polecenia użytkownika") +
+      std::string(ProgramVersion()) + "\" \"" + Troff(Tr("Polecenia użytkownika")) +
       "\"\n"
       // left-aligned and not hyphenated: option names stay whole
       ".ad l\n"
       ".nh\n"
       ".SH " +
-      Troff("NAZWA") + "\noeecalc \\- " + Troff("kalkulator wskaźników OEE, TEEP, MTTR i MTBF") + "\n.SH " +
-      Troff("SKŁADNIA") + "\n";
+      Troff(Tr("NAZWA")) + "\noeecalc \\- " + Troff(Tr("kalkulator wskaźników OEE, TEEP, MTTR i MTBF")) + "\n.SH " +
+      Troff(Tr("SKŁADNIA")) + "\n";
   for (const std::string& line : CliSynopsis()) s += ".HP\n" + UnbrokenSynopsis(line) + "\n";
-  s += ".SH " + Troff("OPIS") + "\n" +
-       Troff(
-           "Uruchomiony bez argumentów oeecalc jest kalkulatorem w oknie. Z czasu zamówionego, czasów stanów "
-           "maszyny (postoje planowane, przezbrajanie z częścią ponadnormatywną, postoje nieplanowane, awarie i "
-           "ich liczba, efektywny czas pracy), ilości wyrobów i braków, krotności i czasu cyklu oblicza COP, "
-           "dostępność D, wykorzystanie W, jakość J, OEE, TEEP, MTTR i MTBF, rysuje kaskadę OEE i porównuje dwa "
-           "zapisane zestawy danych A i B.") +
+  s += ".SH " + Troff(Tr("OPIS")) + "\n" +
+       Troff(Tr("Uruchomiony bez argumentów oeecalc jest kalkulatorem w oknie. Z czasu zamówionego, czasów stanów "
+                "maszyny (postoje planowane, przezbrajanie z częścią ponadnormatywną, postoje nieplanowane, awarie i "
+                "ich liczba, efektywny czas pracy), ilości wyrobów i braków, krotności i czasu cyklu oblicza COP, "
+                "dostępność D, wykorzystanie W, jakość J, OEE, TEEP, MTTR i MTBF, rysuje kaskadę OEE i porównuje dwa "
+                "zapisane zestawy danych A i B.")) +
        "\n.PP\n" +
-       Troff(
-           "Z poleceniem działa bez okna. Opcje przyjmują wartość po spacji albo po znaku „=” (--tz 500, "
-           "--tz=500), z jednym myślnikiem albo dwoma; -- kończy opcje. Wywołanie z nieznaną opcją, błędną "
-           "wartością albo opcją, której polecenie nie przyjmuje, jest odrzucane (kod wyjścia 2): nic nie jest "
-           "obliczane ani zapisywane. Komunikaty są jednym wierszem na standardowym wyjściu błędów, zaczynają "
-           "się od „oeecalc:” i nazwy polecenia.") +
-       "\n.SH " + Troff("POLECENIA") + "\n";
+       Troff(Tr("Z poleceniem działa bez okna. Opcje przyjmują wartość po spacji albo po znaku „=” (--tz 500, "
+                "--tz=500), z jednym myślnikiem albo dwoma; -- kończy opcje. Wywołanie z nieznaną opcją, błędną "
+                "wartością albo opcją, której polecenie nie przyjmuje, jest odrzucane (kod wyjścia 2): nic nie jest "
+                "obliczane ani zapisywane. Komunikaty są jednym wierszem na standardowym wyjściu błędów, zaczynają "
+                "się od „oeecalc:” i nazwy polecenia.")) +
+       "\n.SH " + Troff(Tr("POLECENIA")) + "\n";
   for (const CliCommand& c : CliCommands()) {
-    s += ".SS " + c.name + "\n" + UnbrokenSynopsis(Synopsis(c)) + "\n.PP\n" + HelpText(c.help);
+    s += ".SS " + c.name + "\n" + UnbrokenSynopsis(Synopsis(c)) + "\n.PP\n" + HelpText(Tr(c.help));
     if (c.argument && c.argument->kind != OptionKind::Flag) {
-      std::string what = Troff("argument");
+      std::string what = Troff(Tr("argument"));
       if (!c.argument->values.empty() && c.argument->kind == OptionKind::Choice) {
         what += ":";
         for (const std::string& v : c.argument->values) what += " " + Troff(v);
       }
       s += ".TP\n\\fI" + Troff(OptionValueName(*c.argument)) + "\\fR\n" + what + "\n";
     }
-    for (const CliOption& o : c.options) s += OptionItem(o, o.help);
-    if (c.inputsAt >= 0) s += ".TP\n\\fI" + Troff("dane") + "\\fR\n" + Troff("dane przypadku, zob. DANE") + "\n";
-    s += OptionItem(SetsFileOption(), SetsFileOption().help);
-    s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff("opis polecenia") + "\n";
+    for (const CliOption& o : c.options) s += OptionItem(o, Tr(o.help));
+    if (c.inputsAt >= 0)
+      s += ".TP\n\\fI" + Troff(Tr("dane")) + "\\fR\n" + Troff(Tr("dane przypadku, zob. DANE")) + "\n";
+    s += OptionItem(SetsFileOption(), Tr(SetsFileOption().help));
+    s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff(Tr("opis polecenia")) + "\n";
   }
-  s += ".SS \\-\\-version\n" + Troff("Wypisuje wersję programu.") + "\n";
-  s += ".SH " + Troff("DANE") + "\n" +
-       Troff("Polecenia " + Listed(CommandsTakingInputs()) +
-             " przyjmują dane przypadku. Każde zaczyna od wartości projektowych okna (albo zapisanego zestawu z "
-             "--set), stosuje dane w podanej kolejności, każdą ograniczoną do zakresu jej pola, potem przeliczenie "
-             "(--convert) i oblicza wynik. Wartości są liczbami całkowitymi, czas cyklu liczbą z kropką "
-             "dziesiętną.") +
+  s += ".SS \\-\\-version\n" + Troff(Tr("Wypisuje wersję programu.")) + "\n";
+  s += ".SH " + Troff(Tr("DANE")) + "\n" +
+       Troff(TrArgs(
+           "Polecenia %1 przyjmują dane przypadku. Każde zaczyna od wartości projektowych okna (albo zapisanego "
+           "zestawu z --set), stosuje dane w podanej kolejności, każdą ograniczoną do zakresu jej pola, potem "
+           "przeliczenie (--convert) i oblicza wynik. Wartości są liczbami całkowitymi, czas cyklu liczbą z kropką "
+           "dziesiętną.",
+           {Listed(CommandsTakingInputs())})) +
        "\n";
   for (const CliOption& o : InputOptions()) {
     CalcInput f;
     std::string help;
-    if (const auto m = InputMeanings().find(o.name); m != InputMeanings().end()) help = m->second + ", ";
+    if (const auto m = InputMeanings().find(o.name); m != InputMeanings().end()) help = Tr(m->second) + ", ";
     if (InputByName(o.name, f))
-      help += "zakres " + Number(InputField(f).min) + "\u2013" +
-              (InputField(f).max >= 2147483647.0 ? std::string("2147483647") : Number(InputField(f).max));
+      help += TrArgs("zakres %1\u2013%2",
+                     {Number(InputField(f).min),
+                      InputField(f).max >= 2147483647.0 ? std::string("2147483647") : Number(InputField(f).max)});
     s += OptionItem(o, help);
   }
-  s += ".SH " + Troff("PLIKI") + "\n.TP\n.I sets.ini\n" +
-       Troff(
-           "Dwa zapisane zestawy danych A i B (sekcje b0 i b1). Leży obok programu, gdy jego folder można "
-           "zapisywać; w przeciwnym razie (program zainstalowany) w $XDG_DATA_HOME/orvexsoft/"
-           "zephan_mes_client_pro/sets.ini, domyślnie ~/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini. "
-           "--sets-file ŚCIEŻKA wskazuje inny plik. Zestaw jest zapisywany w całości jedną atomową zamianą "
-           "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
-           "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.") +
-       "\n.TP\n.I " + Troff("lang/") + "\n" + Troff("Folder obok programu (opcjonalny): tłumaczenie fraz programu.") +
-       "\n";
-  s += ".SH " + Troff("ŚRODOWISKO") + "\n.TP\n.B XDG_DATA_HOME\n" +
-       Troff(
-           "Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
-           "programu.") +
+  s += ".SH " + Troff(Tr("PLIKI")) + "\n.TP\n.I sets.ini\n" +
+       Troff(Tr("Dwa zapisane zestawy danych A i B (sekcje b0 i b1). Leży obok programu, gdy jego folder można "
+                "zapisywać; w przeciwnym razie (program zainstalowany) w $XDG_DATA_HOME/orvexsoft/"
+                "zephan_mes_client_pro/sets.ini, domyślnie ~/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini. "
+                "--sets-file ŚCIEŻKA wskazuje inny plik. Zestaw jest zapisywany w całości jedną atomową zamianą "
+                "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
+                "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.")) +
+       "\n.TP\n.I " + Troff("lang/") + "\n" +
+       Troff(Tr("Folder obok programu (opcjonalny): tłumaczenie fraz programu.")) + "\n";
+  s += ".SH " + Troff(Tr("ŚRODOWISKO")) + "\n.TP\n.B XDG_DATA_HOME\n" +
+       Troff(Tr("Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
+                "programu.")) +
        "\n.TP\n.B TMPDIR\n" +
-       Troff("Folder plików tymczasowych okna (domyślnie /tmp), w którym okno tworzy orvex_temporary.") +
+       Troff(Tr("Folder plików tymczasowych okna (domyślnie /tmp), w którym okno tworzy orvex_temporary.")) +
        "\n.TP\n.B QT_QPA_PLATFORM\n" +
-       Troff(
-           "Platforma okna Qt; polecenia, które rysują (render, screenshot, batch --picture), bez niej "
-           "używają offscreen i nie potrzebują ekranu.") +
+       Troff(Tr("Platforma okna Qt; polecenia, które rysują (render, screenshot, batch --picture), bez niej "
+                "używają offscreen i nie potrzebują ekranu.")) +
        "\n";
-  s += ".SH " + Troff("KOD WYJŚCIA") + "\n.TP\n.B 0\n" + Troff("wykonano") + "\n.TP\n.B 1\n" +
-       Troff(
-           "błąd: pliku nie da się odczytać albo zapisać, standardowego wyjścia nie da się zapisać, albo "
-           "(batch) tabela ma błędne wiersze") +
-       "\n.TP\n.B 2\n" + Troff("błędne wywołanie; nic nie zostało obliczone ani zapisane") + "\n";
-  s += ".SH " + Troff("PRZYKŁADY") + "\n.nf\n" +
-       Troff(
-           "oeecalc report --tz 480 --pp 30 --ecp 320 --count 9300 --json\n"
-           "oeecalc store A --tz 480 --pp 30\n"
-           "oeecalc render main --out wynik.svg --set A\n"
-           "oeecalc batch zmiany.csv --total --out wynik.csv\n") +
+  s += ".SH " + Troff(Tr("KOD WYJŚCIA")) + "\n.TP\n.B 0\n" + Troff(Tr("wykonano")) + "\n.TP\n.B 1\n" +
+       Troff(Tr("błąd: pliku nie da się odczytać albo zapisać, standardowego wyjścia nie da się zapisać, albo "
+                "(batch) tabela ma błędne wiersze")) +
+       "\n.TP\n.B 2\n" + Troff(Tr("błędne wywołanie; nic nie zostało obliczone ani zapisane")) + "\n";
+  s += ".SH " + Troff(Tr("PRZYKŁADY")) + "\n.nf\n" +
+       Troff(Tr("oeecalc report --tz 480 --pp 30 --ecp 320 --count 9300 --json\n"
+                "oeecalc store A --tz 480 --pp 30\n"
+                "oeecalc render main --out wynik.svg --set A\n"
+                "oeecalc batch zmiany.csv --total --out wynik.csv\n")) +
        ".fi\n";
   return s;
 }

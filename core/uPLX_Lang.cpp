@@ -9,6 +9,7 @@
 
 #include "lib/PlxError.h"
 #include "lib/PlxIniFile.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 
 namespace {
@@ -101,7 +102,8 @@ void TPLX_LANG::LoadHelpTexts() {
                     : status.type() == std::filesystem::file_type::not_found ? ENOENT
                     : std::filesystem::is_directory(status)                  ? EISDIR
                                                                              : ENXIO;
-    start_error = "nie można otworzyć pliku tekstów pomocy tłumaczenia \"" + Txts_fileName + "\": " + SystemReason(why);
+    start_error =
+        WithReason(TrArgs("nie można otworzyć pliku tekstów pomocy tłumaczenia \"%1\"", {Txts_fileName}), why);
     return;
   }
   std::string raw;

@@ -3,28 +3,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lib/PlxTranslation.h"
+
 std::string SystemReason(int errnum) {
   switch (errnum) {
     case 0: return {};
-    case ENOENT: return "nie ma takiego pliku ani folderu";
-    case ENOTDIR: return "część ścieżki nie jest folderem";
+    case ENOENT: return Tr("nie ma takiego pliku ani folderu");
+    case ENOTDIR: return Tr("część ścieżki nie jest folderem");
     case EACCES:
-    case EPERM: return "brak uprawnień";
-    case EISDIR: return "to jest folder";
+    case EPERM: return Tr("brak uprawnień");
+    case EISDIR: return Tr("to jest folder");
     case ENXIO:
-    case ENODEV: return "to nie jest zwykły plik";
+    case ENODEV: return Tr("to nie jest zwykły plik");
     case ENOSPC:
-    case EDQUOT: return "brak miejsca na dysku";
-    case EROFS: return "system plików tylko do odczytu";
-    case EFBIG: return "plik jest za duży";
-    case EIO: return "błąd wejścia-wyjścia";
-    case ENAMETOOLONG: return "za długa nazwa";
-    case ELOOP: return "za dużo dowiązań symbolicznych";
+    case EDQUOT: return Tr("brak miejsca na dysku");
+    case EROFS: return Tr("system plików tylko do odczytu");
+    case EFBIG: return Tr("plik jest za duży");
+    case EIO: return Tr("błąd wejścia-wyjścia");
+    case ENAMETOOLONG: return Tr("za długa nazwa");
+    case ELOOP: return Tr("za dużo dowiązań symbolicznych");
     case EMFILE:
-    case ENFILE: return "za dużo otwartych plików";
+    case ENFILE: return Tr("za dużo otwartych plików");
     case EBUSY:
-    case ETXTBSY: return "plik jest zajęty";
-    case EPIPE: return "odbiorca zamknął potok";
+    case ETXTBSY: return Tr("plik jest zajęty");
+    case EPIPE: return Tr("odbiorca zamknął potok");
     default: return std::strerror(errnum);
   }
 }
@@ -35,6 +37,8 @@ std::string WithReason(std::string message, int errnum) {
 }
 
 std::string FileFailure(FileAction action, std::string_view path, int errnum) {
-  const char* verb = action == FileAction::Open ? "otworzyć" : action == FileAction::Read ? "odczytać" : "zapisać";
-  return WithReason(std::string("nie można ") + verb + " pliku \"" + std::string(path) + "\"", errnum);
+  const char* message = action == FileAction::Open   ? TrNoop("nie można otworzyć pliku \"%1\"")
+                        : action == FileAction::Read ? TrNoop("nie można odczytać pliku \"%1\"")
+                                                     : TrNoop("nie można zapisać pliku \"%1\"");
+  return WithReason(TrArgs(message, {path}), errnum);
 }

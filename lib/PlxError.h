@@ -3,7 +3,8 @@
 // is thrown as a PlxError, or a type derived from it, whose what() is the
 // whole message. The message is composed where the failure happens, with the
 // functions below, so that it names the file or option and gives the reason in
-// Polish words. It is caught at one place per entry: the command line prints
+// words of the chosen language (Polish unless another is chosen: Tr,
+// lib/PlxTranslation.h). It is caught at one place per entry: the command line prints
 // it and sets the exit status, the window shows it in its stop box.
 // Utilities and the engine answer bad data with 0, false or an empty text
 // instead, and throw nothing for it.
@@ -18,9 +19,10 @@ class PlxError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The reason of a system error number in Polish words for the common causes
-// (no such file or folder, no permission, a folder, no space left, a read-only
-// file system, …); the C library's text for the rare rest; empty for 0.
+// The reason of a system error number in words of the chosen language for
+// the common causes (no such file or folder, no permission, a folder, no
+// space left, a read-only file system, …); the C library's text for the rare
+// rest; empty for 0.
 std::string SystemReason(int errnum);
 
 // message, then ": " and the reason of errnum when errnum is not 0.
@@ -29,5 +31,6 @@ std::string WithReason(std::string message, int errnum);
 enum class FileAction { Open, Read, Write };
 
 // "nie można otworzyć pliku", "nie można odczytać pliku" or "nie można
-// zapisać pliku", the path in quotes and the reason of errnum.
+// zapisać pliku" (in the chosen language), the path in quotes and the reason
+// of errnum.
 std::string FileFailure(FileAction action, std::string_view path, int errnum);

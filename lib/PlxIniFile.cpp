@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
 #include "lib/uPLXL_internal.h"
@@ -396,7 +397,7 @@ std::chrono::milliseconds g_lockWait{10000};
 // The reason a lock was not had: another program kept the file, or the lock
 // file could not be made.
 std::string LockFailure(const std::string& path, int errnum) {
-  if (errnum == EWOULDBLOCK) return "Unable to write to " + path + ": plik zapisuje w tej chwili inny program";
+  if (errnum == EWOULDBLOCK) return "Unable to write to " + path + ": " + Tr("plik zapisuje w tej chwili inny program");
   return WithReason("Unable to write to " + path, errnum);
 }
 }  // namespace

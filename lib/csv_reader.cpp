@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "lib/PlxTranslation.h"
 #include "lib/number_text.h"
 #include "lib/uPLXL_Strings.h"
 
@@ -411,7 +412,7 @@ CsvReader::Step CsvReader::ParseQuoted(CsvRecord& record, size_t& p, size_t fiel
   size_t close;
   for (;;) {
     const void* hit = std::memchr(base + q, '"', end_ - q);
-    if (!hit) return eof_ || capped_ ? broken("niezamknięty cudzysłów") : Step::More;
+    if (!hit) return eof_ || capped_ ? broken(Tr("niezamknięty cudzysłów")) : Step::More;
     const size_t h = static_cast<size_t>(static_cast<const char*>(hit) - base);
     if (h + 1 == end_ && !eof_) return more();  // a doubled quote or the closing one
     if (h + 1 < end_ && base[h + 1] == '"') {
@@ -433,8 +434,8 @@ CsvReader::Step CsvReader::ParseQuoted(CsvRecord& record, size_t& p, size_t fiel
   if (a == end_ && !eof_) return more();
   if (a < end_ && base[a] != sep_ && base[a] != '\n') {
     // text after the closing quote
-    if (std::memchr(base + fieldStart, '\n', close - fieldStart)) return broken("tekst po cudzysłowie zamykającym");
-    Fail(record, a, "tekst po cudzysłowie zamykającym");
+    if (std::memchr(base + fieldStart, '\n', close - fieldStart)) return broken(Tr("tekst po cudzysłowie zamykającym"));
+    Fail(record, a, Tr("tekst po cudzysłowie zamykającym"));
     size_t x = a;
     while (x < end_ && base[x] != sep_ && base[x] != '\n') ++x;
     if (x == end_ && !eof_) return more();
@@ -507,7 +508,7 @@ CsvReader::Step CsvReader::ParseRecord(CsvRecord& record, size_t& end) {
         end = q + 1;
         return Step::Done;
       }
-      if (c == '"') Fail(record, q, "cudzysłów w polu bez cudzysłowów");
+      if (c == '"') Fail(record, q, Tr("cudzysłów w polu bez cudzysłowów"));
     }
     record.fields.emplace_back(base + fieldStart, q - fieldStart);
     p = q + 1;
@@ -539,7 +540,7 @@ bool CsvReader::Next(CsvRecord& record) {
       record.fields.clear();
       record.line = line_;
       record.bad = true;
-      record.error = CsvError{{line_, 1}, 1, "wiersz dłuższy niż 1 MB"};
+      record.error = CsvError{{line_, 1}, 1, Tr("wiersz dłuższy niż 1 MB")};
       for (;;) {
         const void* nl = std::memchr(buf_.get() + begin_, '\n', end_ - begin_);
         if (nl) {

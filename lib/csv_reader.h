@@ -34,7 +34,7 @@ struct CsvPosition {
 struct CsvError {
   CsvPosition at;
   int32_t field = 0;    // 1-based field of the record
-  std::string message;  // Polish
+  std::string message;  // in the chosen language
 };
 
 // The encoding of the input. Auto: UTF-16 by its byte-order mark, otherwise

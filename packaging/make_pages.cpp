@@ -1,16 +1,30 @@
 // Writes the manual page or the bash completion of oeecalc, made from its
-// command table, for the build to install: make_pages man|bash FILE.
+// command table, for the build to install: make_pages man|bash FILE, and
+// make_pages man FILE FOLDER for the page in the language of FOLDER (a
+// language folder, lang/CODE/ of the sources).
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "app/calc_language.h"
 #include "app/cli_pages.h"
 
 int main(int argc, char** argv) {
-  const std::string what = argc == 3 ? argv[1] : "";
+  const std::string what = argc == 3 || argc == 4 ? argv[1] : "";
   if (what != "man" && what != "bash") {
-    std::fprintf(stderr, "usage: make_pages man|bash FILE\n");
+    std::fprintf(stderr, "usage: make_pages man|bash FILE [LANGUAGE_FOLDER]\n");
     return 2;
+  }
+  if (argc == 4) {
+    std::string folder = argv[3];
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string code = folder.substr(folder.rfind('/') + 1);
+    try {
+      UseLanguage({code, code, folder + "/"});
+    } catch (const PlxError& e) {
+      std::fprintf(stderr, "make_pages: %s\n", e.what());
+      return 1;
+    }
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out << (what == "man" ? ManualPage() : BashCompletion());

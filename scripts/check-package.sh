@@ -49,8 +49,10 @@ trap cleanup EXIT
 dpkg-deb -x "$deb" "$files"
 desktop-file-validate "$files"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$files"/usr/share/metainfo/*.metainfo.xml
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/man1/oeecalc.1.gz" 2>&1 >/dev/null)
-[ -z "$warnings" ] || fail "the manual page: $warnings"
+for page in man1/oeecalc.1.gz en/man1/oeecalc.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page $page: $warnings"
+done
 for size in 48 64 128 256; do
   [ -f "$files/usr/share/icons/hicolor/${size}x${size}/apps/oeecalc.png" ] || fail "no ${size}x${size} icon"
 done
@@ -107,7 +109,7 @@ as_user xvfb-run -a timeout 5 oeecalc || status=$?
 [ "$status" -eq 124 ] || fail "the window did not keep running (exit status $status)"
 
 echo "== manual page and completion"
-[ "$(man -w oeecalc)" = /usr/share/man/man1/oeecalc.1.gz ] || fail "man -w oeecalc"
+[ "$(LC_ALL=C man -w oeecalc)" = /usr/share/man/man1/oeecalc.1.gz ] || fail "man -w oeecalc"
 completion=/usr/share/bash-completion/completions/oeecalc
 [ -f "$completion" ] || fail "no $completion"
 offered=$(as_user bash --norc -c "source $completion; COMP_WORDS=(oeecalc report --convert ''); COMP_CWORD=3; _oeecalc; echo \${COMPREPLY[*]}")
