@@ -161,6 +161,7 @@ class TForm1 : public QWidget {
 
   std::array<QWidget*, kCalcInputCount> fields_{};
   std::array<QWidget*, kCalcInputCount> durationButtons_{};  // the "..." of a field, else null
+  std::array<QLabel*, kCalcInputCount> labels_{};            // the label of a field, else null
 };
 
 // Where the save dialog of a picture starts: its file name in the user's

@@ -80,6 +80,7 @@ void TForm1::CreateInputs() {
       l->setGeometry(r.labelPlace);
       l->setAlignment((r.labelRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
       l->setBuddy(field);
+      labels_[static_cast<size_t>(r.input)] = l;
     }
     if (r.dots) {
       auto* b = new GradientButton("...", this);
@@ -95,7 +96,7 @@ void TForm1::ApplyInputTexts() {
   for (const TInputRow& r : kInputRows) {
     const QString caption = QTr(r.caption);
     FieldOf(r.input)->setAccessibleName(caption);
-    if (r.label) findChild<QLabel*>(r.label, Qt::FindDirectChildrenOnly)->setText(caption);
+    if (QLabel* l = labels_[static_cast<size_t>(r.input)]) l->setText(caption);
     if (r.dots)
       durationButtons_[static_cast<size_t>(r.input)]->setAccessibleName(
           QTrArgs("Czas w dniach, godzinach i minutach: %1", {Tr(r.caption)}));

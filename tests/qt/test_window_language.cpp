@@ -12,6 +12,7 @@
 #include "app/calc_language_switch.h"
 #include "app/ucalc_info.h"
 #include "platform/GradientButton.h"
+#include "platform/PlxSystemQt.h"
 #include "tests/qt/window_fixture.h"
 #include "tests/qt/window_texts.h"
 #include "tests/support/language_guard.h"
@@ -118,6 +119,15 @@ TEST_F(LanguageChoice, TheAboutBoxSwitchesTheMainWindowToo) {
   QTest::mouseClick(about.languageSwitch->button("en"), Qt::LeftButton);
   EXPECT_EQ(form->XiButton18->text(), "legend");
   EXPECT_EQ(about.HTMLabel3->PlainText().left(16), "Articles on KPIs");
+}
+
+// A window larger than the screen holds its controls on a scrolled page.
+TEST_F(LanguageChoice, AWindowOnASmallScreenSwitchesToo) {
+  Open();
+  ASSERT_TRUE(FitIntoScreen(form.get())) << "the offscreen screen is smaller than the window";
+  QTest::mouseClick(form->languageSwitch->button("en"), Qt::LeftButton);
+  EXPECT_EQ(form->Label3->text(), "Planned stops [Tpp]");
+  EXPECT_EQ(form->XiButton3->accessibleName(), "Time in days, hours and minutes: Planned stops [Tpp]");
 }
 
 TEST_F(LanguageChoice, AChoiceThatCannotBeKeptIsSaidInTheStatusBar) {

@@ -68,6 +68,13 @@ inline void ExpectTextsFit(QWidget* window, const std::string& name) {
     if (h->isHidden()) continue;
     EXPECT_LE(h->textWidth(), h->width()) << name << ": " << h->objectName().toStdString();
     EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
+    // a text that an indent places does not run into the text before it
+    const auto& pieces = h->pieces();
+    for (size_t i = 1; i < pieces.size(); ++i)
+      if (pieces[i].baseline == pieces[i - 1].baseline)
+        EXPECT_GE(pieces[i].rect.left(), pieces[i - 1].rect.right() + 1)
+            << name << ": " << h->objectName().toStdString() << " \"" << pieces[i - 1].text.toStdString() << "\" runs into \""
+            << pieces[i].text.toStdString() << "\"";
   }
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (b->isHidden() || b->text().isEmpty()) continue;
