@@ -303,8 +303,7 @@ void TForm1::ApplyTexts() {
       ->setHtmlText(notRemembered.empty()
                         ? QTr("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES")
                         : "<FONT color=\"#C00000\">" +
-                              QTrArgs("Język nie został zapamiętany: %1", {notRemembered}).toHtmlEscaped() +
-                              "</FONT>");
+                              QTrArgs("Język nie został zapamiętany: %1", {notRemembered}).toHtmlEscaped() + "</FONT>");
 }
 
 void TForm1::changeEvent(QEvent* e) {

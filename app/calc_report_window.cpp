@@ -38,8 +38,8 @@ bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o)
 void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
   if (!AskReportOptions(parent, QTr("Raport PDF"), o)) return;
-  QString path =
-      QFileDialog::getSaveFileName(parent, QTr("Zapisz raport PDF"), QTr("raport-oee.pdf"), QTr("Dokument PDF (*.pdf)"));
+  QString path = QFileDialog::getSaveFileName(parent, QTr("Zapisz raport PDF"), QTr("raport-oee.pdf"),
+                                              QTr("Dokument PDF (*.pdf)"));
   if (path.isEmpty()) return;
   if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   WriteReportPdf(m, o, path.toStdString());

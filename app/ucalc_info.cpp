@@ -101,9 +101,10 @@ void Tcalc_info::FormCreate() { ApplyTexts(); }
 
 void Tcalc_info::ApplyTexts() {
   HTMLabel1->setHtmlText(Description());
-  HTMLabel3->setHtmlText(QTrArgs("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
-                                 "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>",
-                                 {kPublicationsPage, kAboutSystemPage}));
+  HTMLabel3->setHtmlText(
+      QTrArgs("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
+              "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>",
+              {kPublicationsPage, kAboutSystemPage}));
 }
 
 void Tcalc_info::changeEvent(QEvent* e) {

@@ -38,9 +38,9 @@ void* OnDemandSymbol(const std::string& library, const char* symbol) {
       error = lib->errorString();
     }
     if (!lib || !lib->isLoaded())
-      throw PlxError(error.isEmpty() ? TrArgs("nie można załadować biblioteki %1: brak pliku", {file.toStdString()})
-                                     : TrArgs("nie można załadować biblioteki %1: %2",
-                                              {file.toStdString(), error.toStdString()}));
+      throw PlxError(error.isEmpty()
+                         ? TrArgs("nie można załadować biblioteki %1: brak pliku", {file.toStdString()})
+                         : TrArgs("nie można załadować biblioteki %1: %2", {file.toStdString(), error.toStdString()}));
   }
   void* address = reinterpret_cast<void*>(lib->resolve(symbol));
   if (!address) throw PlxError(TrArgs("biblioteka lib%1.so nie ma funkcji %2", {library, symbol}));

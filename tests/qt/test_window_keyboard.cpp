@@ -73,6 +73,7 @@ const char* const kFigures =
 TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
   OpenActive();
   EXPECT_EQ(Focused().toStdString(), "SpinEdit_tz");  // where the work starts
+  // clang-format off
   const QStringList order = {
       "Image2",       "XiButton12",        "XiButton10",     "XiButton14",   "XiButton13",    "SpinEdit_tz",
       "XiButton1",    "XiButton9",         "XiButton15",     "XiButton16",   "XiButton17",    "SpinEdit_pp",
@@ -81,6 +82,7 @@ TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
       "CheckBox1",    "SpinEdit_wykonane", "SpinEdit_braki", "SpinEdit_ecp", "XiButton8",     "XiButton11",
       "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "Language_pl",   "Language_en",
       "StatusPanel4", "Image2"};
+  // clang-format on
   form->Image2->setFocus();
   QStringList seen;
   for (int i = 0; i < order.size(); ++i) {
@@ -210,8 +212,7 @@ TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
   });
   form->XiButton17Click();
   // the links, the language switch beside the button, the button
-  EXPECT_EQ(reached,
-            QStringList({kPublicationsPage, kAboutSystemPage, "Language_pl", "Language_en", "XiButton1"}));
+  EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "Language_pl", "Language_en", "XiButton1"}));
   EXPECT_EQ(urls.opened, 3);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(info.HTMLabel3)
                   ->text(QAccessible::Name)

@@ -35,7 +35,7 @@ class LanguageChoice : public WindowTest {
   }
   static QString Status(const TForm1& f) { return static_cast<HtmlLabel*>(f.StatusPanels[0])->PlainText(); }
 
-  QtPolishGuard qtTexts;      // Qt's texts as the tests have them
+  QtPolishGuard qtTexts;       // Qt's texts as the tests have them
   LanguageGuard polish{"pl"};  // and the program's, when a test stops early
 };
 
@@ -101,6 +101,20 @@ TEST_F(LanguageChoice, EveryWindowSwitchesAtOnceAndKeepsWhatWasTyped) {
   EXPECT_EQ(form->Image1->pixmap().toImage(), polishPicture);
   EXPECT_EQ(form->SpinEdit_pp->text(), "77");
   EXPECT_NE(ReadFile(LanguageSettingsFile()).find("language=pl"), std::string::npos);
+}
+
+// A window switched to a language shows what a window made in it shows:
+// nothing is set only when a window is made.
+TEST_F(LanguageChoice, ASwitchedWindowSpeaksAsAWindowMadeInTheLanguage) {
+  Open();
+  for (const char* code : {"en", "pl"}) {
+    QTest::mouseClick(form->languageSwitch->button(code), Qt::LeftButton);
+    ASSERT_EQ(LanguageInUse(), code);
+    TForm1 made(sets);
+    EXPECT_EQ(Captions(form.get()), Captions(&made)) << code;
+    Tcalc_info about;
+    EXPECT_EQ(Captions(&CalcInfo()), Captions(&about)) << code;
+  }
 }
 
 // The about box's switch is the same choice; pressing the language in use

@@ -73,8 +73,8 @@ inline void ExpectTextsFit(QWidget* window, const std::string& name) {
     for (size_t i = 1; i < pieces.size(); ++i)
       if (pieces[i].baseline == pieces[i - 1].baseline)
         EXPECT_GE(pieces[i].rect.left(), pieces[i - 1].rect.right() + 1)
-            << name << ": " << h->objectName().toStdString() << " \"" << pieces[i - 1].text.toStdString() << "\" runs into \""
-            << pieces[i].text.toStdString() << "\"";
+            << name << ": " << h->objectName().toStdString() << " \"" << pieces[i - 1].text.toStdString()
+            << "\" runs into \"" << pieces[i].text.toStdString() << "\"";
   }
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (b->isHidden() || b->text().isEmpty()) continue;
@@ -88,11 +88,12 @@ inline void ExpectTextsFit(QWidget* window, const std::string& name) {
     if (!w->isVisibleTo(window)) continue;
     const QRect r = TextPlace(window, w);
     if (r.isEmpty()) continue;
-    EXPECT_TRUE(window->rect().contains(r)) << name << ": " << w->objectName().toStdString() << " lies beyond the window";
+    EXPECT_TRUE(window->rect().contains(r))
+        << name << ": " << w->objectName().toStdString() << " lies beyond the window";
     for (const auto& [other, place] : placed)
       if (!other->isAncestorOf(w) && !w->isAncestorOf(other))
-        EXPECT_FALSE(r.intersects(place)) << name << ": " << w->objectName().toStdString() << " overlaps "
-                                          << other->objectName().toStdString();
+        EXPECT_FALSE(r.intersects(place))
+            << name << ": " << w->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
     placed.emplace_back(w, r);
   }
 }
@@ -111,7 +112,8 @@ inline std::vector<ShownText> ShownTexts(QWidget* window, const std::string& nam
   QList<QWidget*> widgets = window->findChildren<QWidget*>();
   widgets.prepend(window);
   for (QWidget* w : widgets) {
-    const std::string at = name + " / " + (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString());
+    const std::string at =
+        name + " / " + (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString());
     auto add = [&](const char* kind, const QString& text) {
       if (!text.trimmed().isEmpty()) out.push_back({at + ": " + kind, text});
     };
@@ -215,10 +217,11 @@ inline QSet<QString> PolishVocabulary() {
       addWords(english, QString::fromStdString(std::string(std::istreambuf_iterator<char>(in), {})), true);
     }
   }
-  for (const char* w : {"zestaw", "zestawy", "dane", "suma", "czas", "czasu", "nierozliczony", "operacyjny",
-                        "operacyjnego", "dobrego", "produktu", "produkt", "strata", "rezerwa", "braki", "brutto",
-                        "legenda", "dni", "godzin", "godziny", "minut", "nie", "jest", "oraz", "dla", "plik", "pliku",
-                        "wykres", "raport", "awarie", "postoje", "zapisz", "przelicz", "wyzeruj"})
+  for (const char* w : {"zestaw",     "zestawy",      "dane",    "suma",     "czas",     "czasu",   "nierozliczony",
+                        "operacyjny", "operacyjnego", "dobrego", "produktu", "produkt",  "strata",  "rezerwa",
+                        "braki",      "brutto",       "legenda", "dni",      "godzin",   "godziny", "minut",
+                        "nie",        "jest",         "oraz",    "dla",      "plik",     "pliku",   "wykres",
+                        "raport",     "awarie",       "postoje", "zapisz",   "przelicz", "wyzeruj"})
     polish.insert(w);
   return polish - english;
 }
