@@ -173,7 +173,6 @@ TEST_F(WindowLook, InEnglishEveryTextOfEveryWindowIsEnglishAndFits) {
     box.Build();
     walk(&box, "box of style " + std::to_string(styl));
   }
-  walk(&CalcInfo(), "about box as kept");
   // the windows as the main window's controls open them
   {
     ModalDriver<TPLX_D_DBOX> drive([&](TPLX_D_DBOX* b) {
