@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/calc_language.h"
+#include "app/calc_language_switch.h"
 #include "app/calc_report.h"
 #include "app/calc_report_window.h"
 #include "app/calc_startup.h"
@@ -34,6 +36,7 @@
 #include "platform/PlxAppHost.h"
 #include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
+#include "platform/QtText.h"
 #include "platform/SpinEdit.h"
 
 namespace {
@@ -81,7 +84,7 @@ QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "R
 QString PictureSaveStart(PictureKind kind) {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   const QDir folder(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
-  return folder.filePath(kind == PictureKind::Main ? "oee.png" : "zestawy.png");
+  return folder.filePath(kind == PictureKind::Main ? "oee.png" : QTr("zestawy.png"));
 }
 
 QIcon ProgramIcon() {
@@ -97,7 +100,7 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent), resultsLanguage_(LanguageInUse()) {
   setWindowTitle(MainCaption());
   setWindowIcon(ProgramIcon());
   // the parameter file and the three counter/OEE pairs
@@ -129,6 +132,7 @@ void TForm1::CreateControls() {
   CreateSummary();
   CreateResultPicture();
   CreateStatusBar();
+  ApplyTexts();
 
   for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
   SetTabOrder();
@@ -148,31 +152,26 @@ void TForm1::SetUpWindowLook() {
 // The ordered-time presets beside its field: 8 hours, 24 hours, 31 days; the
 // tag holds the hours.
 void TForm1::CreatePresets() {
-  XiButton9 = NewButton(this, "XiButton9", "8h", 832, 7, 30, 24, CS::LightBlue, 8);
-  XiButton15 = NewButton(this, "XiButton15", "24h", 868, 7, 30, 24, CS::LightBlue, 24);
-  XiButton16 = NewButton(this, "XiButton16", "31d", 904, 7, 30, 24, CS::LightBlue, 744);
-  XiButton9->setAccessibleName("Czas zamówiony: 8 godzin");
-  XiButton15->setAccessibleName("Czas zamówiony: 24 godziny");
-  XiButton16->setAccessibleName("Czas zamówiony: 31 dni");
+  XiButton9 = NewButton(this, "XiButton9", {}, 832, 7, 30, 24, CS::LightBlue, 8);
+  XiButton15 = NewButton(this, "XiButton15", {}, 868, 7, 30, 24, CS::LightBlue, 24);
+  XiButton16 = NewButton(this, "XiButton16", {}, 904, 7, 30, 24, CS::LightBlue, 744);
 }
 
 void TForm1::CreateChangeoverModeList() {
   ComboBox1 = new NamedComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->addItems({"nie jest strata", "jest strata", "jest strata powyzej czasu"});
+  ComboBox1->addItems({QString(), QString(), QString()});  // their texts: ApplyTexts
   ComboBox1->setGeometry(690, 67, 185, 24);
-  ComboBox1->setAccessibleName("Tryb przezbrajania");
 }
 
 // The "Przelicz" button of the effective-time row and the menu of its two
 // conversions.
 void TForm1::CreateConversionMenu() {
-  XiButton11 = NewButton(this, "XiButton11", "Przelicz", 694, 177, 74, 24, CS::LightBlue);
-  XiButton11->setAccessibleName("Przelicz: menu przeliczeń czasu pracy");
+  XiButton11 = NewButton(this, "XiButton11", {}, 694, 177, 74, 24, CS::LightBlue);
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  PopupMenu1->addAction("Czas pracy na ilość przy aktualnej krotności i czasie cyklu");
-  PopupMenu1->addAction("Czas pracy na czas cyklu przy aktualnej ilości i krotności");
+  PopupMenu1->addAction(QString());
+  PopupMenu1->addAction(QString());
 }
 
 // The frame of the production fields, its "Przelicz" button, the "auto"
@@ -182,13 +181,11 @@ void TForm1::CreateProductionGroup() {
   Shape2->setObjectName("Shape2");
   Shape2->setGeometry(717, 138, 511, 97);
   Shape2->setBrushColor(Qt::white);
-  XiButton2 = NewButton(this, "XiButton2", "Przelicz", 694, 147, 74, 24, CS::LightBlue);
-  XiButton2->setAccessibleName("Przelicz efektywny czas pracy z ilości, krotności i czasu cyklu");
-  CheckBox1 = new QCheckBox("auto", this);
+  XiButton2 = NewButton(this, "XiButton2", {}, 694, 147, 74, 24, CS::LightBlue);
+  CheckBox1 = new QCheckBox(this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(774, 146, 50, 17);
-  CheckBox1->setAccessibleName("auto: przeliczaj efektywny czas pracy przy każdej zmianie produkcji");
-  Label16 = NewLabel(this, "Label16", "Ilość wyprodukowana i opis cyklu", 728, 211, 220);
+  Label16 = NewLabel(this, "Label16", {}, 728, 211, 220);
   // the frame lies behind the controls of the group
   Shape2->lower();
 }
@@ -199,11 +196,10 @@ void TForm1::CreateSetsColumn() {
   Image2 = new PictureBox(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(8, 8, 248, 220);
-  Image2->setAccessibleName("Porównanie zestawów A i B");
-  XiButton12 = NewButton(this, "XiButton12", "Załaduj", 257, 28, 85, 40, CS::Yellow, 0);
-  XiButton10 = NewButton(this, "XiButton10", "Zapamitaj", 257, 74, 85, 24, CS::Green, 0);
-  XiButton14 = NewButton(this, "XiButton14", "Załaduj", 257, 134, 85, 40, CS::Yellow, 1);
-  XiButton13 = NewButton(this, "XiButton13", "Zapamitaj", 257, 180, 85, 24, CS::Green, 1);
+  XiButton12 = NewButton(this, "XiButton12", {}, 257, 28, 85, 40, CS::Yellow, 0);
+  XiButton10 = NewButton(this, "XiButton10", {}, 257, 74, 85, 24, CS::Green, 0);
+  XiButton14 = NewButton(this, "XiButton14", {}, 257, 134, 85, 40, CS::Yellow, 1);
+  XiButton13 = NewButton(this, "XiButton13", {}, 257, 180, 85, 24, CS::Green, 1);
   Bevel2 = new QFrame(this);
   Bevel2->setObjectName("Bevel2");
   Bevel2->setFrameShape(QFrame::VLine);
@@ -213,7 +209,7 @@ void TForm1::CreateSetsColumn() {
 }
 
 void TForm1::CreateAboutButton() {
-  XiButton17 = NewButton(this, "XiButton17", "o programie", 1123, 8, 105, 45, CS::Yellow);
+  XiButton17 = NewButton(this, "XiButton17", {}, 1123, 8, 105, 45, CS::Yellow);
   XiButton17->setFont(Arial(15));
 }
 
@@ -223,7 +219,6 @@ void TForm1::CreateSummary() {
   HTMLabel1->setObjectName("HTMLabel1");
   HTMLabel1->move(556, 244);
   HTMLabel1->setFont(Arial(12));
-  HTMLabel1->setAccessibleDescription("Podsumowanie czasów");
 }
 
 // The line above the OEE picture, the picture and its "legenda" button.
@@ -236,13 +231,13 @@ void TForm1::CreateResultPicture() {
   Image1 = new PictureBox(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 304, 1229, 337);
-  Image1->setAccessibleName("Wykres OEE");
-  XiButton18 = NewButton(this, "XiButton18", "legenda", 16, 311, 105, 25, CS::Yellow);
+  XiButton18 = NewButton(this, "XiButton18", {}, 16, 311, 105, 25, CS::Yellow);
   XiButton18->raise();  // lies over the top left of the picture
 }
 
-// The status bar of four panels: the engine's name, the version, an empty
-// panel and the link to the system's page.
+// The status bar of four panels: the engine's name (or why the language
+// chosen was not remembered), the version, the language switch and the link
+// to the system's page.
 void TForm1::CreateStatusBar() {
   AdvOfficeStatusBar1 = new QWidget(this);
   AdvOfficeStatusBar1->setObjectName("AdvOfficeStatusBar1");
@@ -262,13 +257,65 @@ void TForm1::CreateStatusBar() {
     StatusPanels[static_cast<size_t>(i)] = panel;
     x += widths[i];
   }
-  static_cast<HtmlLabel*>(StatusPanels[0])
-      ->setHtmlText("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES");
   static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText(QString("ver. ") + ProgramVersion());
   static_cast<HtmlLabel*>(StatusPanels[2])->setHtmlText("<b></b>");
   auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
   link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
   link->setHtmlText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
+  // the switch over the third panel, at the place of its text
+  languageSwitch = new LanguageSwitch(AdvOfficeStatusBar1);
+  languageSwitch->setFont(Arial(11));
+  languageSwitch->move(StatusPanels[2]->pos());
+}
+
+void TForm1::ApplyTexts() {
+  ApplyInputTexts();
+  XiButton9->setText(QTr("8h"));
+  XiButton15->setText(QTr("24h"));
+  XiButton16->setText(QTr("31d"));
+  XiButton9->setAccessibleName(QTr("Czas zamówiony: 8 godzin"));
+  XiButton15->setAccessibleName(QTr("Czas zamówiony: 24 godziny"));
+  XiButton16->setAccessibleName(QTr("Czas zamówiony: 31 dni"));
+  // the changeover modes in the order of their numbers
+  static const char* const kModes[] = {TrNoop("nie jest strata"), TrNoop("jest strata"),
+                                       TrNoop("jest strata powyzej czasu")};
+  for (int i = 0; i < 3; ++i) ComboBox1->setItemText(i, QTr(kModes[i]));
+  ComboBox1->setAccessibleName(QTr("Tryb przezbrajania"));
+  XiButton11->setText(QTr("Przelicz"));
+  XiButton11->setAccessibleName(QTr("Przelicz: menu przeliczeń czasu pracy"));
+  PopupMenu1->actions()[0]->setText(QTr("Czas pracy na ilość przy aktualnej krotności i czasie cyklu"));
+  PopupMenu1->actions()[1]->setText(QTr("Czas pracy na czas cyklu przy aktualnej ilości i krotności"));
+  XiButton2->setText(QTr("Przelicz"));
+  XiButton2->setAccessibleName(QTr("Przelicz efektywny czas pracy z ilości, krotności i czasu cyklu"));
+  CheckBox1->setText(QTr("auto"));
+  CheckBox1->setAccessibleName(QTr("auto: przeliczaj efektywny czas pracy przy każdej zmianie produkcji"));
+  Label16->setText(QTr("Ilość wyprodukowana i opis cyklu"));
+  Image2->setAccessibleName(QTr("Porównanie zestawów A i B"));
+  for (GradientButton* b : {XiButton12, XiButton14}) b->setText(QTr("Załaduj"));
+  for (GradientButton* b : {XiButton10, XiButton13}) b->setText(QTr("Zapamitaj"));
+  XiButton17->setText(QTr("o programie"));
+  HTMLabel1->setAccessibleDescription(QTr("Podsumowanie czasów"));
+  Image1->setAccessibleName(QTr("Wykres OEE"));
+  XiButton18->setText(QTr("legenda"));
+  // the engine's name, or in red why the language chosen was not remembered
+  const std::string& notRemembered = LanguageRememberFailure();
+  static_cast<HtmlLabel*>(StatusPanels[0])
+      ->setHtmlText(notRemembered.empty()
+                        ? QTr("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES")
+                        : "<FONT color=\"#C00000\">" +
+                              QTrArgs("Język nie został zapamiętany: %1", {notRemembered}).toHtmlEscaped() + "</FONT>");
+}
+
+void TForm1::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // Another language: the texts, and the summary, hints and pictures the
+  // engine's phrases make. The fields keep what they hold, the focus stays.
+  if (e->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  if (resultsLanguage_ == LanguageInUse()) return;
+  resultsLanguage_ = LanguageInUse();
+  model->UpdateResult();
+  ShowSets();
 }
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }
@@ -338,14 +385,14 @@ void TForm1::Wire() {
   };
   Image1->extendMenu = [this, report](QMenu& menu) {
     menu.addSeparator();
-    connect(menu.addAction("Raport PDF…"), &QAction::triggered, this, [report] { report(false); });
-    QAction* print = menu.addAction("Drukuj…");
+    connect(menu.addAction(QTr("Raport PDF…")), &QAction::triggered, this, [report] { report(false); });
+    QAction* print = menu.addAction(QTr("Drukuj…"));
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, [report] { report(true); });
   };
   connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, [report] { report(true); });
   askSavePath = [this](PictureKind k, QString& filter) {
-    QFileDialog dialog(this, "Zapisz obraz", PictureSaveStart(k), "Obraz PNG (*.png);;Grafika SVG (*.svg)");
+    QFileDialog dialog(this, QTr("Zapisz obraz"), PictureSaveStart(k), QTr("Obraz PNG (*.png);;Grafika SVG (*.svg)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filter = dialog.selectedNameFilter();

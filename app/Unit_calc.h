@@ -18,6 +18,7 @@
 #include "app/calc_picture_box.h"
 
 class HtmlLabel;
+class LanguageSwitch;
 class RectangleShape;
 class SpinEdit;
 class DecimalSpinEdit;
@@ -87,6 +88,13 @@ class TForm1 : public QWidget {
   PictureBox* Image2;
   QWidget* AdvOfficeStatusBar1;
   std::array<QWidget*, 4> StatusPanels{};
+  // "PL | EN" over the third panel of the status bar
+  LanguageSwitch* languageSwitch;
+
+  // Every text of the window in the language in use: captions, menus,
+  // names and descriptions for screen readers. Called when the window is
+  // made and when the language changes; it changes no value and no focus.
+  void ApplyTexts();
 
   // The spin field of an input (null for the changeover mode).
   QWidget* FieldOf(CalcInput f) const;
@@ -113,12 +121,16 @@ class TForm1 : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // QEvent::LanguageChange: the texts anew (ApplyTexts), then the summary,
+  // the hints and both pictures, computed again in the new language.
+  void changeEvent(QEvent* e) override;
   // Ctrl+C that no control took copies the figures; Shift+F10 opens the
   // menu of the focused control.
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool placed_ = false;
+  std::string resultsLanguage_;  // the language of the summary, hints and pictures shown
   // The controls, made in named parts in the order that stacks them.
   void CreateControls();
   void SetUpWindowLook();
@@ -134,6 +146,7 @@ class TForm1 : public QWidget {
   // The input rows (Unit_calc_inputs.cpp): fields, labels and "..."
   // buttons from one table, their wiring and accessible names.
   void CreateInputs();
+  void ApplyInputTexts();
   void WireInputs();
   void BindDesignerNames();
   // The tab order: the sets column, then the inputs, then the lower part,
@@ -148,6 +161,7 @@ class TForm1 : public QWidget {
 
   std::array<QWidget*, kCalcInputCount> fields_{};
   std::array<QWidget*, kCalcInputCount> durationButtons_{};  // the "..." of a field, else null
+  std::array<QLabel*, kCalcInputCount> labels_{};            // the label of a field, else null
 };
 
 // Where the save dialog of a picture starts: its file name in the user's

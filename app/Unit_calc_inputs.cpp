@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/Unit_calc.h"
+#include "app/calc_language_switch.h"
 #include "platform/GradientButton.h"
+#include "platform/QtText.h"
 #include "platform/SpinEdit.h"
 
 namespace {
@@ -20,7 +22,7 @@ struct TInputRow {
   QRgb colour;          // its face
   int decimals;         // 0: a whole-number field, else a decimal field
   const char* label;    // designer name of the label, null when it has none
-  const char* caption;  // the label's text; the field's name for a screen reader
+  const char* caption;  // the label's text and the field's name for a screen reader (translated where shown)
   QRect labelPlace;
   bool labelRight;   // right-aligned label
   const char* dots;  // the "..." button of a duration, null for none
@@ -33,18 +35,18 @@ struct TInputRow {
 // clang-format off
 const TInputRow kInputRows[] = {
   // input           field                place               colour  dec label      caption                                                          label place           right  "..."        x    then
-  {CalcInput::tz,    "SpinEdit_tz",       {717, 7, 77, 24},   0xFFFF80, 0, "Label12", "Zaplanowany, całkowity czas produkcji (czas zamówiony)  [TZ]", {372, 16, 340, 15},  false, "XiButton1", 796, "XiButton9 XiButton15 XiButton16 XiButton17"},
-  {CalcInput::pp,    "SpinEdit_pp",       {556, 37, 77, 24},  0xCCE6FF, 0, "Label3",  "Postoje planowane [Tpp]",                                     {372, 37, 170, 24},  true,  "XiButton3", 635, nullptr},
-  {CalcInput::pz,    "SpinEdit_pz",       {556, 67, 77, 24},  0xCCE6FF, 0, "Label4",  "Czas przezbrajania [Tpz]",                                    {372, 67, 170, 24},  true,  "XiButton4", 635, "ComboBox1"},
-  {CalcInput::pzv,   "SpinEdit_pz_v",     {881, 67, 62, 24},  0xF0F8FF, 0, nullptr,   "Ponadnormatywny czas przezbrajania [Tpzpn]",                  {},                  false, "XiButton5", 946, nullptr},
-  {CalcInput::aw,    "SpinEdit_aw",       {556, 104, 77, 24}, 0xFFC1C1, 0, "Label9",  "Awarie [Taw]",                                                {372, 104, 170, 24}, true,  "XiButton7", 635, nullptr},
-  {CalcInput::law,   "SpinEdit_law",      {758, 104, 45, 24}, 0xFFC1C1, 0, "Label15", "Ilość awarii",                                                {690, 117, 66, 15},  false, nullptr,     0,   nullptr},
-  {CalcInput::pnp,   "SpinEdit_pnp",      {556, 134, 77, 24}, 0xFFC1C1, 0, "Label8",  "Postoje nie planowane [Tpnp]",                                {372, 134, 170, 24}, true,  "XiButton6", 635, "XiButton2 CheckBox1"},
-  {CalcInput::count, "SpinEdit_wykonane", {908, 142, 77, 24}, 0x00FF00, 0, "Label5",  "Produkt",                                                     {860, 151, 46, 15},  false, nullptr,     0,   nullptr},
-  {CalcInput::braki, "SpinEdit_braki",    {1070, 142, 51, 24},0xFFC1C1, 0, "Label11", "w tym braki",                                                 {991, 151, 73, 15},  true,  nullptr,     0,   nullptr},
-  {CalcInput::ecp,   "SpinEdit_ecp",      {556, 177, 77, 24}, 0xC1FFC1, 0, "Label10", "Efektywny czas pracy [Tw]",                                   {372, 177, 170, 24}, true,  "XiButton8", 635, "XiButton11"},
-  {CalcInput::occ,   "AdvSpinEdit1",      {991, 180, 83, 24}, 0xFFCEB7, 2, "Label7",  "Czas wykonania jednego cyklu (sec.)",                         {784, 190, 205, 15}, false, nullptr,     0,   nullptr},
-  {CalcInput::kr,    "SpinEdit10",        {1151, 180, 50, 24},0x71FF71, 0, "Label13", "Krotność",                                                    {1096, 190, 52, 15}, false, nullptr,     0,   nullptr},
+  {CalcInput::tz,    "SpinEdit_tz",       {717, 7, 77, 24},   0xFFFF80, 0, "Label12", TrNoop("Zaplanowany, całkowity czas produkcji (czas zamówiony)  [TZ]"), {372, 16, 340, 15},  false, "XiButton1", 796, "XiButton9 XiButton15 XiButton16 XiButton17"},
+  {CalcInput::pp,    "SpinEdit_pp",       {556, 37, 77, 24},  0xCCE6FF, 0, "Label3",  TrNoop("Postoje planowane [Tpp]"),                                     {372, 37, 170, 24},  true,  "XiButton3", 635, nullptr},
+  {CalcInput::pz,    "SpinEdit_pz",       {556, 67, 77, 24},  0xCCE6FF, 0, "Label4",  TrNoop("Czas przezbrajania [Tpz]"),                                    {372, 67, 170, 24},  true,  "XiButton4", 635, "ComboBox1"},
+  {CalcInput::pzv,   "SpinEdit_pz_v",     {881, 67, 62, 24},  0xF0F8FF, 0, nullptr,   TrNoop("Ponadnormatywny czas przezbrajania [Tpzpn]"),                  {},                  false, "XiButton5", 946, nullptr},
+  {CalcInput::aw,    "SpinEdit_aw",       {556, 104, 77, 24}, 0xFFC1C1, 0, "Label9",  TrNoop("Awarie [Taw]"),                                                {372, 104, 170, 24}, true,  "XiButton7", 635, nullptr},
+  {CalcInput::law,   "SpinEdit_law",      {758, 104, 45, 24}, 0xFFC1C1, 0, "Label15", TrNoop("Ilość awarii"),                                                {690, 117, 66, 15},  false, nullptr,     0,   nullptr},
+  {CalcInput::pnp,   "SpinEdit_pnp",      {556, 134, 77, 24}, 0xFFC1C1, 0, "Label8",  TrNoop("Postoje nie planowane [Tpnp]"),                                {372, 134, 170, 24}, true,  "XiButton6", 635, "XiButton2 CheckBox1"},
+  {CalcInput::count, "SpinEdit_wykonane", {908, 142, 77, 24}, 0x00FF00, 0, "Label5",  TrNoop("Produkt"),                                                     {860, 151, 46, 15},  false, nullptr,     0,   nullptr},
+  {CalcInput::braki, "SpinEdit_braki",    {1070, 142, 51, 24},0xFFC1C1, 0, "Label11", TrNoop("w tym braki"),                                                 {991, 151, 73, 15},  true,  nullptr,     0,   nullptr},
+  {CalcInput::ecp,   "SpinEdit_ecp",      {556, 177, 77, 24}, 0xC1FFC1, 0, "Label10", TrNoop("Efektywny czas pracy [Tw]"),                                   {372, 177, 170, 24}, true,  "XiButton8", 635, "XiButton11"},
+  {CalcInput::occ,   "AdvSpinEdit1",      {991, 180, 83, 24}, 0xFFCEB7, 2, "Label7",  TrNoop("Czas wykonania jednego cyklu (sec.)"),                         {784, 190, 205, 15}, false, nullptr,     0,   nullptr},
+  {CalcInput::kr,    "SpinEdit10",        {1151, 180, 50, 24},0x71FF71, 0, "Label13", TrNoop("Krotność"),                                                    {1096, 190, 52, 15}, false, nullptr,     0,   nullptr},
 };
 // clang-format on
 
@@ -70,24 +72,34 @@ void TForm1::CreateInputs() {
     QPalette p = field->palette();
     p.setColor(QPalette::Base, QColor(r.colour));
     field->setPalette(p);
-    field->setAccessibleName(QString::fromUtf8(r.caption));
     fields_[static_cast<size_t>(r.input)] = field;
 
     if (r.label) {
-      auto* l = new QLabel(QString::fromUtf8(r.caption), this);
+      auto* l = new QLabel(this);
       l->setObjectName(r.label);
       l->setGeometry(r.labelPlace);
       l->setAlignment((r.labelRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
       l->setBuddy(field);
+      labels_[static_cast<size_t>(r.input)] = l;
     }
     if (r.dots) {
       auto* b = new GradientButton("...", this);
       b->setObjectName(r.dots);
       b->setGeometry(r.dotsX, r.place.y(), 30, 24);
       b->setColorScheme(GradientButton::ColorScheme::LightBlue);
-      b->setAccessibleName(QString("Czas w dniach, godzinach i minutach: ") + QString::fromUtf8(r.caption));
       durationButtons_[static_cast<size_t>(r.input)] = b;
     }
+  }
+}
+
+void TForm1::ApplyInputTexts() {
+  for (const TInputRow& r : kInputRows) {
+    const QString caption = QTr(r.caption);
+    FieldOf(r.input)->setAccessibleName(caption);
+    if (QLabel* l = labels_[static_cast<size_t>(r.input)]) l->setText(caption);
+    if (r.dots)
+      durationButtons_[static_cast<size_t>(r.input)]->setAccessibleName(
+          QTrArgs("Czas w dniach, godzinach i minutach: %1", {Tr(r.caption)}));
   }
 }
 
@@ -141,7 +153,8 @@ void TForm1::BindDesignerNames() {
 }
 
 void TForm1::SetTabOrder() {
-  // The sets column first, then the input rows, then the picture below.
+  // The sets column first, then the input rows, then the picture below and
+  // the status bar.
   std::vector<QWidget*> chain = {Image2, XiButton12, XiButton10, XiButton14, XiButton13};
   for (const TInputRow& r : kInputRows) {
     chain.push_back(FieldOf(r.input));
@@ -152,6 +165,8 @@ void TForm1::SetTabOrder() {
   }
   chain.push_back(XiButton18);
   chain.push_back(Image1);
-  chain.push_back(StatusPanels[3]);  // the link to the system's page
+  // the status bar: the language switch, the link to the system's page
+  for (QWidget* b : languageSwitch->buttons()) chain.push_back(b);
+  chain.push_back(StatusPanels[3]);
   for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }

@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "platform/QtText.h"
+
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFocusPolicy(Qt::StrongFocus);
@@ -46,10 +48,10 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
 
 void PictureBox::ShowMenu(const QPoint& p) {
   QMenu menu(this);
-  QAction* copy = menu.addAction("Kopiuj obraz");
+  QAction* copy = menu.addAction(QTr("Kopiuj obraz"));
   copy->setShortcut(QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, &PictureBox::copyRequested);
-  QAction* save = menu.addAction("Zapisz obraz jako... (PNG, SVG)");
+  QAction* save = menu.addAction(QTr("Zapisz obraz jako... (PNG, SVG)"));
   connect(save, &QAction::triggered, this, &PictureBox::saveRequested);
   if (extendMenu) extendMenu(menu);
   menu.exec(p);

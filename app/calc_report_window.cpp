@@ -13,15 +13,16 @@
 #include "lib/PlxError.h"
 #include "platform/OnDemandLibrary.h"
 #include "platform/PrintPage.h"
+#include "platform/QtText.h"
 
 bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o) {
   QDialog dialog(parent);
   dialog.setWindowTitle(caption);
   auto* form = new QFormLayout(&dialog);
   auto* title = new QLineEdit(QString::fromStdString(o.title), &dialog);
-  title->setAccessibleName("Tytuł raportu");
-  form->addRow("&Tytuł raportu (może być pusty):", title);
-  auto* sets = new QCheckBox("&Porównanie zapisanych zestawów A i B", &dialog);
+  title->setAccessibleName(QTr("Tytuł raportu"));
+  form->addRow(QTr("&Tytuł raportu (może być pusty):"), title);
+  auto* sets = new QCheckBox(QTr("&Porównanie zapisanych zestawów A i B"), &dialog);
   sets->setChecked(o.withSets);
   form->addRow(sets);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -36,8 +37,9 @@ bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o)
 
 void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
-  if (!AskReportOptions(parent, "Raport PDF", o)) return;
-  QString path = QFileDialog::getSaveFileName(parent, "Zapisz raport PDF", "raport-oee.pdf", "Dokument PDF (*.pdf)");
+  if (!AskReportOptions(parent, QTr("Raport PDF"), o)) return;
+  QString path = QFileDialog::getSaveFileName(parent, QTr("Zapisz raport PDF"), QTr("raport-oee.pdf"),
+                                              QTr("Dokument PDF (*.pdf)"));
   if (path.isEmpty()) return;
   if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   WriteReportPdf(m, o, path.toStdString());
@@ -45,11 +47,11 @@ void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
 
 void PrintReport(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
-  if (!AskReportOptions(parent, "Drukuj raport", o)) return;
+  if (!AskReportOptions(parent, QTr("Drukuj raport"), o)) return;
   const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(14, 14, 14, 14),
                            QPageLayout::Millimeter);
-  const QString docName = o.title.empty() ? "Raport OEE" : QString::fromStdString(o.title);
-  const QString dialogTitle = "Drukuj raport";
+  const QString docName = o.title.empty() ? QTr("Raport OEE") : QString::fromStdString(o.title);
+  const QString dialogTitle = QTr("Drukuj raport");
   struct Page {
     const Tcalc_model& m;
     const ReportOptions& o;
@@ -61,5 +63,5 @@ void PrintReport(QWidget* parent, const Tcalc_model& m) {
   // Qt's print support is loaded only now, with the library that uses it
   auto* print = OnDemandFunction<decltype(PrintOnePage)>(kPrintLibrary, "PrintOnePage");
   if (print(parent, &layout, &docName, &dialogTitle, paint, &page) == PrintPageResult::NotStarted)
-    throw PlxError("nie można rozpocząć drukowania");
+    throw PlxError(Tr("nie można rozpocząć drukowania"));
 }

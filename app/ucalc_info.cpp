@@ -1,14 +1,17 @@
 #include "app/ucalc_info.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <algorithm>
 
+#include "app/calc_language_switch.h"
 #include "platform/FixedPalette.h"
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxFont.h"
 #include "platform/PlxSystemQt.h"
+#include "platform/QtText.h"
 
 namespace {
 Tcalc_info* g_info = nullptr;
@@ -25,7 +28,7 @@ Tcalc_info& CalcInfo() {
 }
 
 QString Tcalc_info::Description() {
-  return QString(
+  return QTr(
       "<b>Revuzoviro ZIR</b> został stworzony z myślą o testowaniu zawiłości formuły wskaźnika OEE<br>"
       "tak w celach poznawczych jak i edukacyjnych. <br>"
       "W programie użyto silnik obliczeniowy systemu Zephan OEE MES naszej produkcji<br>"
@@ -73,9 +76,11 @@ Tcalc_info::Tcalc_info(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowC
   HTMLabel3->setFont(Arial(15));
   HTMLabel3->setUrlColor(QColor(0x1C, 0x1C, 0xFF));
   HTMLabel3->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
-  HTMLabel3->setHtmlText(QString("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
-                                 "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>")
-                             .arg(kPublicationsPage, kAboutSystemPage));
+
+  // the language switch, at the left of the button row
+  languageSwitch = new LanguageSwitch(this);
+  languageSwitch->setFont(Arial(13));
+  languageSwitch->move(16, 457);
 
   XiButton1 = new GradientButton("OK", this);
   XiButton1->setObjectName("XiButton1");
@@ -92,4 +97,17 @@ void Tcalc_info::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
 }
 
-void Tcalc_info::FormCreate() { HTMLabel1->setHtmlText(Description()); }
+void Tcalc_info::FormCreate() { ApplyTexts(); }
+
+void Tcalc_info::ApplyTexts() {
+  HTMLabel1->setHtmlText(Description());
+  HTMLabel3->setHtmlText(
+      QTrArgs("Artykuły o wskaźnikach KPI<ind=\"200\"> <a href=\"%1\">%1</a><br>"
+              "System Zephan OEE MES<ind=\"200\"> <a href=\"%2\">%2</a>",
+              {kPublicationsPage, kAboutSystemPage}));
+}
+
+void Tcalc_info::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::LanguageChange) ApplyTexts();
+}

@@ -6,6 +6,7 @@
 class HtmlLabel;
 class RectangleShape;
 class GradientButton;
+class LanguageSwitch;
 class QLabel;
 
 // Pages of the maker, shown as links in the about box and the status bar.
@@ -23,12 +24,17 @@ class Tcalc_info : public QDialog {
   HtmlLabel* HTMLabel1;
   HtmlLabel* HTMLabel3;
   GradientButton* XiButton1;
+  LanguageSwitch* languageSwitch;  // "PL | EN" at the left of the button row
 
-  // The description text set at creation.
+  // The description text in the language in use.
   static QString Description();
+  // The texts in the language in use; called when the box is made and when
+  // the language changes.
+  void ApplyTexts();
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void FormCreate();

@@ -11,19 +11,20 @@
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/QtText.h"
 
 TPLX_D_DBOX* PLX_D_DBOX = nullptr;
 
 QString TPLX_D_DBOX::BoxName(uint8_t styl) {
   switch (styl) {
     case 1:
-    case 7: return "Informacja";
-    case 2: return "Uwaga";
-    case 3: return "Ostrzeżenie";
-    case 4: return "Błąd";
+    case 7: return QTr("Informacja");
+    case 2: return QTr("Uwaga");
+    case 3: return QTr("Ostrzeżenie");
+    case 4: return QTr("Błąd");
     case 5:
-    case 6: return "Pytanie";
-    default: return "Komunikat";
+    case 6: return QTr("Pytanie");
+    default: return QTr("Komunikat");
   }
 }
 
@@ -53,7 +54,7 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   XiButton1 = new GradientButton("OK", Panel1);
   XiButton1->setFaceColor(ColorOfTColor(0x98EBB7));
   XiButton1->setFont(Arial(19));
-  XiButton2 = new GradientButton("Anuluj", Panel1);
+  XiButton2 = new GradientButton(QTr("Anuluj"), Panel1);
   XiButton2->setFaceColor(ColorOfTColor(0xC6C6FF));
   XiButton2->setFont(Arial(19));
 

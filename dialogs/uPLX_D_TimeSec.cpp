@@ -15,11 +15,12 @@
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/QtText.h"
 #include "platform/SpinEdit.h"
 
 TPLX_D_TimeSec* PLX_D_TimeSec = nullptr;
 
-const char* const kDurationDialogName = "Czas w dniach, godzinach i minutach";
+const char* const kDurationDialogName = TrNoop("Czas w dniach, godzinach i minutach");
 
 namespace {
 
@@ -97,7 +98,7 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
 
   // "wyzeruj" ends the row of the fields: below them it would reach over
   // the button bar and OK.
-  XiButton4 = new GradientButton("wyzeruj", this);
+  XiButton4 = new GradientButton(QTr("wyzeruj"), this);
   XiButton4->setGeometry(230, 58, 42, 24);
   XiButton4->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton4->setFocusPolicy(Qt::ClickFocus);
@@ -129,7 +130,7 @@ void TPLX_D_TimeSec::Build() {
   else
     t.FormPosition(1, this);
   const QString fieldName = g_field ? g_field->accessibleName() : QString();
-  setWindowTitle(fieldName.isEmpty() ? QString(kDurationDialogName) : kDurationDialogName + QString(": ") + fieldName);
+  setWindowTitle(fieldName.isEmpty() ? QTr(kDurationDialogName) : QTr(kDurationDialogName) + ": " + fieldName);
   if (startsec > 0) {
     int32_t days = 0;
     if (startsec >= 86400) days = startsec / 86400;

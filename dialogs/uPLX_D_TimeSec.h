@@ -69,5 +69,6 @@ class DurationDialogField {
   DurationDialogField& operator=(const DurationDialogField&) = delete;
 };
 
-// The name of every duration dialog; a dialog for a field adds ": " and its name.
+// The name of every duration dialog (in Polish, marked: shown through Tr()); a
+// dialog for a field adds ": " and its name.
 extern const char* const kDurationDialogName;

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 
 #include "platform/HtmlLabel.h"
+#include "platform/QtText.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ class HtmlLabelAccessible : public QAccessibleWidget {
     if (t == QAccessible::Name && !label->accessibleName().isEmpty()) return label->accessibleName();
     if (t == QAccessible::Name || t == QAccessible::Value) return label->PlainText();
     // the link the keyboard is on
-    if (t == QAccessible::Description && !label->focusedLink().isEmpty()) return "Odnośnik: " + label->focusedLink();
+    if (t == QAccessible::Description && !label->focusedLink().isEmpty())
+      return QTrArgs("Odnośnik: %1", {label->focusedLink().toStdString()});
     return QAccessibleWidget::text(t);
   }
 };

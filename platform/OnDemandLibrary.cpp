@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 
 namespace {
 
@@ -37,10 +38,11 @@ void* OnDemandSymbol(const std::string& library, const char* symbol) {
       error = lib->errorString();
     }
     if (!lib || !lib->isLoaded())
-      throw PlxError("nie można załadować biblioteki " + file.toStdString() +
-                     (error.isEmpty() ? std::string(": brak pliku") : ": " + error.toStdString()));
+      throw PlxError(error.isEmpty()
+                         ? TrArgs("nie można załadować biblioteki %1: brak pliku", {file.toStdString()})
+                         : TrArgs("nie można załadować biblioteki %1: %2", {file.toStdString(), error.toStdString()}));
   }
   void* address = reinterpret_cast<void*>(lib->resolve(symbol));
-  if (!address) throw PlxError("biblioteka lib" + library + ".so nie ma funkcji " + symbol);
+  if (!address) throw PlxError(TrArgs("biblioteka lib%1.so nie ma funkcji %2", {library, symbol}));
   return address;
 }

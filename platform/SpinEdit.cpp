@@ -10,6 +10,7 @@
 
 #include "lib/number_text.h"
 #include "platform/PlxFont.h"
+#include "platform/QtText.h"
 
 // ------------------------------------------------------------ SpinEditBase
 
@@ -117,8 +118,8 @@ void SpinEdit::stepBy(int steps) {
 }
 
 QString SpinEdit::RefusalHint() const {
-  return minValue_ < 0 ? QStringLiteral("Wpisz liczbę całkowitą, np. 480, -5 lub 1 440")
-                       : QStringLiteral("Wpisz liczbę całkowitą bez znaku, np. 480 lub 1 440");
+  return minValue_ < 0 ? QTr("Wpisz liczbę całkowitą, np. 480, -5 lub 1 440")
+                       : QTr("Wpisz liczbę całkowitą bez znaku, np. 480 lub 1 440");
 }
 
 void SpinEdit::ShowReadValue() {
@@ -222,7 +223,7 @@ void DecimalSpinEdit::keyPressEvent(QKeyEvent* e) {
   SpinEditBase::keyPressEvent(e);
 }
 
-QString DecimalSpinEdit::RefusalHint() const { return QStringLiteral("Wpisz liczbę, np. 2,5 lub 2.5"); }
+QString DecimalSpinEdit::RefusalHint() const { return QTr("Wpisz liczbę, np. 2,5 lub 2.5"); }
 
 void DecimalSpinEdit::ShowReadValue() {
   QString t = lineEdit()->text();

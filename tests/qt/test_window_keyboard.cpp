@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <functional>
 
+#include "app/calc_language_switch.h"
 #include "app/ucalc_info.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "platform/GradientButton.h"
@@ -72,20 +73,23 @@ const char* const kFigures =
 TEST_F(WindowKeys, TabGoesThroughTheControlsInReadingOrder) {
   OpenActive();
   EXPECT_EQ(Focused().toStdString(), "SpinEdit_tz");  // where the work starts
+  // clang-format off
   const QStringList order = {
       "Image2",       "XiButton12",        "XiButton10",     "XiButton14",   "XiButton13",    "SpinEdit_tz",
       "XiButton1",    "XiButton9",         "XiButton15",     "XiButton16",   "XiButton17",    "SpinEdit_pp",
       "XiButton3",    "SpinEdit_pz",       "XiButton4",      "ComboBox1",    "SpinEdit_pz_v", "XiButton5",
       "SpinEdit_aw",  "XiButton7",         "SpinEdit_law",   "SpinEdit_pnp", "XiButton6",     "XiButton2",
       "CheckBox1",    "SpinEdit_wykonane", "SpinEdit_braki", "SpinEdit_ecp", "XiButton8",     "XiButton11",
-      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "StatusPanel4",  "Image2"};
+      "AdvSpinEdit1", "SpinEdit10",        "XiButton18",     "Image1",       "Language_pl",   "Language_en",
+      "StatusPanel4", "Image2"};
+  // clang-format on
   form->Image2->setFocus();
   QStringList seen;
   for (int i = 0; i < order.size(); ++i) {
     seen << Focused();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  EXPECT_EQ(seen, order) << seen.join(' ').toStdString();
+  EXPECT_EQ(seen.join(" ").toStdString(), order.join(" ").toStdString());
   form->Image2->setFocus();  // and back, round the end
   QTest::keyClick(form->Image2, Qt::Key_Tab, Qt::ShiftModifier);
   EXPECT_EQ(Focused().toStdString(), "StatusPanel4");
@@ -184,8 +188,8 @@ TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
   OpenActive();
   UrlRecorder urls;
   auto* www = static_cast<HtmlLabel*>(form->StatusPanels[3]);
-  form->Image1->setFocus();
-  QTest::keyClick(form->Image1, Qt::Key_Tab);
+  form->languageSwitch->buttons().back()->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), www);
   EXPECT_EQ(www->focusedLink(), kAboutSystemPage);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(www)->text(QAccessible::Description),
@@ -198,7 +202,7 @@ TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
   QTimer::singleShot(0, &info, [&] {
     if (!QTest::qWaitForWindowActive(&info)) ADD_FAILURE() << "the about box is not active";
     info.XiButton1->setFocus();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       auto* label = qobject_cast<HtmlLabel*>(QApplication::focusWidget());
       reached << (label ? label->focusedLink() : QApplication::focusWidget()->objectName());
@@ -207,7 +211,8 @@ TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
     info.reject();
   });
   form->XiButton17Click();
-  EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "XiButton1"}));
+  // the links, the language switch beside the button, the button
+  EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "Language_pl", "Language_en", "XiButton1"}));
   EXPECT_EQ(urls.opened, 3);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(info.HTMLabel3)
                   ->text(QAccessible::Name)
@@ -284,6 +289,15 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   const QString sets = Accessible(form->Image2, QAccessible::Description);
   for (const char* figure : {"Zestaw A: OEE: ", "Zestaw B: OEE: ", "Ostatnio załadowany zestaw: A"})
     EXPECT_TRUE(sets.contains(figure)) << figure << " in " << sets.toStdString();
+  // the language switch: each language by its own name, the one in use checked
+  for (const auto& [code, name] : {std::pair{"pl", "Polski"}, std::pair{"en", "English"}}) {
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(form->languageSwitch->button(code));
+    ASSERT_NE(b, nullptr) << code;
+    EXPECT_EQ(b->role(), QAccessible::Button);
+    EXPECT_EQ(b->text(QAccessible::Name), name);
+    EXPECT_EQ(b->text(QAccessible::Description), "Język programu");
+    EXPECT_EQ(b->state().checked, std::string(code) == "pl") << code;
+  }
   // the description follows the picture
   Type(form->SpinEdit_pnp, "70");
   EXPECT_TRUE(Accessible(form->Image1, QAccessible::Description).contains("D (dostępność): 76.19%"))

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
 #include <functional>
@@ -23,7 +24,10 @@
 #include "platform/GradientButton.h"
 #include "platform/QtTranslation.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/qt/window_texts.h"
+#include "tests/support/language_guard.h"
 #include "tests/support/qt_service_guards.h"
 
 namespace {
@@ -82,7 +86,8 @@ const Built kWindows[] = {
      [](const std::string&) {
        auto b = std::make_unique<TPLX_D_DBOX>();
        b->dset.styl = 5;
-       b->dset.tbody = "Czy zapisać <b>zestaw A</b>?<br>Dane zostaną nadpisane.";
+       b->dset.tbody = LanguageInUse() == "pl" ? "Czy zapisać <b>zestaw A</b>?<br>Dane zostaną nadpisane."
+                                               : "Store <b>set A</b>?<br>The data will be overwritten.";
        b->Build();
        return b;
      }},
@@ -90,14 +95,15 @@ const Built kWindows[] = {
      [](const std::string&) {
        auto b = std::make_unique<TPLX_D_DBOX>();
        b->dset.styl = 7;
-       b->dset.tbody = "<b>Tz</b> czas zamówiony<br><a href=\"hlp1\">pomoc</a>";
+       b->dset.tbody = LanguageInUse() == "pl" ? "<b>Tz</b> czas zamówiony<br><a href=\"hlp1\">pomoc</a>"
+                                               : "<b>Tz</b> scheduled time<br><a href=\"hlp1\">help</a>";
        b->Build();
        return b;
      }},
     {"message window",
      [](const std::string&) {
        auto m = std::make_unique<TPLX_D_MSG>();
-       m->ShowMsg("Zestaw A zapisany", 3, 10, nullptr);
+       m->ShowMsg(LanguageInUse() == "pl" ? "Zestaw A zapisany" : "Set A stored", 3, 10, nullptr);
        m->hide();
        return m;
      }},
@@ -129,36 +135,96 @@ TEST_F(WindowLook, EveryWindowLooksTheSameUnderADarkScheme) {
   EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(Qt::black));
 }
 
-// Every text a control of the window shows fits inside the control.
-void ExpectTextsFit(QWidget* window, const char* name) {
-  for (QLabel* l : window->findChildren<QLabel*>()) {
-    if (l->isHidden() || l->text().isEmpty()) continue;
-    const QRect room = l->contentsRect();
-    const int flags = static_cast<int>(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect need = l->fontMetrics().boundingRect(room, flags, l->text());
-    EXPECT_TRUE(room.contains(need)) << name << ": " << l->objectName().toStdString() << " \""
-                                     << l->text().toStdString() << "\" needs " << need.width() << " x " << need.height()
-                                     << ", has " << room.width() << " x " << room.height();
-  }
-  for (HtmlLabel* h : window->findChildren<HtmlLabel*>()) {
-    if (h->isHidden()) continue;
-    EXPECT_LE(h->textWidth(), h->width()) << name << ": " << h->objectName().toStdString();
-    EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
-  }
-  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-    if (b->isHidden() || b->text().isEmpty()) continue;
-    const int need =
-        qobject_cast<QCheckBox*>(b) ? b->sizeHint().width() : b->fontMetrics().horizontalAdvance(b->text()) + 4;
-    EXPECT_LE(need, b->width()) << name << ": " << b->objectName().toStdString() << " \"" << b->text().toStdString()
-                                << "\"";
+TEST_F(WindowLook, EveryTextFitsItsControlInEitherLanguage) {
+  Open();
+  for (const char* code : {"pl", "en"}) {
+    LanguageGuard language(code);
+    for (const Built& w : kWindows) {
+      const auto window = w.make(sets);
+      ExpectTextsFit(window.get(), std::string(w.name) + " (" + code + ")");
+    }
   }
 }
 
-TEST_F(WindowLook, EveryTextFitsItsControl) {
+// In English every window speaks English: no text of any control (caption,
+// title, hint, list item, menu entry, what a screen reader reads) holds a
+// Polish letter or a word of the Polish vocabulary, the texts that the model
+// and the engine make for the window included, and every text fits.
+TEST_F(WindowLook, InEnglishEveryTextOfEveryWindowIsEnglishAndFits) {
+  LanguageGuard english("en");
   Open();
-  for (const Built& w : kWindows) {
-    const auto window = w.make(sets);
-    ExpectTextsFit(window.get(), w.name);
+  UseQtDialogs();
+  const QSet<QString> polish = PolishVocabulary();
+  ASSERT_GT(polish.size(), 50) << "the Polish words of lang/en/window.po";
+  std::vector<ShownText> texts;
+  auto walk = [&](QWidget* w, const std::string& name) {
+    const std::vector<ShownText> shown = ShownTexts(w, name);
+    EXPECT_FALSE(shown.empty()) << name;
+    texts.insert(texts.end(), shown.begin(), shown.end());
+    ExpectTextsFit(w, name);
+  };
+  walk(form.get(), "main window");
+  for (const Built& w : kWindows)
+    if (std::string(w.name) != "main window") walk(w.make(sets).get(), w.name);
+  for (uint8_t styl = 0; styl <= 7; ++styl) {
+    TPLX_D_DBOX box;
+    box.dset.styl = styl;
+    box.dset.tbody = "Set A stored.";
+    box.Build();
+    walk(&box, "box of style " + std::to_string(styl));
+  }
+  // the windows as the main window's controls open them
+  {
+    ModalDriver<TPLX_D_DBOX> drive([&](TPLX_D_DBOX* b) {
+      walk(b, "legend window");
+      b->reject();
+    });
+    form->XiButton18->click();
+  }
+  {
+    ModalDriver<TPLX_D_TimeSec> drive([&](TPLX_D_TimeSec* d) {
+      walk(d, "duration dialog of Tpp");
+      d->reject();
+    });
+    form->XiButton3->click();
+  }
+  {
+    ModalDriver<QDialog> drive([&](QDialog* d) {
+      walk(d, "report options");
+      d->reject();
+    });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+  }
+  // the pictures' menus
+  for (PictureBox* picture : {form->Image1, form->Image2}) {
+    QTimer read;
+    read.setSingleShot(true);
+    QObject::connect(&read, &QTimer::timeout, [&] {
+      if (QWidget* menu = QApplication::activePopupWidget()) {
+        walk(menu, "menu of " + picture->objectName().toStdString());
+        menu->close();
+      }
+    });
+    read.start(0);
+    picture->ShowMenu(picture->mapToGlobal(QPoint(20, 20)));
+  }
+  // what a field says of a text it refuses, and a focused link for a reader
+  for (SpinEditBase* field : std::initializer_list<SpinEditBase*>{form->SpinEdit_pp, form->AdvSpinEdit1}) {
+    QObject::connect(field, &SpinEditBase::refused, form.get(), [&, field](const QString& hint) {
+      texts.push_back({"main window / " + field->objectName().toStdString() + ": refusal", hint});
+    });
+    Type(field, "x");
+  }
+  auto* www = static_cast<HtmlLabel*>(form->StatusPanels[3]);
+  www->setFocus(Qt::TabFocusReason);
+  texts.push_back({"main window / www: read description",
+                   QAccessible::queryAccessibleInterface(www)->text(QAccessible::Description)});
+
+  for (const ShownText& t : texts) {
+    const QString why = PolishIn(t.text, polish);
+    EXPECT_TRUE(why.isEmpty()) << t.where << ": \"" << t.text.toStdString() << "\" (" << why.toStdString() << ")";
   }
 }
 
