@@ -23,8 +23,9 @@ std::string Lower(std::string s) {
 
 // A folder name that can be a language code: letters, digits and "_".
 bool IsLanguageCode(const std::string& s) {
-  return !s.empty() && s.size() <= 16 &&
-         std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+  return !s.empty() && s.size() <= 16 && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
 }
 
 std::vector<std::string> LanguageFolders() {
@@ -70,7 +71,7 @@ const Language& DesktopLanguage() {
     named = Environment(var);
     if (!named.empty()) break;
   }
-  named = named.substr(0, named.find(':'));         // LANGUAGE lists several
+  named = named.substr(0, named.find(':'));            // LANGUAGE lists several
   named = named.substr(0, named.find_first_of(".@"));  // encoding and variant
   const Language& polish = AvailableLanguages().front();
   if (named.empty() || named == "C" || named == "POSIX") return polish;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/calc_cli.h"
+#include "app/calc_language.h"
 #include "app/calc_model.h"
 #include "app/calc_version.h"
 #include "lib/PlxTranslation.h"
@@ -167,6 +168,7 @@ std::string ManualPage() {
     if (c.inputsAt >= 0)
       s += ".TP\n\\fI" + Troff(Tr("dane")) + "\\fR\n" + Troff(Tr("dane przypadku, zob. DANE")) + "\n";
     s += OptionItem(SetsFileOption(), Tr(SetsFileOption().help));
+    s += OptionItem(LanguageOption(), Tr(LanguageOption().help));
     s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff(Tr("opis polecenia")) + "\n";
   }
   s += ".SS \\-\\-version\n" + Troff(Tr("Wypisuje wersję programu.")) + "\n";
@@ -196,10 +198,20 @@ std::string ManualPage() {
                 "pliku; pliku, którego nie da się w całości odczytać albo który nie ma prawa zapisu, program nigdy "
                 "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.")) +
        "\n.TP\n.I " + Troff("lang/") + "\n" +
-       Troff(Tr("Folder obok programu (opcjonalny): tłumaczenie fraz programu.")) + "\n";
+       Troff(Tr("Folder obok programu (opcjonalny): tłumaczenie fraz programu.")) + "\n" + ".TP\n.I " +
+       Troff("lang/KOD/") + "\n" +
+       Troff(Tr("Język programu inny niż polski (lang/en/: angielski): lang.ini z nazwą języka, frazy (phrases.ini), "
+                "teksty pomocy (texts.txt) i teksty programu (*.po). Szukany obok programu, w $XDG_DATA_HOME/oeecalc/"
+                "lang/ i w /usr/share/oeecalc/lang/.")) +
+       "\n.TP\n.I $XDG_CONFIG_HOME/oeecalc/oeecalc.ini\n" +
+       Troff(Tr("Język wybrany w oknie, do następnego uruchomienia okna (polecenia go nie czytają).")) + "\n";
   s += ".SH " + Troff(Tr("ŚRODOWISKO")) + "\n.TP\n.B XDG_DATA_HOME\n" +
        Troff(Tr("Folder danych użytkownika (domyślnie ~/.local/share), w którym leży sets.ini zainstalowanego "
                 "programu.")) +
+       "\n.TP\n.B OEECALC_LANG\n" +
+       Troff(Tr("Język (pl, en, …), gdy nie podano --lang. Bez niej język pulpitu: pierwsza ustawiona z LANGUAGE, "
+                "LC_ALL, LC_MESSAGES i LANG; polski, gdy to polski, C, POSIX albo gdy żadna nie jest ustawiona, "
+                "w przeciwnym razie ten język, jeśli jest, a jeśli nie, angielski.")) +
        "\n.TP\n.B TMPDIR\n" +
        Troff(Tr("Folder plików tymczasowych okna (domyślnie /tmp), w którym okno tworzy orvex_temporary.")) +
        "\n.TP\n.B QT_QPA_PLATFORM\n" +
@@ -220,6 +232,13 @@ std::string ManualPage() {
 }
 
 namespace {
+
+// The codes of the languages the build has.
+std::vector<std::string> LanguageCodes() {
+  std::vector<std::string> codes;
+  for (const Language& l : AvailableLanguages()) codes.push_back(l.code);
+  return codes;
+}
 
 // bash words: "a b c".
 std::string Words(const std::vector<std::string>& words) {
@@ -318,6 +337,7 @@ std::string BashCompletion() {
       if (i < c.options.size()) all.push_back(&c.options[i]);
     }
     all.push_back(&SetsFileOption());
+    all.push_back(&LanguageOption());
     std::vector<std::string> names, valued;
     for (const CliOption* o : all) {
       names.push_back("--" + o->name);
@@ -328,7 +348,8 @@ std::string BashCompletion() {
          "'\n      case $prev in\n";
     for (const CliOption* o : all) {
       if (o->kind == OptionKind::Flag) continue;
-      const std::string values = ValueCompletion(*o);
+      const std::string values =
+          o == &LanguageOption() ? "_oeecalc_words '" + Words(LanguageCodes()) + "'" : ValueCompletion(*o);
       s += "        --" + o->name + " | -" + o->name + ")\n" + (values.empty() ? "" : "          " + values + "\n") +
            "          return\n          ;;\n";
     }

@@ -113,11 +113,11 @@ TEST_F(EnglishPictures, MainAndSetsPicturesAreEnglishAndTheirTextsKeepClear) {
     int32_t tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki;
   };
   const Case cases[] = {
-      {480, 35, 30, 2, 15, 10, 45, 2, 300, 9000, 200},             // the start values
-      {480, 0, 0, 0, 0, 0, 0, 0, 480, 1000, 0},                    // everything 100 %: the longest bars
-      {480, 60, 40, 1, 0, 120, 100, 3, 100, 1000, 300},            // short bars, the captions close together
+      {480, 35, 30, 2, 15, 10, 45, 2, 300, 9000, 200},              // the start values
+      {480, 0, 0, 0, 0, 0, 0, 0, 480, 1000, 0},                     // everything 100 %: the longest bars
+      {480, 60, 40, 1, 0, 120, 100, 3, 100, 1000, 300},             // short bars, the captions close together
       {43200, 600, 900, 2, 300, 1234, 2000, 9, 30000, 123456, 99},  // a month: durations with days
-      {600, 10, 40, 1, 0, 5, 5, 1, 20, 50, 49},                    // nearly no performance and quality
+      {600, 10, 40, 1, 0, 5, 5, 1, 20, 50, 49},                     // nearly no performance and quality
   };
   Tcalc_model m(sets);
   for (const Case& c : cases) {
@@ -150,8 +150,8 @@ TEST_F(EnglishPictures, TrendAndParetoOfTheBatchAreEnglish) {
     // ten lines: more than the trend names, so that the others are grey
     for (int day = 4; day <= 6; ++day)
       for (int line = 1; line <= 10; ++line)
-        f << "2024-03-0" << day << ",L" << line << ",480,30," << 5 * line << ",1," << day << "," << 3 * line
-          << ",1," << 300 + 10 * line << ",8000," << 10 * day << ",2\n";
+        f << "2024-03-0" << day << ",L" << line << ",480,30," << 5 * line << ",1," << day << "," << 3 * line << ",1,"
+          << 300 + 10 * line << ",8000," << 10 * day << ",2\n";
   }
   { std::ofstream(tmp / "none.csv") << header << "2024-03-04,L1,480,0,0,1,0,0,0,480,14400,0,2\n"; }
   const std::vector<std::vector<std::string>> runs = {
@@ -164,7 +164,8 @@ TEST_F(EnglishPictures, TrendAndParetoOfTheBatchAreEnglish) {
   for (const auto& run : runs) {
     std::vector<std::string> args = {"batch", "--lang", "en"};
     args.insert(args.end(), run.begin(), run.end());
-    for (const char* picture : {"--trend", "--pareto"}) args.insert(args.end(), {picture, tmp / (picture + 2) + ".svg"});
+    for (const char* picture : {"--trend", "--pareto"})
+      args.insert(args.end(), {picture, tmp / (picture + 2) + ".svg"});
     args.insert(args.end(), {"--out", tmp / "rows.csv"});
     ASSERT_EQ(RunPainting(args, sets, err), 0) << err.str();
     for (const char* picture : {"trend", "pareto"}) {

@@ -60,7 +60,8 @@ std::string PolishIn(const std::string& text) {
   return found;
 }
 
-const std::regex kEnglishDate("\\b[0-9]{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4}, [0-9]{2}:[0-9]{2}\\b");
+const std::regex kEnglishDate(
+    "\\b[0-9]{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4}, [0-9]{2}:[0-9]{2}\\b");
 
 class EnglishReports : public ::testing::Test {
  protected:
@@ -102,9 +103,9 @@ TEST_F(EnglishReports, CaseReportHoldsTheJsonFiguresAndNoPolish) {
     std::string text = Tool("pdftotext -layout '" + pdf + "' -");
     SCOPED_TRACE(text);
 
-    std::vector<std::string> wanted = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"],  j["W"]["ProcentTXT"],
-                                       j["J"]["ProcentTXT"],   j["OEE"]["AsString"],  j["OEE"]["TotalAsString"],
-                                       j["UR"]["MTTRStr"],     j["UR"]["MTBFStr"],    "OEE report",
+    std::vector<std::string> wanted = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"],    j["W"]["ProcentTXT"],
+                                       j["J"]["ProcentTXT"],   j["OEE"]["AsString"],    j["OEE"]["TotalAsString"],
+                                       j["UR"]["MTTRStr"],     j["UR"]["MTBFStr"],      "OEE report",
                                        "How it was computed",  "Legend of time symbols"};
     for (const auto& step : j["explain"]) wanted.push_back(step["result"]);
     if (withSets) wanted.push_back("Inputs - set B");
@@ -130,8 +131,8 @@ TEST_F(EnglishReports, PeriodReportHasNoPolish) {
                         "2024-03-04,L1,480,30,20,1,10,15,1,300,8000,100,2\n"
                         "2024-03-05,L2,480,30,40,0,25,0,0,330,9000,400,2.5\n"
                         "2024-03-12,L1,480,30,10,2,5,60,2,250,6000,50,2\n";
-  for (const auto& grouping : std::vector<std::vector<std::string>>{
-           {}, {"--group", "linia", "--period", "week", "--date", "data"}}) {
+  for (const auto& grouping :
+       std::vector<std::vector<std::string>>{{}, {"--group", "linia", "--period", "week", "--date", "data"}}) {
     std::vector<std::string> args{"batch", csv, "--report", pdf};
     args.insert(args.end(), grouping.begin(), grouping.end());
     ASSERT_EQ(Call(args), 0) << err.str();

@@ -81,7 +81,7 @@ TEST(TextCatalogue, ReadsEntriesAsTranslatorsToolsWriteThem) {
       {"", "Zapisz", "Save"},  // the first entry of a text wins
       {"", "Pierwsza linia\ndruga \"w cudzysłowie\"\t\\", "First line\nsecond \"quoted\"\t\\"},
       {"menu", "Otwórz", "Open…"},
-      {"", "Otwórz", "Opens"},  // the same text without its context is another entry
+      {"", "Otwórz", "Opens"},             // the same text without its context is another entry
       {"", "Niepewne", nullptr},           // fuzzy
       {"", "Nieprzetłumaczone", nullptr},  // empty translation
       {"", "Zepsute", nullptr},            // a field that cannot be read
@@ -161,8 +161,8 @@ TEST(LanguageRequest, FollowsTheUserThenTheDesktopAndDefaultsToPolish) {
       {nullptr, nullptr, nullptr, nullptr, "pl_PL.UTF-8", "pl"},
       {nullptr, nullptr, nullptr, nullptr, "en_GB.UTF-8", "en"},
       {nullptr, nullptr, nullptr, nullptr, "de_DE.UTF-8@euro", "en"},  // no German: English
-      {nullptr, "pl:en", nullptr, nullptr, "en_US.UTF-8", "pl"},         // LANGUAGE comes first
-      {nullptr, "", nullptr, nullptr, "en_US.UTF-8", "en"},               // an empty one is not set
+      {nullptr, "pl:en", nullptr, nullptr, "en_US.UTF-8", "pl"},       // LANGUAGE comes first
+      {nullptr, "", nullptr, nullptr, "en_US.UTF-8", "en"},            // an empty one is not set
       {nullptr, nullptr, "en_US.UTF-8", "pl_PL.UTF-8", "pl_PL.UTF-8", "en"},
       {nullptr, nullptr, nullptr, "en_US.UTF-8", "pl_PL.UTF-8", "en"},
       {"pl", nullptr, "en_US.UTF-8", nullptr, nullptr, "pl"},  // the user's choice over the desktop
