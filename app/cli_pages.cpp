@@ -199,7 +199,7 @@ std::string ManualPage() {
                 "nie zastępuje. Odinstalowanie programu nie usuwa tego pliku.")) +
        "\n.TP\n.I " + Troff("lang/") + "\n" +
        Troff(Tr("Folder obok programu (opcjonalny): tłumaczenie fraz programu.")) + "\n" + ".TP\n.I " +
-       Troff("lang/KOD/") + "\n" +
+       Troff("lang/" + std::string(Tr("KOD")) + "/") + "\n" +
        Troff(Tr("Język programu inny niż polski (lang/en/: angielski): lang.ini z nazwą języka, frazy (phrases.ini), "
                 "teksty pomocy (texts.txt) i teksty programu (*.po). Szukany obok programu, w $XDG_DATA_HOME/oeecalc/"
                 "lang/ i w /usr/share/oeecalc/lang/.")) +

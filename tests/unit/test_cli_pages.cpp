@@ -60,6 +60,7 @@ std::vector<const CliOption*> OptionsOf(const CliCommand& c) {
   if (c.inputsAt >= 0)
     for (const CliOption& o : InputOptions()) all.push_back(&o);
   all.push_back(&SetsFileOption());
+  all.push_back(&LanguageOption());
   return all;
 }
 
@@ -135,6 +136,7 @@ TEST_F(Completion, OffersEveryCommandAndEachCommandsOptions) {
     EXPECT_EQ(Offered({c.name, "-"}), options) << c.name;
   }
   EXPECT_EQ(Offered({"report", "--con"}), (std::set<std::string>{"--convert"}));
+  EXPECT_EQ(Offered({"sets", "--lang", ""}), (std::set<std::string>{"pl", "en"}));
   EXPECT_TRUE(Offered({"nonsense", ""}).empty());
 }
 
