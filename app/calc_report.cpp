@@ -224,8 +224,9 @@ std::vector<TFigure> OeeFigures(const TMesOEE& o) {
 
 std::vector<TFigure> SetsFigures(const Tcalc_model& m) {
   std::vector<TFigure> f;
-  for (const auto& [set, o] : {std::pair{"A", &m.oeek1}, std::pair{"B", &m.oeek2}}) {
-    const auto name = [&](const char* figure) { return TrArgs("Zestaw %1: %2", {set, figure}); };
+  for (const auto& [letter, o] : {std::pair{"A", &m.oeek1}, std::pair{"B", &m.oeek2}}) {
+    const char* set = letter;  // named: clang 14 does not let a lambda capture a structured binding
+    const auto name = [set](const char* figure) { return TrArgs("Zestaw %1: %2", {set, figure}); };
     f.push_back({name("COP"), o->COP.ProcentTXT});
     f.push_back({name(TrC("wskaźnik", "D")), o->D.ProcentTXT});
     f.push_back({name(TrC("wskaźnik", "W")), o->W.ProcentTXT});
