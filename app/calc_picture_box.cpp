@@ -11,16 +11,37 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
+void PictureBox::SetPainter(QSize size, std::function<void(TCanvas&)> paint) {
+  size_ = size;
+  paint_ = std::move(paint);
+}
+
 void PictureBox::RenderPicture() {
-  if (!paint) return;
-  setPixmap(QPixmap::fromImage(paint(devicePixelRatioF())));
+  if (!paint_) return;
+  // the label lets the picture go while it is painted, which then needs no copy
+  if (!picture_.Paint(size_, devicePixelRatioF(), paint_, [this] { clear(); }).isEmpty()) {
+    setPixmap(picture_.pixmap());
+    UpdateOpaque();
+  }
   if (describe) setAccessibleDescription(describe());
+}
+
+void PictureBox::UpdateOpaque() {
+  // a picture that covers the control hides what lies under it: that is not painted
+  const QPixmap& shown = picture_.pixmap();
+  setAttribute(Qt::WA_OpaquePaintEvent, !shown.isNull() && !shown.hasAlphaChannel() &&
+                                            QRect(QPoint(0, 0), shown.deviceIndependentSize().toSize()).contains(rect()));
+}
+
+void PictureBox::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  UpdateOpaque();
 }
 
 void PictureBox::paintEvent(QPaintEvent* e) {
   // Moved to a screen of another density: painted anew for it.
-  if (paint && !pixmap().isNull() && pixmap().devicePixelRatio() != devicePixelRatioF()) {
-    setPixmap(QPixmap::fromImage(paint(devicePixelRatioF())));
+  if (paint_ && !picture_.pixmap().isNull() && picture_.pixmap().devicePixelRatio() != devicePixelRatioF()) {
+    RenderPicture();
     return;  // setPixmap asks for the next paint
   }
   QLabel::paintEvent(e);

@@ -9,19 +9,24 @@
 #include <QString>
 #include <functional>
 
+#include "platform/QtCanvas.h"
+
 class QMenu;
 
 class PictureBox : public QLabel {
   Q_OBJECT
  public:
   explicit PictureBox(QWidget* parent = nullptr);
-  // The picture's painter at a device pixel ratio (the window's model), set once.
-  std::function<QImage(qreal devicePixelRatio)> paint;
+  // The picture: its size (device-independent) and its painting on a canvas
+  // (from the window's model), set once.
+  void SetPainter(QSize size, std::function<void(TCanvas&)> paint);
   // What the picture shows, for a screen reader; read after each painting.
   std::function<QString()> describe;
   // Adds the picture's own entries after copy and save; may be empty.
   std::function<void(QMenu&)> extendMenu;
-  // Paints anew at the widget's device pixel ratio and shows it.
+  // Paints anew at the widget's device pixel ratio and shows it: only the
+  // pixels whose drawings changed are painted again, and a picture that
+  // stays as it was is not shown again.
   void RenderPicture();
   // Opens the menu at the global point p (blocks until it closes).
   void ShowMenu(const QPoint& p);
@@ -34,4 +39,11 @@ class PictureBox : public QLabel {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void UpdateOpaque();
+  QSize size_;
+  std::function<void(TCanvas&)> paint_;
+  RepaintedPicture picture_;
 };

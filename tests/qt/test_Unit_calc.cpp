@@ -112,6 +112,16 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
   EXPECT_TRUE(Summary().contains("Niespójne dane"));
 }
 
+TEST_F(Window, ARecomputeThatLeavesThePictureAsItWasKeepsTheShownPicture) {
+  Open();
+  const qint64 shown = form->Image1->pixmap().cacheKey();
+  form->model->UpdateResult();
+  EXPECT_EQ(form->Image1->pixmap().cacheKey(), shown);
+  Type(form->SpinEdit_pnp, "70");
+  EXPECT_NE(form->Image1->pixmap().cacheKey(), shown);
+  EXPECT_EQ(form->Image1->pixmap().toImage(), RenderPicture(*form->model, PictureKind::Main));
+}
+
 TEST_F(Window, AnEmptiedFieldLeftShowsTheValueItIsComputedWith) {
   Open();
   form->show();
