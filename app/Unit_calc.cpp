@@ -99,7 +99,8 @@ QIcon ProgramIcon() {
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent) {
   setWindowTitle(MainCaption());
-  setWindowIcon(ProgramIcon());
+  // the program's icon, read once when the program entry gave it to the application
+  setWindowIcon(QGuiApplication::windowIcon().isNull() ? ProgramIcon() : QGuiApplication::windowIcon());
   // the parameter file and the three counter/OEE pairs
   model = std::make_unique<Tcalc_model>(setsFile.empty() ? DefaultSetsFile() : setsFile);
   CreateControls();
