@@ -147,7 +147,7 @@ void SetRenderHints(QPainter& p) {
 
 }  // namespace
 
-void PaintCanvasOps(QPainter& p, const CanvasOps& ops, const QRegion& only) {
+void PaintCanvasOps(QPainter& p, const CanvasOps& ops, const QRect& only) {
   SetRenderHints(p);
   for (const CanvasOp& op : ops)
     if (only.isNull() || only.intersects(op.area)) PaintOp(p, op, true);
@@ -174,14 +174,14 @@ class ChangedTiles {
       std::fill_n(marked_.begin() + row * columns_ + c1, c2 - c1 + 1, true);
   }
 
-  // Each row's runs of marked tiles, in the order a region keeps its
-  // rectangles (by rows, then from the left; none touching another in its row).
-  QRegion Region() const {
-    std::vector<QRect> rects;
-    for (int row = 0; row < rows_; ++row) {
+  // The marked tiles as few rectangles that do not overlap: each row's runs
+  // of marked tiles, a run joined with the same run of the rows below it.
+  std::vector<QRect> Rects() const {
+    std::vector<QRect> done, open;  // open: runs the row before ended with
+    for (int row = 0; row <= rows_; ++row) {
+      std::vector<QRect> runs;
       const int top = bounds_.top() + row * kTile;
-      const int height = std::min(kTile, bounds_.top() + bounds_.height() - top);
-      for (int c = 0; c < columns_;) {
+      for (int c = 0; row < rows_ && c < columns_;) {
         if (!marked_[static_cast<size_t>(row * columns_ + c)]) {
           ++c;
           continue;
@@ -190,16 +190,29 @@ class ChangedTiles {
         while (c < columns_ && marked_[static_cast<size_t>(row * columns_ + c)]) ++c;
         const int left = bounds_.left() + from * kTile;
         const int right = std::min(bounds_.left() + c * kTile, bounds_.left() + bounds_.width());
-        rects.emplace_back(left, top, right - left, height);
+        const int height = std::min(kTile, bounds_.top() + bounds_.height() - top);
+        runs.emplace_back(left, top, right - left, height);
       }
+      std::vector<QRect> next;
+      for (const QRect& r : runs) {
+        const auto same = std::find_if(open.begin(), open.end(), [&r](const QRect& o) {
+          return o.left() == r.left() && o.right() == r.right();
+        });
+        if (same == open.end()) {
+          next.push_back(r);
+        } else {
+          next.push_back(same->united(r));
+          open.erase(same);
+        }
+      }
+      done.insert(done.end(), open.begin(), open.end());
+      open = std::move(next);
     }
-    QRegion region;
-    if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
-    return region;
+    return done;
   }
 
  private:
-  static constexpr int kTile = 16;
+  static constexpr int kTile = 8;
   QRect bounds_;
   int columns_;
   int rows_;
@@ -208,7 +221,7 @@ class ChangedTiles {
 
 }  // namespace
 
-QRegion ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect& bounds) {
+std::vector<QRect> ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect& bounds) {
   ChangedTiles changed(bounds);
   const size_t n = std::max(before.size(), after.size());
   for (size_t i = 0; i < n; ++i) {
@@ -218,7 +231,7 @@ QRegion ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect
     if (b) changed.Add(b->area);
     if (a) changed.Add(a->area);
   }
-  return changed.Region();
+  return changed.Rects();
 }
 
 // ---------------------------------------------------------------------------
@@ -412,8 +425,7 @@ TRect TQPainterCanvas::ClipRect() const {
 
 // ---------------------------------------------------------------------------
 
-QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::function<void(TCanvas&)>& draw,
-                                const std::function<void()>& release) {
+QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::function<void(TCanvas&)>& draw) {
   const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
   const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
   const bool sameDevice = !pixmap_.isNull() && pixmap_.size() == pixels && pixmap_.devicePixelRatio() == dpr;
@@ -433,15 +445,20 @@ QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::f
   // the pixmap keeps the pixels of the image it was made from; else anew.
   const bool inPlace =
       sameDevice && dpr == std::floor(dpr) && pixmap_.toImage().format() == QImage::Format_RGB32;
-  const QRegion changed = inPlace ? ChangedArea(ops_, ops, area) : QRegion(area);
+  const std::vector<QRect> changed = inPlace ? ChangedArea(ops_, ops, area) : std::vector<QRect>{area};
   ops_ = std::move(ops);
-  if (changed.isEmpty()) return changed;
-  if (release) release();
+  QRegion region;
+  for (const QRect& r : changed) region += r;
+  if (region.isEmpty()) return region;
   if (inPlace) {
+    // rectangle by rectangle: a painter clipped to a rectangle fills and
+    // copies rows at once, clipped to a region it goes span by span
     QPainter p(&pixmap_);
-    p.setClipRegion(changed);
-    PaintCanvasOps(p, ops_, changed);
-    return changed;
+    for (const QRect& r : changed) {
+      p.setClipRect(r);
+      PaintCanvasOps(p, ops_, r);
+    }
+    return region;
   }
   QImage blank(pixels, QImage::Format_RGB32);
   blank.setDevicePixelRatio(dpr);
@@ -451,5 +468,5 @@ QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::f
     PaintCanvasOps(p, ops_);
   }
   pixmap_ = QPixmap::fromImage(std::move(blank));
-  return changed;
+  return region;
 }

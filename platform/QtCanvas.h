@@ -139,13 +139,13 @@ class TQPainterCanvas : public TCanvas {
 // Paints recorded drawings with p (on a bitmap: a QImage or a QPixmap),
 // each exactly as the canvas that recorded it would have painted it, texts
 // from glyphs laid out once; with only given, just the drawings that reach it.
-void PaintCanvasOps(QPainter& p, const CanvasOps& ops, const QRegion& only = {});
+void PaintCanvasOps(QPainter& p, const CanvasOps& ops, const QRect& only = {});
 
 // The pixels of bounds whose painting may differ between the drawings before
 // and after: the areas of the drawings that changed, were added or were
-// dropped, in tiles. The rest of a picture painted with before is, painted
-// with after, as it was.
-QRegion ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect& bounds);
+// dropped, in whole tiles, as rectangles that do not overlap. The rest of a
+// picture painted with before is, painted with after, as it was.
+std::vector<QRect> ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect& bounds);
 
 // A picture painted again and again in place, such as the window's
 // pictures: each painting is recorded, and only the pixels that the
@@ -156,10 +156,8 @@ class RepaintedPicture {
  public:
   // Paints with draw at size (device-independent) and the device pixel
   // ratio; returns the changed area, empty when the picture stays as it was.
-  // Before the pixmap is painted on, release (if given) is called: whoever
-  // shares the pixmap lets it go, so that it is painted in place.
-  QRegion Paint(QSize size, qreal devicePixelRatio, const std::function<void(TCanvas&)>& draw,
-                const std::function<void()>& release = {});
+  // A copy of the pixmap taken before keeps the picture it showed.
+  QRegion Paint(QSize size, qreal devicePixelRatio, const std::function<void(TCanvas&)>& draw);
   const QPixmap& pixmap() const { return pixmap_; }
 
  private:

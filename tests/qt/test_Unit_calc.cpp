@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qplatformbackingstore.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -120,6 +122,29 @@ TEST_F(Window, ARecomputeThatLeavesThePictureAsItWasKeepsTheShownPicture) {
   Type(form->SpinEdit_pnp, "70");
   EXPECT_NE(form->Image1->pixmap().cacheKey(), shown);
   EXPECT_EQ(form->Image1->pixmap().toImage(), RenderPicture(*form->model, PictureKind::Main));
+}
+
+// The window repaints on the screen only the part of the picture that
+// changed: what the screen then shows is the whole new picture.
+TEST_F(Window, TheScreenShowsTheWholeNewPictureAfterATypedChange) {
+  Open();
+  form->show();
+  QApplication::processEvents();
+  // the picture's place on the screen, less the button that lies over it
+  const QRect place(form->Image1->mapTo(form.get(), QPoint(0, 0)), form->Image1->size());
+  const QRect button = form->XiButton18->geometry();
+  for (const char* pnp : {"105", "10", "0", "400"}) {
+    Type(form->SpinEdit_pnp, pnp);
+    QApplication::processEvents();
+    const QImage screen = form->backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = RenderPicture(*form->model, PictureKind::Main);
+    int differ = 0;
+    for (int y = 0; y < place.height(); ++y)
+      for (int x = 0; x < place.width(); ++x)
+        if (!button.contains(place.topLeft() + QPoint(x, y)))
+          differ += screen.pixel(place.topLeft() + QPoint(x, y)) != picture.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pnp " << pnp;
+  }
 }
 
 TEST_F(Window, AnEmptiedFieldLeftShowsTheValueItIsComputedWith) {

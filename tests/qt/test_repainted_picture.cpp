@@ -156,12 +156,15 @@ TEST(RepaintedPicture, RepaintsInPlaceWhatAPictureFromScratchShows) {
   scenes[12] = Scene();  // back to the first
   for (const qreal dpr : {1.0, 2.0, 1.5}) {
     RepaintedPicture picture;
-    int released = 0;
+    QPixmap kept;  // a copy taken before each painting
+    QImage keptPixels;
     for (size_t i = 0; i < scenes.size(); ++i) {
       const Scene& s = scenes[i];
       const qint64 before = picture.pixmap().cacheKey();
-      const QRegion changed =
-          picture.Paint(size, dpr, [&s](TCanvas& cv) { Paint(cv, s); }, [&released] { ++released; });
+      kept = picture.pixmap();
+      keptPixels = kept.toImage().copy();
+      const QRegion changed = picture.Paint(size, dpr, [&s](TCanvas& cv) { Paint(cv, s); });
+      EXPECT_TRUE(kept.toImage() == keptPixels) << "scene " << i;
       QImage expected = White((QSizeF(size) * dpr).toSize(), dpr);
       {
         TQtCanvas cv(expected);
@@ -176,7 +179,6 @@ TEST(RepaintedPicture, RepaintsInPlaceWhatAPictureFromScratchShows) {
         EXPECT_EQ(picture.pixmap().cacheKey(), before) << "scene " << i;
       }
     }
-    EXPECT_EQ(released, static_cast<int>(scenes.size()) - 1) << "pixel ratio " << dpr;
   }
 }
 
