@@ -26,7 +26,8 @@ class AfterFirstPaint : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint && task_) QMetaObject::invokeMethod(qApp, std::exchange(task_, {}), Qt::QueuedConnection);
+    if (e->type() == QEvent::Paint && task_)
+      QMetaObject::invokeMethod(qApp, std::exchange(task_, {}), Qt::QueuedConnection);
     return QObject::eventFilter(watched, e);
   }
 

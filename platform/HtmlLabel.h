@@ -131,7 +131,7 @@ class HtmlLabel : public QWidget {
   bool autoSizing_ = true;
   bool inLayout_ = false;
   std::vector<Piece> pieces_;
-  std::vector<std::shared_ptr<Measured>> measured_;  // of each text piece, null for pictures
+  std::vector<std::shared_ptr<Measured>> measured_;                  // of each text piece, null for pictures
   std::unordered_map<QString, std::shared_ptr<Measured>> measures_;  // by font and text
   unsigned layouts_ = 0;
   int textW_ = 0;

@@ -170,8 +170,7 @@ class ChangedTiles {
     if (in.isEmpty()) return;
     const int c1 = (in.left() - bounds_.left()) / kTile, c2 = (in.right() - bounds_.left()) / kTile;
     const int r1 = (in.top() - bounds_.top()) / kTile, r2 = (in.bottom() - bounds_.top()) / kTile;
-    for (int row = r1; row <= r2; ++row)
-      std::fill_n(marked_.begin() + row * columns_ + c1, c2 - c1 + 1, true);
+    for (int row = r1; row <= r2; ++row) std::fill_n(marked_.begin() + row * columns_ + c1, c2 - c1 + 1, true);
   }
 
   // The marked tiles as few rectangles that do not overlap: each row's runs
@@ -195,9 +194,8 @@ class ChangedTiles {
       }
       std::vector<QRect> next;
       for (const QRect& r : runs) {
-        const auto same = std::find_if(open.begin(), open.end(), [&r](const QRect& o) {
-          return o.left() == r.left() && o.right() == r.right();
-        });
+        const auto same = std::find_if(open.begin(), open.end(),
+                                       [&r](const QRect& o) { return o.left() == r.left() && o.right() == r.right(); });
         if (same == open.end()) {
           next.push_back(r);
         } else {
@@ -443,8 +441,7 @@ QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::f
   if (sameDevice && ops == ops_) return {};
   // Painted in place where every picture pixel is whole device pixels and
   // the pixmap keeps the pixels of the image it was made from; else anew.
-  const bool inPlace =
-      sameDevice && dpr == std::floor(dpr) && pixmap_.toImage().format() == QImage::Format_RGB32;
+  const bool inPlace = sameDevice && dpr == std::floor(dpr) && pixmap_.toImage().format() == QImage::Format_RGB32;
   const std::vector<QRect> changed = inPlace ? ChangedArea(ops_, ops, area) : std::vector<QRect>{area};
   ops_ = std::move(ops);
   QRegion region;

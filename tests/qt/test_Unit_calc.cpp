@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <qpa/qplatformbackingstore.h>
 #include <QApplication>
 #include <QBackingStore>
 #include <QClipboard>
@@ -13,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
-#include <qpa/qplatformbackingstore.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>

@@ -30,9 +30,8 @@ QFont Font(const char* family, int pixels, bool bold = false, bool italic = fals
 }
 
 TEST(LaidOutText, PaintsTheSamePixelsAsDrawText) {
-  const std::vector<QString> texts = {"Dostępność",      "czasu zamówionego", "OEE: 63.21%",
-                                      "  spacje  ",      "Źdźbło ŻÓŁĆ ąę",    "Td = Top - Tpnp [00:10:00]",
-                                      "ffi fl AVAW Tyo", "1"};
+  const std::vector<QString> texts = {"Dostępność",     "czasu zamówionego",          "OEE: 63.21%",     "  spacje  ",
+                                      "Źdźbło ŻÓŁĆ ąę", "Td = Top - Tpnp [00:10:00]", "ffi fl AVAW Tyo", "1"};
   const std::vector<QFont> fonts = {Font("Arial", 12), Font("Arial", 47), Font("Arial", 15, true),
                                     Font("Arial", 13, false, true), Font("Tahoma", 11)};
   for (const qreal dpr : {1.0, 2.0}) {
@@ -68,9 +67,9 @@ TEST(LaidOutText, LeavesToDrawTextWhatItWouldPaintOtherwise) {
   struck.setStrikeOut(true);
   EXPECT_FALSE(LaidOutText::PaintsAsDrawText("link", underlined));
   EXPECT_FALSE(LaidOutText::PaintsAsDrawText("x", struck));
-  for (const QString& text : {QString("a\tb"), QString("a\nb"), QString("a") + QChar(0x2028) + "b",
-                              QString("mi") + QChar(0x00AD) + "nuty", QString::fromUtf8("שלום"),
-                              QString::fromUtf8("مرحبا"), QString::fromUtf8("😀")})
+  for (const QString& text :
+       {QString("a\tb"), QString("a\nb"), QString("a") + QChar(0x2028) + "b", QString("mi") + QChar(0x00AD) + "nuty",
+        QString::fromUtf8("שלום"), QString::fromUtf8("مرحبا"), QString::fromUtf8("😀")})
     EXPECT_FALSE(LaidOutText::PaintsAsDrawText(text, Font("Arial", 12))) << text.toStdString();
 }
 
@@ -88,7 +87,7 @@ struct Scene {
   int turned = 0;           // the escapement of a turned text, tenths of a degree
   bool extra = false;       // more drawings at the end
   bool longLine = false;    // a slanted line longer than 65536 pixels
-  int bold = false;
+  bool bold = false;
 };
 
 void Paint(TCanvas& cv, const Scene& s) {

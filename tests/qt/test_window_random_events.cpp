@@ -222,7 +222,7 @@ class FreshRecompute {
   uint8_t actb_ = 0;
   bool loaded_ = false;  // a set was loaded since the last check
   TCalcInputs shown_;    // the inputs of the result last checked
-  int results_ = 0;  // the recomputes the model told the window of
+  int results_ = 0;      // the recomputes the model told the window of
   int resultsChecked_ = 0;
   qint64 mainKey_ = 0;
   qint64 setsKey_ = 0;
