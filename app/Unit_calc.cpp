@@ -102,7 +102,8 @@ QIcon ProgramIcon() {
 
 TForm1::TForm1(const std::string& setsFile, QWidget* parent) : QWidget(parent), resultsLanguage_(LanguageInUse()) {
   setWindowTitle(MainCaption());
-  setWindowIcon(ProgramIcon());
+  // the program's icon, read once when the program entry gave it to the application
+  setWindowIcon(QGuiApplication::windowIcon().isNull() ? ProgramIcon() : QGuiApplication::windowIcon());
   // the parameter file and the three counter/OEE pairs
   model = std::make_unique<Tcalc_model>(setsFile.empty() ? DefaultSetsFile() : setsFile);
   CreateControls();
@@ -367,11 +368,10 @@ void TForm1::Wire() {
   connect(XiButton17, &QPushButton::clicked, this, [this] { XiButton17Click(); });
   connect(XiButton18, &QPushButton::clicked, this, [this] { XiButton18Click(); });
 
-  Image1->paint = [this](qreal dpr) { return RenderPicture(*model, PictureKind::Main, dpr); };
-  Image2->paint = [this](qreal dpr) { return RenderPicture(*model, PictureKind::Sets, dpr); };
   Image1->describe = [this] { return QString::fromStdString(FiguresSentence(OeeFigures(model->oee))); };
   Image2->describe = [this] { return QString::fromStdString(FiguresSentence(SetsFigures(*model))); };
   for (const auto& [picture, kind] : {std::pair{Image1, PictureKind::Main}, std::pair{Image2, PictureKind::Sets}}) {
+    picture->SetPainter(PictureSize(kind), [this, k = kind](TCanvas& cv) { PaintPicture(cv, *model, k); });
     connect(picture, &PictureBox::saveRequested, this, [this, k = kind] { SavePicture(k); });
     connect(picture, &PictureBox::copyRequested, this, [this, k = kind] { CopyPicture(k); });
   }

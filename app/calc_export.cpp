@@ -11,19 +11,19 @@
 #include "platform/QtCanvas.h"
 #include "platform/SvgCanvas.h"
 
-namespace {
-
 QSize PictureSize(PictureKind k) {
   return k == PictureKind::Main ? QSize(kMainPictureWidth, kMainPictureHeight)
                                 : QSize(kSetsPictureWidth, kSetsPictureHeight);
 }
 
-void Paint(TCanvas& cv, const Tcalc_model& m, PictureKind k) {
+void PaintPicture(TCanvas& cv, const Tcalc_model& m, PictureKind k) {
   if (k == PictureKind::Main)
     DrawResult(cv, m.oee);
   else
     DrawSets(cv, m.oeek1, m.oeek2, m.actb);
 }
+
+namespace {
 
 bool EndsWithSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -43,7 +43,7 @@ QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio
   img.fill(Qt::white);
   {
     TQtCanvas cv(img);
-    Paint(cv, m, k);
+    PaintPicture(cv, m, k);
   }
   return img;
 }
@@ -61,7 +61,7 @@ void WriteBytes(const std::string& path, const QByteArray& data) {
 bool WriteSvg(QIODevice* out, const Tcalc_model& m, PictureKind k) {
   const QSize size = PictureSize(k);
   TSvgCanvas cv(out, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
-  Paint(cv, m, k);
+  PaintPicture(cv, m, k);
   return cv.End();
 }
 

@@ -10,6 +10,13 @@
 
 enum class PictureKind { Main, Sets };
 
+class TCanvas;
+// The size of a picture in pixels (device-independent).
+QSize PictureSize(PictureKind k);
+// Paints the picture on a canvas of its size: Main from the live case, Sets
+// from the two stored sets and the active set.
+void PaintPicture(TCanvas& cv, const Tcalc_model& m, PictureKind k);
+
 // The picture painted anew: Main (1229 x 337) from the live case, Sets
 // (248 x 220) from the two stored sets and the active set. Format_RGB32.
 // With a device pixel ratio above 1 (a high-density screen) the image has

@@ -170,7 +170,7 @@ void Tcalc_model::UpdateResult() {
       s += "<FONT color=\"#FF0000\" size=\"12\"><B>" + std::string(Tr("Niespójne dane")) + "</B></FONT>  " +
            TrArgs("suma czasów większa od czasu zamówionego o %1", {mytime.SecToGMS(SubWrap32(sum, T))});
     summary = std::move(s);
-    if (OnResult) OnResult();
+    if (OnResult && !holdResult_) OnResult();
   } catch (...) {
     // the recompute reports nothing; what was already written stays
   }
@@ -224,18 +224,26 @@ void Tcalc_model::LoadSet(uint8_t n) {
   const TMemIniFile file = ReadSets();
   const std::string sec = "b" + std::to_string(n);
   actb = n;
-  SetInput(CalcInput::tz, file.ReadInteger(sec, "tz", 480));
-  SetInput(CalcInput::pp, file.ReadInteger(sec, "pp", 60));
-  SetInput(CalcInput::pnp, file.ReadInteger(sec, "pnp", 10));
-  SetInput(CalcInput::aw, file.ReadInteger(sec, "aw", 10));
-  SetInput(CalcInput::pz, file.ReadInteger(sec, "pz", 20));
-  SetInput(CalcInput::pzv, file.ReadInteger(sec, "pzv", 10));
-  SetInput(CalcInput::pzm, file.ReadInteger(sec, "pzm", 1));
-  SetInput(CalcInput::ecp, file.ReadInteger(sec, "ecp", 180));
-  SetInput(CalcInput::count, file.ReadInteger(sec, "count", 100));
-  SetInput(CalcInput::braki, file.ReadInteger(sec, "braki", 1));
-  SetInput(CalcInput::kr, file.ReadInteger(sec, "kr", 1));
-  SetInput(CalcInput::occ, file.ReadFloat(sec, "occ", 2.0));
+  {
+    // each assignment recomputes; the window shows the set's result once, below
+    struct Hold {
+      bool& held;
+      explicit Hold(bool& h) : held(h) { held = true; }
+      ~Hold() { held = false; }
+    } hold(holdResult_);
+    SetInput(CalcInput::tz, file.ReadInteger(sec, "tz", 480));
+    SetInput(CalcInput::pp, file.ReadInteger(sec, "pp", 60));
+    SetInput(CalcInput::pnp, file.ReadInteger(sec, "pnp", 10));
+    SetInput(CalcInput::aw, file.ReadInteger(sec, "aw", 10));
+    SetInput(CalcInput::pz, file.ReadInteger(sec, "pz", 20));
+    SetInput(CalcInput::pzv, file.ReadInteger(sec, "pzv", 10));
+    SetInput(CalcInput::pzm, file.ReadInteger(sec, "pzm", 1));
+    SetInput(CalcInput::ecp, file.ReadInteger(sec, "ecp", 180));
+    SetInput(CalcInput::count, file.ReadInteger(sec, "count", 100));
+    SetInput(CalcInput::braki, file.ReadInteger(sec, "braki", 1));
+    SetInput(CalcInput::kr, file.ReadInteger(sec, "kr", 1));
+    SetInput(CalcInput::occ, file.ReadFloat(sec, "occ", 2.0));
+  }
   UpdateResult();
   CalcSets(file);
   ReportReadFailure();

@@ -118,7 +118,9 @@ class Tcalc_model {
   bool hints_on = false;
 
   // Notifications to the window: an input got a new value from the program,
-  // the main picture and the comparison picture need repainting.
+  // the main picture and the comparison picture need repainting. While
+  // LoadSet assigns a set, the window hears of the result once, when the
+  // whole set is in.
   std::function<void(CalcInput)> OnInputSet;
   std::function<void()> OnResult;
   std::function<void()> OnSets;
@@ -175,7 +177,8 @@ class Tcalc_model {
   void ReportReadFailure();
   void CalcSets(const TCustomIniFile& file);
 
-  int setsReadError_ = 0;  // the system error of the last read of the parameter file
+  int setsReadError_ = 0;    // the system error of the last read of the parameter file
+  bool holdResult_ = false;  // OnResult waits for the end of LoadSet
   // The fields whose text was typed empty, until the program writes them.
   std::array<bool, kCalcInputCount> typedEmpty_{};
 };

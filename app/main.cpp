@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit_calc.h"
@@ -18,15 +20,21 @@
 
 namespace {
 
-// With OEECALC_QUIT_AFTER_FIRST_PAINT set, the program ends once the window
-// has painted its first frame: the start measured as a whole process
-// (bench/bench_process_start.cpp).
-class QuitAfterFirstPaint : public QObject {
+// Runs its task once the window it watches has painted its first frame,
+// after that painting.
+class AfterFirstPaint : public QObject {
+ public:
+  explicit AfterFirstPaint(std::function<void()> task) : task_(std::move(task)) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Paint) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (e->type() == QEvent::Paint && task_)
+      QMetaObject::invokeMethod(qApp, std::exchange(task_, {}), Qt::QueuedConnection);
     return QObject::eventFilter(watched, e);
   }
+
+ private:
+  std::function<void()> task_;
 };
 
 }  // namespace
@@ -52,10 +60,16 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(ProgramIcon());
     try {
       TForm1 form;
-      CreateCalcInfo();
+      // the hidden about box is made once the window shows: nothing of it is
+      // painted in the first frame
+      AfterFirstPaint makeAboutBox(CreateCalcInfo);
+      form.installEventFilter(&makeAboutBox);
       FitIntoScreen(&form);  // scrolls where the screen is smaller than the window
-      QuitAfterFirstPaint quitAfterFirstPaint;
-      if (qEnvironmentVariableIsSet("OEECALC_QUIT_AFTER_FIRST_PAINT")) form.installEventFilter(&quitAfterFirstPaint);
+      // With OEECALC_QUIT_AFTER_FIRST_PAINT set, the program ends once the
+      // window has painted its first frame: the start measured as a whole
+      // process (bench/bench_process_start.cpp).
+      AfterFirstPaint quit(&QCoreApplication::quit);
+      if (qEnvironmentVariableIsSet("OEECALC_QUIT_AFTER_FIRST_PAINT")) form.installEventFilter(&quit);
       form.show();
       return app.exec();
     } catch (const std::exception& e) {

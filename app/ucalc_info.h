@@ -42,5 +42,6 @@ class Tcalc_info : public QDialog {
 
 // The one about box, created hidden at program start and kept until the end.
 Tcalc_info& CalcInfo();
-// Creates it (the program entry does, right after the main window).
+// Creates it (the program entry does, once the main window has painted its
+// first frame).
 void CreateCalcInfo();

@@ -1,5 +1,6 @@
 #include "platform/HtmlLabel.h"
 
+#include "platform/LaidOutText.h"
 #include "platform/PlxFont.h"
 
 #include <QAccessible>
@@ -27,7 +28,43 @@ QFont ToQFont(const HtmlFont& h) {
   return f;
 }
 
+// More measured texts than a label shows: those not in the last two layouts go.
+constexpr size_t kMaxMeasured = 64;
+
 }  // namespace
+
+struct HtmlLabel::Measured {
+  QFont font;
+  int width = 0;
+  int ascent = 0;
+  int descent = 0;
+  unsigned used = 0;  // the layout that used it last
+  bool laidOut = false;
+  LaidOutText glyphs;
+};
+
+const std::shared_ptr<HtmlLabel::Measured>& HtmlLabel::Measure(const HtmlFont& font, const QString& text) {
+  QString key = font.family;
+  key += QChar(0x1f);
+  key += QString::number(font.pixels);
+  key += QChar(font.bold ? 'b' : '-');
+  key += QChar(font.italic ? 'i' : '-');
+  key += QChar(font.underline ? 'u' : '-');
+  key += QChar(font.strikeOut ? 's' : '-');
+  key += QChar(0x1f);
+  key += text;
+  std::shared_ptr<Measured>& m = measures_[key];
+  if (!m) {
+    m = std::make_shared<Measured>();
+    m->font = ToQFont(font);
+    const QFontMetrics fm(m->font);
+    m->width = fm.horizontalAdvance(text);
+    m->ascent = fm.ascent();
+    m->descent = fm.descent();
+  }
+  m->used = layouts_;
+  return m;
+}
 
 HtmlLabel::HtmlLabel(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_NoSystemBackground);
@@ -39,6 +76,7 @@ HtmlLabel::HtmlLabel(QWidget* parent) : QWidget(parent) {
 }
 
 void HtmlLabel::setHtmlText(const QString& html) {
+  if (html == html_) return;  // laid out and announced as it is
   html_ = html;
   Relayout();
   NotifyHtmlLabelText(this);
@@ -88,6 +126,8 @@ void HtmlLabel::changeEvent(QEvent* e) {
 void HtmlLabel::Relayout() {
   inLayout_ = true;
   pieces_.clear();
+  measured_.clear();
+  ++layouts_;
 
   const QFont base = font();
   HtmlBaseStyle style;
@@ -102,6 +142,7 @@ void HtmlLabel::Relayout() {
     Piece p;
     int ascent;
     int descent;
+    std::shared_ptr<Measured> measured;
   };
   std::vector<Pending> line;
   int x = 0;
@@ -125,6 +166,7 @@ void HtmlLabel::Relayout() {
       q.p.baseline = baseline;
       q.p.rect = QRect(q.p.rect.x(), baseline - q.ascent, q.p.rect.width(), q.ascent + q.descent);
       pieces_.push_back(q.p);
+      measured_.push_back(q.measured);
     }
     maxW = std::max(maxW, x);
     y += asc + desc;
@@ -134,14 +176,14 @@ void HtmlLabel::Relayout() {
 
   auto addText = [&](const HtmlRun& r) {
     Pending q;
-    q.p.font = ToQFont(r.font);
+    q.measured = Measure(r.font, r.text);
+    q.p.font = q.measured->font;
     q.p.color = r.color;
     q.p.href = r.href;
     q.p.text = r.text;
-    const QFontMetrics fm(q.p.font);
-    const int w = fm.horizontalAdvance(r.text);
-    q.ascent = fm.ascent();
-    q.descent = fm.descent();
+    const int w = q.measured->width;
+    q.ascent = q.measured->ascent;
+    q.descent = q.measured->descent;
     q.p.rect = QRect(x, 0, w, 0);
     q.p.indented = std::exchange(indented, false);
     x += w;
@@ -178,6 +220,9 @@ void HtmlLabel::Relayout() {
     }
   }
 
+  if (measures_.size() > kMaxMeasured)
+    std::erase_if(measures_, [this](const auto& m) { return m.second->used + 1 < layouts_; });
+
   textW_ = maxW;
   textH_ = y;
   if (autoSizing_) resize(textW_, textH_);
@@ -203,13 +248,24 @@ QRect HtmlLabel::AnchorRect(const QString& href) const {
 void HtmlLabel::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
-  for (const auto& pc : pieces_) {
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& pc = pieces_[i];
     if (pc.image >= 0) {
       if (pc.image < images_.size()) p.drawPixmap(pc.rect.topLeft(), images_[pc.image]);
       continue;
     }
-    p.setFont(pc.font);
     p.setPen(pc.color);
+    Measured* m = measured_[i].get();
+    if (m && LaidOutText::PaintsAsDrawText(pc.text, pc.font)) {
+      // the glyphs drawText would paint, laid out once for every painting
+      if (!m->laidOut) {
+        m->glyphs = LaidOutText(pc.text, pc.font, p.layoutDirection());
+        m->laidOut = true;
+      }
+      m->glyphs.Paint(p, QPointF(pc.rect.x(), pc.baseline));
+      continue;
+    }
+    p.setFont(pc.font);
     p.drawText(QPoint(pc.rect.x(), pc.baseline), pc.text);
   }
   const QString focused = focusedLink();

@@ -25,9 +25,13 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/HtmlMarkup.h"  // the mark-up's runs; PointsToPixels
+
+class LaidOutText;
 
 class HtmlLabel;
 // The accessibility of the labels (HtmlLabelAccessible.cpp): installed by the
@@ -112,6 +116,10 @@ class HtmlLabel : public QWidget {
   bool focusNextPrevChild(bool next) override;
 
  private:
+  // A text measured in a font, and its glyphs once painted; kept for the
+  // next layouts, which mostly show the same texts.
+  struct Measured;
+  const std::shared_ptr<Measured>& Measure(const HtmlFont& font, const QString& text);
   void FocusLink(int index);
   void OpenLink(const QString& href);
   int focusedLink_ = -1;
@@ -123,6 +131,9 @@ class HtmlLabel : public QWidget {
   bool autoSizing_ = true;
   bool inLayout_ = false;
   std::vector<Piece> pieces_;
+  std::vector<std::shared_ptr<Measured>> measured_;                  // of each text piece, null for pictures
+  std::unordered_map<QString, std::shared_ptr<Measured>> measures_;  // by font and text
+  unsigned layouts_ = 0;
   int textW_ = 0;
   int textH_ = 0;
   QString pressedAnchor_;

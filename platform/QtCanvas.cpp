@@ -1,10 +1,144 @@
 #include "platform/QtCanvas.h"
 
+#include "platform/LaidOutText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+TColor FromQColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
+}
+
+int FontPixelSize(int32_t points) {
+  const auto px = static_cast<int>(std::nearbyint(static_cast<double>(points) * 96.0 / 72.0));
+  return std::max(1, px);
+}
+
+QFont CanvasFont(const std::string& name, int32_t points, TFontStyles style) {
+  QFont f(QString::fromStdString(name));
+  f.setPixelSize(FontPixelSize(points));
+  f.setBold((style & fsBold) != 0);
+  f.setItalic((style & fsItalic) != 0);
+  f.setUnderline((style & fsUnderline) != 0);
+  f.setStrikeOut((style & fsStrikeOut) != 0);
+  return f;
+}
+
+// ---------------------------------------------------------------------------
+// The fonts and texts of earlier paintings
+
 namespace {
+
+// More texts than a picture shows (each earlier case left its numbers): the
+// cache keeps those of the painting before only.
+constexpr size_t kMaxCachedTexts = 512;
+
+// Pixels around the ink of a text that its painting may still touch.
+constexpr int kInkMargin = 3;
+
+// r limited to the drawable area; empty when it misses it.
+QRect Within(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const QRect& clip) {
+  x1 = std::max<int64_t>(x1, clip.left());
+  y1 = std::max<int64_t>(y1, clip.top());
+  x2 = std::min<int64_t>(x2, static_cast<int64_t>(clip.left()) + clip.width());
+  y2 = std::min<int64_t>(y2, static_cast<int64_t>(clip.top()) + clip.height());
+  if (x1 >= x2 || y1 >= y2) return {};
+  return QRect(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
+}
+
+}  // namespace
+
+struct CanvasTextCache::Text {
+  QString string;
+  unsigned used = 0;   // the painting that used it last
+  int32_t width = -1;  // horizontal advance; -1 until measured
+  bool inked = false;
+  QRect ink;  // the ink's bounds, the baseline's start at (0, 0)
+  bool shaped = false;
+  LaidOutText glyphs;
+};
+
+struct CanvasTextCache::Font {
+  Font(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device) {
+    ascent = metrics.ascent();
+    descent = metrics.descent();
+  }
+  int32_t Width(Text& t) const {
+    if (t.width < 0) t.width = metrics.horizontalAdvance(t.string);
+    return t.width;
+  }
+  QFont font;
+  QFontMetrics metrics;
+  int ascent;
+  int descent;
+  std::unordered_map<std::string, std::shared_ptr<Text>> texts;
+};
+
+CanvasTextCache::CanvasTextCache() = default;
+CanvasTextCache::~CanvasTextCache() = default;
+
+const std::shared_ptr<CanvasTextCache::Font>& CanvasTextCache::FontOf(const std::string& name, int32_t points,
+                                                                      TFontStyles style, const QPaintDevice* device) {
+  const int dpi = device->logicalDpiY();
+  for (const FontEntry& e : fonts_)
+    if (e.points == points && e.style == style && e.dpi == dpi && e.name == name) return e.font;
+  fonts_.push_back({name, points, style, dpi, std::make_shared<Font>(CanvasFont(name, points, style), device)});
+  return fonts_.back().font;
+}
+
+void CanvasTextCache::Start() {
+  ++painting_;
+  if (texts_ <= kMaxCachedTexts) return;
+  texts_ = 0;
+  for (FontEntry& e : fonts_) {
+    std::erase_if(e.font->texts, [this](const auto& t) { return t.second->used + 1 < painting_; });
+    texts_ += e.font->texts.size();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Painting a drawing
+
+namespace {
+
+// Paints op; texts from glyphs laid out once where that draws them alike.
+void PaintOp(QPainter& p, const CanvasOp& op, bool glyphs) {
+  switch (op.kind) {
+    case CanvasOp::Kind::Fill: p.fillRect(op.area, ToQColor(op.color)); return;
+    case CanvasOp::Kind::Line: {
+      QPen pen(ToQColor(op.color));
+      pen.setWidth(op.width);
+      p.setPen(pen);
+      p.drawLine(QPointF(op.a.x() + 0.5, op.a.y() + 0.5), QPointF(op.b.x() + 0.5, op.b.y() + 0.5));
+      return;
+    }
+    case CanvasOp::Kind::Text: break;
+  }
+  const CanvasTextCache::Font& f = *op.font;
+  CanvasTextCache::Text& t = *op.text;
+  const int x = op.a.x(), y = op.a.y();
+  if (glyphs && op.orientation == 0 && LaidOutText::PaintsAsDrawText(t.string, f.font)) {
+    if (!t.shaped) {
+      t.glyphs = LaidOutText(t.string, f.font, p.layoutDirection());
+      t.shaped = true;
+    }
+    if (op.opaque) p.fillRect(QRect(x, y, f.Width(t), f.ascent + f.descent), ToQColor(op.brush));
+    p.setPen(ToQColor(op.color));
+    t.glyphs.Paint(p, QPointF(x, static_cast<qreal>(y) + f.ascent));
+    return;
+  }
+  p.save();
+  p.translate(x, y);
+  if (op.orientation != 0) p.rotate(-op.orientation / 10.0);
+  if (op.opaque) p.fillRect(QRect(0, 0, f.Width(t), f.ascent + f.descent), ToQColor(op.brush));
+  p.setFont(f.font);
+  p.setPen(ToQColor(op.color));
+  p.drawText(QPoint(0, f.ascent), t.string);
+  p.restore();
+}
 
 // At most this many rectangles of one colour are filled each by itself.
 constexpr size_t kLoneRects = 16;
@@ -55,44 +189,134 @@ std::vector<QRect> Cover(const std::vector<QRect>& rects) {
   return out;
 }
 
+void SetRenderHints(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
 }  // namespace
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-TColor FromQColor(const QColor& c) {
-  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
+void PaintCanvasOps(QPainter& p, const CanvasOps& ops, const QRect& only) {
+  SetRenderHints(p);
+  for (const CanvasOp& op : ops)
+    if (only.isNull() || only.intersects(op.area)) PaintOp(p, op, true);
 }
 
-int FontPixelSize(int32_t points) {
-  const auto px = static_cast<int>(std::nearbyint(static_cast<double>(points) * 96.0 / 72.0));
-  return std::max(1, px);
+namespace {
+
+// Tiles of a picture marked where something changed: a changed area in
+// whole tiles, made into a region without adding up many rectangles.
+class ChangedTiles {
+ public:
+  explicit ChangedTiles(const QRect& bounds)
+      : bounds_(bounds),
+        columns_((bounds.width() + kTile - 1) / kTile),
+        rows_((bounds.height() + kTile - 1) / kTile),
+        marked_(static_cast<size_t>(std::max(0, columns_ * rows_)), false) {}
+
+  void Add(const QRect& r) {
+    const QRect in = r.intersected(bounds_);
+    if (in.isEmpty()) return;
+    const int c1 = (in.left() - bounds_.left()) / kTile, c2 = (in.right() - bounds_.left()) / kTile;
+    const int r1 = (in.top() - bounds_.top()) / kTile, r2 = (in.bottom() - bounds_.top()) / kTile;
+    for (int row = r1; row <= r2; ++row) std::fill_n(marked_.begin() + row * columns_ + c1, c2 - c1 + 1, true);
+  }
+
+  // The marked tiles as few rectangles that do not overlap: each row's runs
+  // of marked tiles, a run joined with the same run of the rows below it.
+  std::vector<QRect> Rects() const {
+    std::vector<QRect> done, open;  // open: runs the row before ended with
+    for (int row = 0; row <= rows_; ++row) {
+      std::vector<QRect> runs;
+      const int top = bounds_.top() + row * kTile;
+      for (int c = 0; row < rows_ && c < columns_;) {
+        if (!marked_[static_cast<size_t>(row * columns_ + c)]) {
+          ++c;
+          continue;
+        }
+        const int from = c;
+        while (c < columns_ && marked_[static_cast<size_t>(row * columns_ + c)]) ++c;
+        const int left = bounds_.left() + from * kTile;
+        const int right = std::min(bounds_.left() + c * kTile, bounds_.left() + bounds_.width());
+        const int height = std::min(kTile, bounds_.top() + bounds_.height() - top);
+        runs.emplace_back(left, top, right - left, height);
+      }
+      std::vector<QRect> next;
+      for (const QRect& r : runs) {
+        const auto same = std::find_if(open.begin(), open.end(),
+                                       [&r](const QRect& o) { return o.left() == r.left() && o.right() == r.right(); });
+        if (same == open.end()) {
+          next.push_back(r);
+        } else {
+          next.push_back(same->united(r));
+          open.erase(same);
+        }
+      }
+      done.insert(done.end(), open.begin(), open.end());
+      open = std::move(next);
+    }
+    return done;
+  }
+
+ private:
+  static constexpr int kTile = 8;
+  QRect bounds_;
+  int columns_;
+  int rows_;
+  std::vector<bool> marked_;
+};
+
+}  // namespace
+
+std::vector<QRect> ChangedArea(const CanvasOps& before, const CanvasOps& after, const QRect& bounds) {
+  ChangedTiles changed(bounds);
+  const size_t n = std::max(before.size(), after.size());
+  for (size_t i = 0; i < n; ++i) {
+    const CanvasOp* b = i < before.size() ? &before[i] : nullptr;
+    const CanvasOp* a = i < after.size() ? &after[i] : nullptr;
+    if (a && b && *a == *b) continue;
+    if (b) changed.Add(b->area);
+    if (a) changed.Add(a->area);
+  }
+  return changed.Rects();
 }
 
-QFont CanvasFont(const std::string& name, int32_t points, TFontStyles style) {
-  QFont f(QString::fromStdString(name));
-  f.setPixelSize(FontPixelSize(points));
-  f.setBold((style & fsBold) != 0);
-  f.setItalic((style & fsItalic) != 0);
-  f.setUnderline((style & fsUnderline) != 0);
-  f.setStrikeOut((style & fsStrikeOut) != 0);
-  return f;
-}
+// ---------------------------------------------------------------------------
 
-TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip) : own_(device), painter_(&own_), clip_(clip) {
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip)
+    : device_(device),
+      own_(device),
+      painter_(&own_),
+      clip_(clip),
+      ownTexts_(std::make_unique<CanvasTextCache>()),
+      texts_(ownTexts_.get()) {
+  texts_->Start();
+  SetRenderHints(own_);
 }
 
 TQPainterCanvas::TQPainterCanvas(QPainter& painter, const QRect& clip)
-    : painter_(&painter), clip_(clip), gather_(true), given_(true) {
+    : device_(painter.device()),
+      painter_(&painter),
+      clip_(clip),
+      ownTexts_(std::make_unique<CanvasTextCache>()),
+      texts_(ownTexts_.get()),
+      gather_(true),
+      given_(true) {
+  texts_->Start();
   painter_->save();
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  SetRenderHints(*painter_);
+}
+
+TQPainterCanvas::TQPainterCanvas(CanvasOps& record, const QPaintDevice* device, const QRect& clip,
+                                 CanvasTextCache& texts)
+    : device_(device), clip_(clip), record_(&record), texts_(&texts) {
+  texts_->Start();
 }
 
 TQPainterCanvas::~TQPainterCanvas() { End(); }
 
 bool TQPainterCanvas::End() {
+  if (!painter_) return true;
   FillGathered();
   if (given_) {
     given_ = false;
@@ -103,53 +327,49 @@ bool TQPainterCanvas::End() {
 }
 
 void TQPainterCanvas::SetFontName(const std::string& name) {
-  if (name != fontName_) {
-    font_.reset();
-    metrics_.reset();
-  }
+  if (name != fontName_) font_.reset();
   TCanvas::SetFontName(name);
 }
 
 void TQPainterCanvas::SetFontSize(int32_t points) {
-  if (points != fontSize_) {
-    font_.reset();
-    metrics_.reset();
-  }
+  if (points != fontSize_) font_.reset();
   TCanvas::SetFontSize(points);
 }
 
 void TQPainterCanvas::SetFontStyle(TFontStyles s) {
-  if (s != fontStyle_) {
-    font_.reset();
-    metrics_.reset();
-  }
+  if (s != fontStyle_) font_.reset();
   TCanvas::SetFontStyle(s);
 }
 
-const QFont& TQPainterCanvas::Font() {
-  if (!font_) font_ = CanvasFont(fontName_, fontSize_, fontStyle_);
+CanvasTextCache::Font& TQPainterCanvas::Font() {
+  if (!font_) font_ = texts_->FontOf(fontName_, fontSize_, fontStyle_, device_);
   return *font_;
 }
 
-const QFontMetrics& TQPainterCanvas::Metrics() {
-  if (!metrics_) metrics_.emplace(Font(), painter_->device());
-  return *metrics_;
+const std::shared_ptr<CanvasTextCache::Text>& TQPainterCanvas::TextOf(const std::string& text) {
+  auto [at, added] = Font().texts.try_emplace(text);
+  if (added) {
+    at->second = std::make_shared<CanvasTextCache::Text>();
+    at->second->string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    ++texts_->texts_;
+  }
+  at->second->used = texts_->painting_;
+  return at->second;
 }
 
-void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c) {
-  x1 = std::max<int64_t>(x1, clip_.left());
-  y1 = std::max<int64_t>(y1, clip_.top());
-  x2 = std::min<int64_t>(x2, static_cast<int64_t>(clip_.left()) + clip_.width());
-  y2 = std::min<int64_t>(y2, static_cast<int64_t>(clip_.top()) + clip_.height());
-  if (x1 >= x2 || y1 >= y2) return;
-  const QRect r(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1));
-  if (!gather_) {
-    painter_->fillRect(r, ToQColor(c));
+void TQPainterCanvas::Draw(CanvasOp&& op) {
+  if (record_) {
+    record_->push_back(std::move(op));
     return;
   }
-  if (c != gatheredColor_) FillGathered();
-  gatheredColor_ = c;
-  gathered_.push_back(r);
+  if (gather_ && op.kind == CanvasOp::Kind::Fill) {
+    if (op.color != gatheredColor_) FillGathered();
+    gatheredColor_ = op.color;
+    gathered_.push_back(op.area);
+    return;
+  }
+  FillGathered();
+  PaintOp(*painter_, op, false);
 }
 
 void TQPainterCanvas::FillGathered() {
@@ -167,6 +387,16 @@ void TQPainterCanvas::FillGathered() {
     painter_->drawRects(cover.data(), static_cast<int>(cover.size()));
   }
   gathered_.clear();
+}
+
+void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c) {
+  const QRect r = Within(x1, y1, x2, y2, clip_);
+  if (r.isEmpty()) return;
+  CanvasOp op;
+  op.kind = CanvasOp::Kind::Fill;
+  op.area = r;
+  op.color = c;
+  Draw(std::move(op));
 }
 
 void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
@@ -196,11 +426,15 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
       std::min<int64_t>(a.y, b.y) > cb)
     return;
   if (std::llabs(static_cast<int64_t>(b.x) - a.x) + std::llabs(static_cast<int64_t>(b.y) - a.y) > (1 << 16)) {
-    FillGathered();
-    QPen pen(ToQColor(c));
-    pen.setWidth(static_cast<int>(std::min<int64_t>(w, 1 << 16)));
-    painter_->setPen(pen);
-    painter_->drawLine(QPointF(a.x + 0.5, a.y + 0.5), QPointF(b.x + 0.5, b.y + 0.5));
+    CanvasOp op;
+    op.kind = CanvasOp::Kind::Line;
+    op.color = c;
+    op.a = QPoint(a.x, a.y);
+    op.b = QPoint(b.x, b.y);
+    op.width = static_cast<int32_t>(std::min<int64_t>(w, 1 << 16));
+    op.area = Within(std::min<int64_t>(a.x, b.x) - op.width - 1, std::min<int64_t>(a.y, b.y) - op.width - 1,
+                     std::max<int64_t>(a.x, b.x) + op.width + 2, std::max<int64_t>(a.y, b.y) + op.width + 2, clip_);
+    Draw(std::move(op));
     return;
   }
   int64_t x = a.x, y = a.y;
@@ -260,30 +494,91 @@ void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) 
 
 void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
-  FillGathered();
-  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const QFontMetrics& m = Metrics();
-  painter_->save();
-  painter_->translate(x, y);
-  if (fontOrientation_ != 0) painter_->rotate(-fontOrientation_ / 10.0);
-  if (bkMode_ == TBkMode::Opaque)
-    painter_->fillRect(QRect(0, 0, m.horizontalAdvance(s), m.ascent() + m.descent()), ToQColor(brushColor_));
-  painter_->setFont(Font());
-  painter_->setPen(ToQColor(fontColor_));
-  painter_->drawText(QPoint(0, m.ascent()), s);
-  painter_->restore();
+  CanvasTextCache::Font& f = Font();
+  CanvasOp op;
+  op.kind = CanvasOp::Kind::Text;
+  op.color = fontColor_;
+  op.a = QPoint(x, y);
+  op.font = font_;
+  op.text = TextOf(text);
+  op.orientation = fontOrientation_;
+  op.opaque = bkMode_ == TBkMode::Opaque;
+  op.brush = op.opaque ? brushColor_ : 0;
+  if (record_) {
+    // the cell and the ink, turned with the text, and a margin round them
+    CanvasTextCache::Text& t = *op.text;
+    if (!t.inked) {
+      t.ink = f.metrics.boundingRect(t.string);
+      t.inked = true;
+    }
+    const QRect cell(0, 0, f.Width(t), f.ascent + f.descent);
+    QRectF box = QRectF(cell.united(t.ink.translated(0, f.ascent)));
+    if (fontOrientation_ != 0) box = QTransform().rotate(-fontOrientation_ / 10.0).mapRect(box);
+    const QRect r = box.toAlignedRect();
+    op.area = Within(static_cast<int64_t>(x) + r.left() - kInkMargin, static_cast<int64_t>(y) + r.top() - kInkMargin,
+                     static_cast<int64_t>(x) + r.left() + r.width() + kInkMargin,
+                     static_cast<int64_t>(y) + r.top() + r.height() + kInkMargin, clip_);
+  }
+  Draw(std::move(op));
 }
 
 int32_t TQPainterCanvas::TextWidth(const std::string& text) {
   if (text.empty()) return 0;
-  return Metrics().horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  return Font().Width(*TextOf(text));
 }
 
 int32_t TQPainterCanvas::TextHeight(const std::string&) {
-  const QFontMetrics& m = Metrics();
-  return m.ascent() + m.descent();
+  const CanvasTextCache::Font& f = Font();
+  return f.ascent + f.descent;
 }
 
 TRect TQPainterCanvas::ClipRect() const {
   return {clip_.left(), clip_.top(), clip_.left() + clip_.width(), clip_.top() + clip_.height()};
+}
+
+// ---------------------------------------------------------------------------
+
+QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::function<void(TCanvas&)>& draw) {
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+  const QSize pixels(static_cast<int>(std::ceil(size.width() * dpr)), static_cast<int>(std::ceil(size.height() * dpr)));
+  const bool sameDevice = !pixmap_.isNull() && pixmap_.size() == pixels && pixmap_.devicePixelRatio() == dpr;
+  // texts measured as on the image a picture painted from scratch is
+  if (measure_.isNull() || measure_.devicePixelRatio() != dpr) {
+    measure_ = QImage(1, 1, QImage::Format_RGB32);
+    measure_.setDevicePixelRatio(dpr);
+  }
+  const QRect area(QPoint(0, 0), (QSizeF(pixels) / dpr).toSize());
+  CanvasOps ops;
+  {
+    TQPainterCanvas recorder(ops, &measure_, area, texts_);
+    draw(recorder);
+  }
+  if (sameDevice && ops == ops_) return {};
+  // Painted in place where every picture pixel is whole device pixels and
+  // the pixmap keeps the pixels of the image it was made from; else anew.
+  const bool inPlace = sameDevice && dpr == std::floor(dpr) && pixmap_.toImage().format() == QImage::Format_RGB32;
+  const std::vector<QRect> changed = inPlace ? ChangedArea(ops_, ops, area) : std::vector<QRect>{area};
+  ops_ = std::move(ops);
+  QRegion region;
+  for (const QRect& r : changed) region += r;
+  if (region.isEmpty()) return region;
+  if (inPlace) {
+    // rectangle by rectangle: a painter clipped to a rectangle fills and
+    // copies rows at once, clipped to a region it goes span by span
+    QPainter p(&pixmap_);
+    for (const QRect& r : changed) {
+      p.setClipRect(r);
+      PaintCanvasOps(p, ops_, r);
+    }
+    return region;
+  }
+  QImage blank(pixels, QImage::Format_RGB32);
+  blank.setDevicePixelRatio(dpr);
+  blank.fill(Qt::white);
+  {
+    QPainter p(&blank);
+    PaintCanvasOps(p, ops_);
+  }
+  pixmap_ = QPixmap::fromImage(std::move(blank));
+  return region;
 }

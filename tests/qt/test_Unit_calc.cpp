@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <qpa/qplatformbackingstore.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -110,6 +112,39 @@ TEST_F(Window, TypingRecomputesAndAnEmptyDurationDoesNot) {
   QTest::keyClicks(form->SpinEdit_tz, "3");
   EXPECT_NE(Summary(), before);  // sum now exceeds the ordered time
   EXPECT_TRUE(Summary().contains("Niespójne dane"));
+}
+
+TEST_F(Window, ARecomputeThatLeavesThePictureAsItWasKeepsTheShownPicture) {
+  Open();
+  const qint64 shown = form->Image1->pixmap().cacheKey();
+  form->model->UpdateResult();
+  EXPECT_EQ(form->Image1->pixmap().cacheKey(), shown);
+  Type(form->SpinEdit_pnp, "70");
+  EXPECT_NE(form->Image1->pixmap().cacheKey(), shown);
+  EXPECT_EQ(form->Image1->pixmap().toImage(), RenderPicture(*form->model, PictureKind::Main));
+}
+
+// The window repaints on the screen only the part of the picture that
+// changed: what the screen then shows is the whole new picture.
+TEST_F(Window, TheScreenShowsTheWholeNewPictureAfterATypedChange) {
+  Open();
+  form->show();
+  QApplication::processEvents();
+  // the picture's place on the screen, less the button that lies over it
+  const QRect place(form->Image1->mapTo(form.get(), QPoint(0, 0)), form->Image1->size());
+  const QRect button = form->XiButton18->geometry();
+  for (const char* pnp : {"105", "10", "0", "400"}) {
+    Type(form->SpinEdit_pnp, pnp);
+    QApplication::processEvents();
+    const QImage screen = form->backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = RenderPicture(*form->model, PictureKind::Main);
+    int differ = 0;
+    for (int y = 0; y < place.height(); ++y)
+      for (int x = 0; x < place.width(); ++x)
+        if (!button.contains(place.topLeft() + QPoint(x, y)))
+          differ += screen.pixel(place.topLeft() + QPoint(x, y)) != picture.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pnp " << pnp;
+  }
 }
 
 TEST_F(Window, AnEmptiedFieldLeftShowsTheValueItIsComputedWith) {

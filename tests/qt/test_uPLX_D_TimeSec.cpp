@@ -98,8 +98,11 @@ TEST_F(DurationDialog, EveryControlIsWhollyVisibleAndTheButtonsTakeTheirClicks) 
                     SCOPED_TRACE(w->objectName().toStdString() + " " + w->property("text").toString().toStdString());
                     EXPECT_TRUE(f->rect().contains(inForm(w)));
                     EXPECT_TRUE(w->mask().isEmpty());
-                    for (QWidget* other : controls)
-                      if (other != w) EXPECT_FALSE(inForm(w).intersects(inForm(other)));
+                    for (QWidget* other : controls) {
+                      if (other != w) {
+                        EXPECT_FALSE(inForm(w).intersects(inForm(other)));
+                      }
+                    }
                     if (auto* b = qobject_cast<GradientButton*>(w)) {
                       EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4);
                       EXPECT_EQ(f->childAt(inForm(w).center()), w);

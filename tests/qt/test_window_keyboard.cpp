@@ -281,6 +281,18 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   EXPECT_EQ(tz->maximumValue().toInt(), form->SpinEdit_tz->maxValue());
   EXPECT_GT(tz->maximumValue().toInt(), 480);
 
+  // the pictures as pictures: their role, read-only, their size in pixels
+  for (PictureBox* box : {form->Image1, form->Image2}) {
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_TRUE(picture->state().readOnly);
+    auto* image = static_cast<QAccessibleImageInterface*>(picture->interface_cast(QAccessible::ImageInterface));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->imageSize(), box->pixmap().size());
+  }
+  EXPECT_EQ(Accessible(form->Image1, QAccessible::Name), "Wykres OEE");
+
   const QString main = Accessible(form->Image1, QAccessible::Description);
   for (const char* figure : {"COP (czas operacyjny): 87.50%", "D (dostępność): 90.48%", "W (wykorzystanie): 47.37%",
                              "J (jakość): 99.00%", "OEE: 42.43%", "TEEP: 37.12%", "MTTR (średni czas awarii): 00:05:00",

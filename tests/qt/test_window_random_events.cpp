@@ -112,11 +112,15 @@ std::string PixelDifference(const char* name, const QPixmap& shown, const QImage
 // something else recomputes, which then reads the empty field as its
 // minimum. The oracle follows that promise: while such a field is empty and
 // the window has not recomputed, its value is the one of the result last
-// checked. The window repaints the main picture with every recompute, so a
-// new picture tells that it did.
+// checked. The model tells the window of every recompute, and the oracle
+// counts what it tells.
 class FreshRecompute {
  public:
   FreshRecompute(TForm1& form, std::string setsFile) : form_(form), sets_(std::move(setsFile)) {
+    form.model->OnResult = [this, shown = form.model->OnResult] {
+      ++results_;
+      if (shown) shown();
+    };
     // the stored set marked in the comparison is the one loaded last
     QObject::connect(form.XiButton12, &QPushButton::clicked, [this] {
       actb_ = 0;
@@ -131,7 +135,7 @@ class FreshRecompute {
   // Empty when the window agrees, else what differs.
   std::string Check() {
     const qint64 mainKey = form_.Image1->pixmap().cacheKey();
-    const bool recomputed = mainKey != mainKey_;
+    const bool recomputed = results_ != resultsChecked_;
     TCalcInputs expected = FieldValues();
     for (CalcInput f : kKeptWhileEmpty) {
       const auto* field = static_cast<SpinEdit*>(form_.FieldOf(f));
@@ -164,9 +168,9 @@ class FreshRecompute {
         diff += std::string("hint of ") + InputField(kHintInputs[i]).name + ": shown \"" + hint.toStdString() +
                 "\", expected \"" + fresh.hints[i] + "\"\n";
     }
-    // A picture is painted anew only when the window's or the expected one
+    // A picture is compared only when the window's or the expected one
     // changed since the last check that found them equal.
-    if (recomputed || !SameInputs(expected, shown_)) {
+    if (recomputed || mainKey != mainKey_ || !SameInputs(expected, shown_)) {
       ++pictureChecks;
       diff += PixelDifference("main picture", form_.Image1->pixmap(),
                               RenderPicture(fresh, PictureKind::Main, form_.Image1->devicePixelRatioF()));
@@ -183,6 +187,7 @@ class FreshRecompute {
     if (!diff.empty()) return diff + "fields as computed: " + InputsText(expected) + "\n";
     if (recomputed) ++recomputes;
     shown_ = expected;
+    resultsChecked_ = results_;
     mainKey_ = mainKey;
     setsKey_ = setsKey;
     stored_ = stored;
@@ -217,6 +222,8 @@ class FreshRecompute {
   uint8_t actb_ = 0;
   bool loaded_ = false;  // a set was loaded since the last check
   TCalcInputs shown_;    // the inputs of the result last checked
+  int results_ = 0;      // the recomputes the model told the window of
+  int resultsChecked_ = 0;
   qint64 mainKey_ = 0;
   qint64 setsKey_ = 0;
   std::string stored_;

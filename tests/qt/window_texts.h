@@ -70,11 +70,13 @@ inline void ExpectTextsFit(QWidget* window, const std::string& name) {
     EXPECT_LE(h->textHeight(), h->height()) << name << ": " << h->objectName().toStdString();
     // a text that an indent places does not run into the text before it
     const auto& pieces = h->pieces();
-    for (size_t i = 1; i < pieces.size(); ++i)
-      if (pieces[i].baseline == pieces[i - 1].baseline)
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      if (pieces[i].baseline == pieces[i - 1].baseline) {
         EXPECT_GE(pieces[i].rect.left(), pieces[i - 1].rect.right() + 1)
             << name << ": " << h->objectName().toStdString() << " \"" << pieces[i - 1].text.toStdString()
             << "\" runs into \"" << pieces[i].text.toStdString() << "\"";
+      }
+    }
   }
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
     if (b->isHidden() || b->text().isEmpty()) continue;
@@ -90,10 +92,12 @@ inline void ExpectTextsFit(QWidget* window, const std::string& name) {
     if (r.isEmpty()) continue;
     EXPECT_TRUE(window->rect().contains(r))
         << name << ": " << w->objectName().toStdString() << " lies beyond the window";
-    for (const auto& [other, place] : placed)
-      if (!other->isAncestorOf(w) && !w->isAncestorOf(other))
+    for (const auto& [other, place] : placed) {
+      if (!other->isAncestorOf(w) && !w->isAncestorOf(other)) {
         EXPECT_FALSE(r.intersects(place))
             << name << ": " << w->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+      }
+    }
     placed.emplace_back(w, r);
   }
 }

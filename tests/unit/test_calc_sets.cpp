@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "app/calc_model.h"
 #include "core/uPLX_Lang.h"
@@ -46,7 +47,13 @@ TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {
   Tcalc_model m(path.string());
   int sets = 0;
   m.OnSets = [&] { ++sets; };
+  // eight inputs change, each recomputing; the window hears of the whole set once
+  std::vector<std::string> results;
+  m.OnResult = [&] { results.push_back(m.summary); };
   m.LoadSet(0);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0],
+            "suma czasów: <b>04:40:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>03:20:00</b><br>");
   const TCalcInputs& in = m.in;
   EXPECT_EQ(in.tz, 480);
   EXPECT_EQ(in.pp, 60);

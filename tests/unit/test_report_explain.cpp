@@ -143,7 +143,9 @@ TEST_F(ReportExplain, EnglishStepsKeepTheirKeysAndNumbers) {
       for (const auto& [k, v] : polishSteps[i].items()) polishKeys.push_back(k);
       EXPECT_EQ(keys, polishKeys);
       const bool rule = i == 1;  // the changeover: its result says what is planned and what lost
-      if (!rule) EXPECT_EQ(steps[i]["result"], polishSteps[i]["result"]) << steps[i]["name"];
+      if (!rule) {
+        EXPECT_EQ(steps[i]["result"], polishSteps[i]["result"]) << steps[i]["name"];
+      }
       for (const auto& [k, v] : steps[i].items()) {
         std::string found;
         for (const std::string& w : polish.In(v.get<std::string>())) found += w + " ";
