@@ -14,35 +14,11 @@
 #include "app/cli_pictures.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tool_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The standard output of a shell command; fails the test when it fails.
-std::string Tool(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << command << "\n" << out;
-  return out;
-}
-
-// Runs of blanks and line breaks as one blank: a step's text may wrap.
-std::string OneLine(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    const bool blank = c == ' ' || c == '\n';
-    if (!blank || (!out.empty() && out.back() != ' ')) out.push_back(blank ? ' ' : c);
-  }
-  return out;
-}
 
 std::string Read(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

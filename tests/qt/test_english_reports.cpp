@@ -16,32 +16,9 @@
 #include "tests/support/painting_commands.h"
 #include "tests/support/polish_words.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tool_output.h"
 
 namespace {
-
-std::string Tool(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << command << "\n" << out;
-  return out;
-}
-
-// Runs of blanks and line breaks as one blank: a text may wrap.
-std::string OneLine(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    const bool blank = c == ' ' || c == '\n';
-    if (!blank || (!out.empty() && out.back() != ' ')) out.push_back(blank ? ' ' : c);
-  }
-  return out;
-}
 
 void Erase(std::string& text, const std::string& part) {
   for (size_t at; !part.empty() && (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());

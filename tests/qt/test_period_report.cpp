@@ -15,21 +15,11 @@
 #include "app/period_pictures.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tool_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Tool(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen((command + " 2>&1").c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf{};
-  size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  EXPECT_EQ(::pclose(p), 0) << command << "\n" << out;
-  return out;
-}
 
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> f;
