@@ -441,11 +441,12 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
   d.total = &model.oee;
   d.totalTexts = RollupTexts(model.oee);
   const BatchTotal::Losses l = total.LostTime(model.oee);
-  d.losses = {{Tr("Przezbrajanie"), l.changeover / 60},
-              {Tr("Postoje nieplanowane"), l.unplanned / 60},
-              {Tr("Awarie"), l.breakdowns / 60},
-              {Tr("Straty prędkości"), l.speed / 60},
-              {Tr("Braki"), l.quality / 60}};
+  // named in Polish: the Pareto shows them in the chosen language
+  d.losses = {{kLossCauseNames[0], l.changeover / 60},
+              {kLossCauseNames[1], l.unplanned / 60},
+              {kLossCauseNames[2], l.breakdowns / 60},
+              {kLossCauseNames[3], l.speed / 60},
+              {kLossCauseNames[4], l.quality / 60}};
   const TMOEE_WE& we = model.oee.dwe;
   TrendData& t = d.trend;
   t.low = we.oee_p_min;
@@ -474,7 +475,7 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
     const RowNumbers n = RollupNumbers(model.oee);
     d.groupCount = 1;
     d.groups.push_back({"TOTAL", RollupTexts(n), n.oee, total.rows() > 0 ? l.sum() / 60 : 0, total.rows()});
-    t.periods = {"cały okres"};
+    t.periods = {kWholePeriod};
     const std::vector<float> none{-1};
     t.series.push_back({"OEE", none, none, none, none, true});
     if (total.rows() > 0) setPoint(t.series[0], 0, n);
@@ -529,7 +530,7 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
   if (byDate) {
     for (uint32_t k : order) t.periods.emplace_back(labels[k]);
   } else {
-    t.periods = {"cały okres"};
+    t.periods = {kWholePeriod};
   }
   for (TrendSeries& s : t.series)
     for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) v->assign(t.periods.size(), -1);

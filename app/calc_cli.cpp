@@ -339,7 +339,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
   // Each command line starts from the built-in language, as a new process
   // does (a refusal of OEECALC_LANG is said in it).
   try {
-    if (LanguageInUse() != AvailableLanguages().front().code) UseLanguage(AvailableLanguages().front());
+    UseLanguage(AvailableLanguages().front());
     UseLanguage(LanguageRequest(LanguageArgument(given), LanguageFor::CommandLine));
   } catch (const LanguageError& e) {
     PrintRefusal(err, "", e.what());

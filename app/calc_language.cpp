@@ -130,6 +130,7 @@ const Language& LanguageRequest(const std::optional<std::string>& argument, Lang
 }
 
 void UseLanguage(const Language& lang) {
+  if (lang.code == g_inUse) return;  // nothing to read again
   // every catalogue read is kept: a text handed out earlier may point into it
   static std::map<std::string, std::unique_ptr<TextCatalogue>> catalogues;
   const TextCatalogue* catalogue = nullptr;

@@ -57,8 +57,9 @@ const Language* FindLanguage(const std::string& code);
 enum class LanguageFor { CommandLine, Window };
 const Language& LanguageRequest(const std::optional<std::string>& argument, LanguageFor who);
 
-// Switches the framework's phrases and the calculator's texts to lang; the
-// texts made before stay as they were made. Throws PlxError when the
+// Switches the framework's phrases and the calculator's texts to lang (nothing
+// to do when it is in use already); the texts made before stay as they were
+// made. Throws PlxError when the
 // language's files cannot be read (the language in use stays).
 void UseLanguage(const Language& lang);
 // The language in use ("pl" until another is used).

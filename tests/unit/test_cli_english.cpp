@@ -214,7 +214,9 @@ void ExpectSameForm(const nlohmann::ordered_json& en, const nlohmann::ordered_js
     const std::string text = pl.get<std::string>();
     const bool letters = std::any_of(text.begin(), text.end(),
                                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || (c & 0x80); });
-    if (!letters) EXPECT_EQ(en, pl) << at;
+    if (!letters) {
+      EXPECT_EQ(en, pl) << at;
+    }
   } else {
     EXPECT_EQ(en, pl) << at;
   }
