@@ -1,5 +1,7 @@
 #include "app/calc_cli.h"
 
+#include <unistd.h>
+
 #include <QString>
 #include <iostream>
 #include <memory>
@@ -61,9 +63,11 @@ int RunReport(const CliArgs& a, CliContext& c) {
     if (!c.painters.pdf) throw PlxError(Tr("raport PDF niedostępny w tej wersji"));
     const bool sets = a.Has("with-sets");
     if (sets) m->CalcSets();
+    // every input is read before the file is touched: a report of the
+    // defaults in place of the stored sets is not written
+    m->ThrowIfSetsUnreadable();
     const CliValue* title = a.Last("title");
     c.painters.pdf(*m, title ? title->text : std::string(), sets, pdf->text);
-    m->ThrowIfSetsUnreadable();
     return 0;
   }
   const bool explain = a.Has("explain");
@@ -122,8 +126,16 @@ int RunStore(const CliArgs& a, CliContext& c) {
   return 0;
 }
 
+// The legend as the engine marks it up, for a program that reads it; on a
+// terminal as plain text with the columns the mark-up means.
 int RunLegend(const CliArgs&, CliContext& c) {
-  c.out << TMesOEE::legenda(false) << "\n";
+  if (!c.outTerminal) {
+    c.out << TMesOEE::legenda(false) << "\n";
+    return 0;
+  }
+  std::string text = MarkupText(TMesOEE::legenda(false));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  c.out << text << "\n";
   return 0;
 }
 
@@ -133,8 +145,8 @@ int RunRender(const CliArgs& a, CliContext& c) {
   BuildCase(*m, a);
   const bool sets = a.argument->text == "sets";
   if (sets) m->CalcSets();
+  m->ThrowIfSetsUnreadable();  // before the picture's file is touched
   c.painters.render(*m, sets ? CliPicture::Sets : CliPicture::Main, a.Last("out")->text);
-  m->ThrowIfSetsUnreadable();
   return 0;
 }
 
@@ -254,6 +266,68 @@ void PrintRefusal(std::ostream& err, const std::string& command, const std::stri
         << TrArgs("(oeecalc %1 --help: opis polecenia)", {command}) << "\n";
 }
 
+// The refusal of a first argument that names no command, with what it may
+// have meant.
+std::string UnknownCommand(const std::string& given) {
+  std::string meant;
+  if (given.size() > 1 && given[0] == '-') {
+    const size_t dashes = given[1] == '-' ? 2 : 1;
+    meant = MeantText(given.substr(dashes), {"help", "version", LanguageOption().name}, "--");
+    return TrArgs("najpierw polecenie, potem opcje: %1", {given}) + (meant.empty() ? "" : "\n" + meant);
+  }
+  std::vector<std::string> names{"help"};
+  for (const CliCommand& c : CliCommands()) names.push_back(c.name);
+  meant = MeantText(given, names);
+  return TrArgs("nieznane polecenie: %1", {given}) + (meant.empty() ? "" : "\n" + meant);
+}
+
+// The arguments without the language (--lang KOD, --lang=KOD), which was
+// read before them.
+std::vector<std::string> WithoutLanguage(const std::vector<std::string>& args) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    const std::string bare = a.rfind("--", 0) == 0 ? a.substr(2) : a.rfind('-', 0) == 0 ? a.substr(1) : std::string();
+    if (bare == LanguageOption().name) {
+      ++i;
+      continue;
+    }
+    if (bare.rfind(LanguageOption().name + "=", 0) == 0) continue;
+    rest.push_back(a);
+  }
+  return rest;
+}
+
+// "oeecalc help", "oeecalc --help report", "oeecalc --version": the usage, a
+// command's help or the version; what follows them is refused (exit 2).
+int RunProgramWord(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string> rest = WithoutLanguage({args.begin() + 1, args.end()});
+  const bool version = args[0] == "--version";
+  if (!rest.empty() && (version || rest.size() > 1)) {
+    PrintRefusal(err, "", SanitizeUtf8(TrArgs("nadmiarowy argument: %1", {rest[version ? 0 : 1]})));
+    return 2;
+  }
+  if (version) {
+    out << "oeecalc " << ProgramVersion() << "\n";
+    return FinishOutput("", out, err, 0);
+  }
+  if (rest.empty()) {
+    out << CliUsage();
+    return FinishOutput("", out, err, 0);
+  }
+  const CliCommand* command = FindCommand(rest[0]);
+  if (!command) {
+    PrintRefusal(err, "", SanitizeUtf8(UnknownCommand(rest[0])));
+    return 2;
+  }
+  out << CommandHelp(*command);
+  return FinishOutput(command->name, out, err, 0);
+}
+
 }  // namespace
 
 const std::vector<CliCommand>& CliCommands() {
@@ -274,9 +348,7 @@ CliParsed ParseCommandLine(const std::vector<std::string>& given) {
   if (args.empty()) {
     p.error = Tr("brak polecenia");
   } else if (!(p.command = FindCommand(args[0]))) {
-    p.error =
-        SanitizeUtf8(args[0].size() > 1 && args[0][0] == '-' ? TrArgs("najpierw polecenie, potem opcje: %1", {args[0]})
-                                                             : TrArgs("nieznane polecenie: %1", {args[0]}));
+    p.error = SanitizeUtf8(UnknownCommand(args[0]));
   } else {
     try {
       p.args = ParseArguments(*p.command, {args.begin() + 1, args.end()}, CliCommands());
@@ -349,14 +421,8 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     return 1;
   }
   const std::vector<std::string> args = WithoutLeadingLanguage(given);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
-    out << CliUsage();
-    return FinishOutput("", out, err, 0);
-  }
-  if (!args.empty() && args[0] == "--version") {
-    out << "oeecalc " << ProgramVersion() << "\n";
-    return FinishOutput("", out, err, 0);
-  }
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help" || args[0] == "--version"))
+    return RunProgramWord(args, out, err);
   const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
   if (!command) {
     PrintRefusal(err, "", ParseCommandLine(args).error);
@@ -371,7 +437,9 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
   try {
     const CliArgs parsed = ParseArguments(*command, rest, CliCommands());
     const CliValue* setsFile = parsed.Last(SetsFileOption().name);
-    CliContext context{in, out, err, painters, setsFile ? setsFile->text : DefaultSetsFile(), !setsFile};
+    const bool terminal = &out == &std::cout && ::isatty(STDOUT_FILENO);
+    CliContext context{in,       out, err, painters, setsFile ? setsFile->text : DefaultSetsFile(), !setsFile,
+                       terminal};
     StartFramework(CalcStart::CommandLine);
     status = command->run(parsed, context);
   } catch (const UsageError& e) {

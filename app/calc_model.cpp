@@ -25,9 +25,16 @@ const CalcInputField kInputFields[kCalcInputCount] = {
 // field's text does.
 double TwoDecimals(double v) { return std::round(v * 100.0) / 100.0; }
 
-int64_t Slot(int32_t minutes) { return MulWrap32(minutes, 60); }
+int64_t Slot(int32_t minutes) { return int64_t{minutes} * 60; }
 
 }  // namespace
+
+std::string LongDurationText(int64_t seconds) {
+  if (seconds >= INT32_MIN && seconds <= INT32_MAX) return mytime.SecToGMS(static_cast<int32_t>(seconds));
+  const uint64_t a = seconds < 0 ? 0 - static_cast<uint64_t>(seconds) : static_cast<uint64_t>(seconds);
+  const auto two = [](uint64_t v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+  return (seconds < 0 ? "-" : "") + std::to_string(a / 3600) + ":" + two(a % 3600 / 60) + ":" + two(a % 60);
+}
 
 const CalcInputField& InputField(CalcInput f) { return kInputFields[static_cast<int>(f)]; }
 
@@ -137,10 +144,10 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   t[slotAW] = Slot(in.aw);
   t[slotEp] = Slot(in.ecp);
   t[slotMp] = 0;
-  int32_t sum = 0;
-  for (size_t i = slotPP; i <= slotMp; ++i) sum = AddWrap32(sum, Low32(t[i]));
-  const int32_t T = MulWrap32(in.tz, 60);
-  t[slotNz] = SubWrap32(T, sum);
+  int64_t sum = 0;
+  for (size_t i = slotPP; i <= slotMp; ++i) sum += t[i];
+  const int64_t T = Slot(in.tz);
+  t[slotNz] = T - sum;
   sc.CData.dt_d[0] = in.count;
   sc.CData.dt_s[0] = static_cast<float>(in.braki);
   return {sum, T};
@@ -152,7 +159,8 @@ void Tcalc_model::UpdateResult() {
     for (size_t i = 0; i < kHintInputs.size(); ++i)
       hints[i] = DurationHint(static_cast<int32_t>(in.Get(kHintInputs[i])));
 
-    const auto [sum, T] = FillCase(statusc, oee, in);
+    const CaseTimes times = FillCase(statusc, oee, in);
+    const auto [sum, T] = times;
     statusc.STData.counts[slotAW] = in.law;
     // the records' texts that the window and the reports show; the counter
     // object's own texts are not read here (statusc.RecalcTexts builds them)
@@ -161,14 +169,14 @@ void Tcalc_model::UpdateResult() {
     sum_sec = sum;
     ordered_sec = T;
 
-    std::string s = TrArgs("suma czasów: <b>%1</b>", {mytime.SecToGMS(sum)});
+    std::string s = TrArgs("suma czasów: <b>%1</b>", {LongDurationText(sum)});
     if (sum < T)
       s += "     " +
-           TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {mytime.SecToGMS(SubWrap32(T, sum))});
+           TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {LongDurationText(T - sum)});
     s += "<br>";
-    if (sum > T)
+    if (times.inconsistent())
       s += "<FONT color=\"#FF0000\" size=\"12\"><B>" + std::string(Tr("Niespójne dane")) + "</B></FONT>  " +
-           TrArgs("suma czasów większa od czasu zamówionego o %1", {mytime.SecToGMS(SubWrap32(sum, T))});
+           TrArgs("suma czasów większa od czasu zamówionego o %1", {LongDurationText(times.excess())});
     summary = std::move(s);
     if (OnResult && !holdResult_) OnResult();
   } catch (...) {

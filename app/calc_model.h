@@ -76,20 +76,30 @@ inline double TCalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ?
 // as no selection; NaN changes nothing. Returns whether the value changed.
 bool LimitInput(TCalcInputs& in, CalcInput f, double v);
 
-// The times of a case written into a counter object.
+// The times of a case written into a counter object, in seconds, exact for
+// every whole number of minutes an input holds.
 struct CaseTimes {
-  int32_t sum;  // slots PP..Mp, 32-bit
-  int32_t T;    // ordered time in seconds
+  int64_t sum;  // slots PP..Mp
+  int64_t T;    // ordered time
+
+  // The durations exceed the ordered time ("Niespójne dane"); excess() says by how much.
+  bool inconsistent() const { return sum > T; }
+  int64_t excess() const { return sum - T; }
 };
 // Writes a case into a counter/OEE pair as the recompute does: the durations
 // × 60 into the slots, the unaccounted rest into slot Nz so that the slots add
 // up to the ordered time, the changeover mode, the product and scrap counts.
+// Every product and sum is 64-bit, so that nothing wraps.
 // The failure count (STData.counts[slotAW]) is left to the caller.
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in);
 
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,
                                                   CalcInput::pnp, CalcInput::aw, CalcInput::ecp};
+
+// A duration of any length as hours, minutes and seconds: the text of
+// Tmytime::SecToGMS where that holds the value, beyond it all the hours.
+std::string LongDurationText(int64_t seconds);
 
 class Tcalc_model {
  public:
@@ -112,8 +122,8 @@ class Tcalc_model {
 
   std::string summary;
   // The sum of times and the ordered time behind the summary, in seconds.
-  int32_t sum_sec = 0;
-  int32_t ordered_sec = 0;
+  int64_t sum_sec = 0;
+  int64_t ordered_sec = 0;
   std::array<std::string, 6> hints;  // tz, pp, pz, pnp, aw, ecp
   bool hints_on = false;
 

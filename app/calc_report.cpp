@@ -152,6 +152,47 @@ std::string HtmlToText(const std::string& html) {
   return out;
 }
 
+std::string MarkupText(const std::string& html) {
+  constexpr int kPixelsPerColumn = 7;
+  std::string out;
+  size_t lineStart = 0;
+  const auto column = [&] {  // in characters (UTF-8)
+    return static_cast<int>(
+        std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  static const std::pair<std::string_view, char> kEntities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
+  for (size_t i = 0; i < html.size();) {
+    if (html[i] == '&') {
+      const auto e = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                  [&](const auto& x) { return html.compare(i, x.first.size(), x.first) == 0; });
+      if (e != std::end(kEntities)) {
+        out.push_back(e->second);
+        i += e->first.size();
+        continue;
+      }
+    }
+    if (html[i] != '<' || html.find('>', i) == std::string::npos) {
+      out.push_back(html[i++]);
+      continue;
+    }
+    const size_t close = html.find('>', i);
+    std::string tag = html.substr(i + 1, close - i - 1);
+    i = close + 1;
+    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tag == "br" || tag == "br/" || tag == "br /") {
+      out.push_back('\n');
+      lineStart = out.size();
+    } else if (tag.rfind("ind", 0) == 0) {
+      const size_t digits = tag.find_first_of("0123456789");
+      const int pixels = digits == std::string::npos ? 0 : std::atoi(tag.c_str() + digits);
+      const int target = (std::min(pixels, 2000) + kPixelsPerColumn / 2) / kPixelsPerColumn;
+      out.append(static_cast<size_t>(std::max(target - column(), 1)), ' ');
+    }
+  }
+  return out;
+}
+
 namespace {
 
 // Labels with their values in one column, two blanks after the longest
@@ -201,13 +242,13 @@ std::string CaseText(const Tcalc_model& m) {
 }
 
 std::vector<TFigure> SummaryFigures(const Tcalc_model& m) {
-  std::vector<TFigure> f{{Tr("Suma czasów"), mytime.SecToGMS(m.sum_sec)}};
+  std::vector<TFigure> f{{Tr("Suma czasów"), LongDurationText(m.sum_sec)}};
   if (m.sum_sec < m.ordered_sec)
     f.push_back(
-        {Tr("Czas nierozliczony (czas zamówiony - suma)"), mytime.SecToGMS(SubWrap32(m.ordered_sec, m.sum_sec))});
+        {Tr("Czas nierozliczony (czas zamówiony - suma)"), LongDurationText(m.ordered_sec - m.sum_sec)});
   if (m.sum_sec > m.ordered_sec)
     f.push_back({Tr("Niespójne dane: suma czasów większa od czasu zamówionego o"),
-                 mytime.SecToGMS(SubWrap32(m.sum_sec, m.ordered_sec))});
+                 LongDurationText(m.sum_sec - m.ordered_sec)});
   return f;
 }
 

@@ -17,6 +17,12 @@ std::string DumpJson(const nlohmann::ordered_json& j);
 
 // The HTML of a summary as plain text: line breaks kept, tags dropped.
 std::string HtmlToText(const std::string& html);
+// Mark-up of the engine (a legend) as plain text for a terminal: line breaks
+// kept, an indent tag (<ind = "50">) as blanks up to the column its pixels
+// mean (one column for 7 pixels; one blank when the line is already past
+// it), other tags dropped, the entities &lt; &gt; &amp; &quot; &nbsp; as
+// their characters.
+std::string MarkupText(const std::string& html);
 // The results of one OEE object for a person.
 std::string OeeText(const TMesOEE& oee);
 // The whole case for a person: inputs, summary and results.

@@ -89,6 +89,30 @@ const CliOption* Find(const std::vector<CliOption>& options, const std::string& 
   return nullptr;
 }
 
+// The distance of two texts in single-letter edits, a swap of two
+// neighbours counting as one.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// Every option a command takes, its inputs, the common ones and help.
+std::vector<std::string> OptionNames(const CliCommand& c) {
+  std::vector<std::string> names;
+  for (const CliOption& o : c.options) names.push_back(o.name);
+  if (c.inputsAt >= 0)
+    for (const CliOption& o : InputOptions()) names.push_back(o.name);
+  names.insert(names.end(), {SetsFileOption().name, LanguageOption().name, "help"});
+  return names;
+}
+
 const CliOption* OptionOf(const CliCommand& c, const std::string& name) {
   if (const CliOption* o = Find(c.options, name)) return o;
   if (c.inputsAt >= 0)
@@ -188,6 +212,27 @@ const std::vector<CliOption>& InputOptions() {
   return inputs;
 }
 
+std::vector<std::string> CloseNames(const std::string& typed, const std::vector<std::string>& known) {
+  const std::string t = ToLowerAscii(typed);
+  const size_t limit = t.size() <= 3 ? 1 : 2;
+  size_t best = limit + 1;
+  std::vector<std::string> found;
+  for (const std::string& k : known) {
+    const size_t d = EditDistance(t, ToLowerAscii(k));
+    if (d >= k.size() || d > best) continue;  // a short name is never all changed
+    if (d < best) found.clear();
+    best = d;
+    if (std::find(found.begin(), found.end(), k) == found.end()) found.push_back(k);
+  }
+  return found;
+}
+
+std::string MeantText(const std::string& typed, const std::vector<std::string>& known, const std::string& prefix) {
+  std::vector<std::string> close = CloseNames(typed, known);
+  for (std::string& c : close) c.insert(0, prefix);
+  return close.empty() ? std::string() : TrArgs("czy chodziło o: %1?", {Alternatives(close)});
+}
+
 bool HelpAsked(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--") return false;
@@ -223,7 +268,8 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
       for (const CliCommand& other : table)
         if (OptionOf(other, name))
           throw UsageError(TrArgs("opcja --%1 nie dotyczy polecenia %2", {name, command.name}));
-      throw UsageError(TrArgs("nieznana opcja: --%1", {name}));
+      const std::string meant = MeantText(name, OptionNames(command), "--");
+      throw UsageError(TrArgs("nieznana opcja: --%1", {name}) + (meant.empty() ? "" : "\n" + meant));
     }
     if (o->kind == OptionKind::Flag) {
       if (value) throw UsageError(TrArgs("opcja --%1 nie przyjmuje wartości", {name}));

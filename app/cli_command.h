@@ -90,6 +90,7 @@ struct CliContext {
   const CliPainters& painters;
   std::string setsFile;          // --sets-file, or the start-up's default file
   bool defaultSetsFile = false;  // no --sets-file was given
+  bool outTerminal = false;      // out is a terminal a person reads
 };
 
 struct CliCommand {
@@ -128,6 +129,15 @@ const std::vector<CliOption>& InputOptions();
 // every command, to say when an option belongs to another one.
 CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>& args,
                        const std::vector<CliCommand>& table);
+
+// What a mistyped name may have meant: the names among known closest to
+// typed (letter case aside), by at most two letters changed, added, left out
+// or swapped (one for a name of three letters or less); none when nothing is
+// that close.
+std::vector<std::string> CloseNames(const std::string& typed, const std::vector<std::string>& known);
+// "czy chodziło o: report?" (each name shown after prefix, as "--json"), or
+// an empty text when nothing is close.
+std::string MeantText(const std::string& typed, const std::vector<std::string>& known, const std::string& prefix = "");
 
 // "-h", "--help" or "-help" among the arguments (before a "--").
 bool HelpAsked(const std::vector<std::string>& args);

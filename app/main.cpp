@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QStringList>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "app/cli_command.h"
 #include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
+#include "lib/PlxTranslation.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/QtTranslation.h"
 
@@ -37,6 +39,51 @@ class AfterFirstPaint : public QObject {
   std::function<void()> task_;
 };
 
+// Whether a window system is there to show the window: a platform Qt is
+// told to use (QT_QPA_PLATFORM, a list tried in order) that needs none, or
+// the X or Wayland display it needs.
+bool DisplayThere() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  const char* platforms = std::getenv("QT_QPA_PLATFORM");
+  if (!platforms || !*platforms) return set("DISPLAY") || set("WAYLAND_DISPLAY");
+  const QStringList names = QString::fromLocal8Bit(platforms).split(';', Qt::SkipEmptyParts);
+  for (const QString& p : names) {
+    const QString name = p.section(':', 0, 0);
+    if (name == "xcb" ? set("DISPLAY") : name.startsWith("wayland") ? set("WAYLAND_DISPLAY") : true) return true;
+  }
+  return false;
+}
+
+void SayNoDisplay() {
+  std::cerr << "oeecalc: "
+            << Tr("brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) działają bez ekranu")
+            << std::endl;
+}
+
+// Qt's messages while the window's application starts are held back: when
+// no window system can be reached Qt ends the program with a fatal message,
+// which is said as the program's own line (exit status 1) in place of them
+// all; otherwise they are said as Qt says them.
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    SayNoDisplay();
+    std::_Exit(1);
+  }
+  heldMessages.emplace_back(type, qFormatLogMessage(type, context, message));
+}
+
+// The command line's standard error has the program's own lines only: Qt's
+// remarks on its set-up (a missing XDG_RUNTIME_DIR, fonts) are not said.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) return;
+  std::cerr << "oeecalc: " << message.toStdString() << std::endl;
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +93,7 @@ int main(int argc, char** argv) {
       if (!CommandLinePaints(args)) return RunCommandLine(args, std::cout, std::cerr);
       // pictures are painted without a display
       if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      qInstallMessageHandler(QuietQt);
       QApplication app(argc, argv);
       return RunCommandLine(args, std::cout, std::cerr, PictureCommands());
     }
@@ -55,7 +103,15 @@ int main(int argc, char** argv) {
       std::cerr << "oeecalc: " << e.what() << "\n";
       return 2;
     }
+    if (!DisplayThere()) {
+      SayNoDisplay();
+      return 1;
+    }
+    const QtMessageHandler qtSays = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtSays);
+    for (const auto& [type, text] : std::exchange(heldMessages, {}))
+      if (type != QtDebugMsg) std::cerr << text.toStdString() << "\n";
     InstallQtTexts(QString::fromStdString(LanguageInUse()));  // Polish without Qt's file stays English
     QApplication::setWindowIcon(ProgramIcon());
     try {

@@ -12,7 +12,9 @@
 
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
+#include "app/calc_report.h"
 #include "lib/PlxWholeFile.h"
+#include "mes/uMES_OEE.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
@@ -113,6 +115,23 @@ TEST_F(Cli, Legend) {
   CliRun r = Call({"legend"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("<b>Tz</b><ind = \"50\">czas zamówiony", 0), 0u);
+}
+
+// The engine's mark-up as a terminal shows it: each indent to the column its
+// pixels mean, line breaks, no tags, entities as characters.
+TEST(MarkupText, IndentsBecomeColumns) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<b>Tz</b><ind = \"50\">czas<br><b>Tuspn</b><ind = \"50\">ustawianie<br>", "Tz     czas\nTuspn  ustawianie\n"},
+      {"<ind x=\"14\">a<BR>ż<ind=\"28\">b", "  a\nż   b"},  // a letter of two bytes is one column
+      {"długi symbol<ind = \"50\">tekst", "długi symbol tekst"},  // already past the column: one blank
+      {"&lt;b&gt; &amp; &quot;x&quot;<br><br>", "<b> & \"x\"\n\n"},
+      {"a < b", "a < b"},
+  };
+  for (const auto& [html, text] : cases) EXPECT_EQ(MarkupText(html), text) << html;
+  // the whole legend: every line of a symbol has its text at one column
+  const std::string legend = MarkupText(TMesOEE::legenda(false));
+  EXPECT_EQ(legend.find('<'), std::string::npos);
+  EXPECT_EQ(legend.rfind("Tz     czas zamówiony", 0), 0u) << legend;
 }
 
 TEST_F(Cli, BadInputIsRefusedAndWritesNothing) {
@@ -221,9 +240,80 @@ TEST_F(Cli, RefusedCommandLines) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
   const CliRun unknown = Call({"raport"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err, "oeecalc: nieznane polecenie: raport\n(oeecalc --help: opis poleceń)\n");
+  EXPECT_EQ(unknown.err, "oeecalc: nieznane polecenie: raport\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n");
   // any letter case of an ending is the same ending
   EXPECT_TRUE(ParseCommandLine({"render", "main", "--out", "A.SVG"}).command);
+}
+
+// A mistyped command or option is refused with the names it may have meant;
+// a name close to none gets no guess.
+TEST_F(Cli, MistypedNamesGetWhatTheyMayHaveMeant) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string commandHelp = "(oeecalc --help: opis poleceń)\n";
+  const Case cases[] = {
+      {{"reprot"}, "oeecalc: nieznane polecenie: reprot\nczy chodziło o: report?\n" + commandHelp},
+      {{"REPORT"}, "oeecalc: nieznane polecenie: REPORT\nczy chodziło o: report?\n" + commandHelp},
+      {{"lgend"}, "oeecalc: nieznane polecenie: lgend\nczy chodziło o: legend?\n" + commandHelp},
+      {{"xyzzy"}, "oeecalc: nieznane polecenie: xyzzy\n" + commandHelp},
+      {{"--verison"},
+       "oeecalc: najpierw polecenie, potem opcje: --verison\nczy chodziło o: --version?\n" + commandHelp},
+      {{"report", "--josn"},
+       "oeecalc: report: nieznana opcja: --josn\nczy chodziło o: --json?\n(oeecalc report --help: opis polecenia)\n"},
+      {{"report", "--tx", "5"},
+       "oeecalc: report: nieznana opcja: --tx\nczy chodziło o: --tz?\n(oeecalc report --help: opis polecenia)\n"},
+      // as close to two options: both
+      {{"report", "--p", "5"},
+       "oeecalc: report: nieznana opcja: --p\nczy chodziło o: --pp lub --pz?\n(oeecalc report --help: opis "
+       "polecenia)\n"},
+      {{"sets", "--sets-flie", "x"},
+       "oeecalc: sets: nieznana opcja: --sets-flie\nczy chodziło o: --sets-file?\n(oeecalc sets --help: opis "
+       "polecenia)\n"},
+      {{"report", "--frobnicate"}, "oeecalc: report: nieznana opcja: --frobnicate\n(oeecalc report --help: opis polecenia)\n"},
+      {{"--lang", "en", "reprot"}, "oeecalc: unknown command: reprot\ndid you mean: report?\n(oeecalc --help: the commands)\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = Call(c.args);
+    EXPECT_EQ(r.status, 2) << c.args.back();
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// "help report" and "--help report" are the report's help; what the help or
+// the version cannot take is refused as a command refuses it.
+TEST_F(Cli, HelpOfACommandByNameAndNothingAfterTheVersion) {
+  const std::string reportHelp = Call({"report", "--help"}).out;
+  ASSERT_EQ(reportHelp.rfind("Użycie:\n  oeecalc report", 0), 0u) << reportHelp;
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"help", "report"}, {"--help", "report"}, {"-h", "report"}, {"--help", "--lang", "pl", "report"}}) {
+    const CliRun r = Call(args);
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.out, reportHelp) << args[0];
+  }
+  EXPECT_EQ(Call({"--lang", "en", "help", "report"}).out, Call({"--lang", "en", "report", "--help"}).out);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case refused[] = {
+      {{"--version", "extra"}, "oeecalc: nadmiarowy argument: extra\n(oeecalc --help: opis poleceń)\n"},
+      {{"help", "report", "sets"}, "oeecalc: nadmiarowy argument: sets\n(oeecalc --help: opis poleceń)\n"},
+      {{"help", "reprot"}, "oeecalc: nieznane polecenie: reprot\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n"},
+  };
+  for (const Case& c : refused) {
+    const CliRun r = Call(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[1];
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+  }
+  const CliRun legend = Call({"legend", "extra"});
+  EXPECT_EQ(legend.status, 2);
+  EXPECT_NE(legend.err.find("nadmiarowy argument: extra"), std::string::npos);
+  // the language may follow the version
+  EXPECT_EQ(Call({"--version", "--lang", "en"}).status, 0);
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {

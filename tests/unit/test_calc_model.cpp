@@ -77,6 +77,44 @@ TEST_F(CalcModel, SummaryPiecesAndTheirFigures) {
   EXPECT_EQ(m.statusc.STData.times[slotNz], 3600);
 }
 
+// Every duration at its field's greatest value: the sum of times and the
+// unaccounted slot are exact (beyond 32 bits), and the excess is inconsistent.
+TEST_F(CalcModel, TheSumOfTimesIsExactAtTheFieldsLimits) {
+  for (CalcInput f : {CalcInput::tz, CalcInput::pp, CalcInput::pz, CalcInput::pnp, CalcInput::aw, CalcInput::ecp})
+    m.AssignInput(f, 9999999);
+  m.AssignInput(CalcInput::pzm, 0);
+  m.UpdateResult();
+  const int64_t T = int64_t{9999999} * 60, sum = 5 * T;
+  EXPECT_EQ(m.sum_sec, sum);
+  EXPECT_EQ(m.ordered_sec, T);
+  EXPECT_EQ(m.statusc.STData.times[slotNz], T - sum);
+  EXPECT_EQ(m.oee.COP.czas_zamowiony, T);  // the slots still add up to the ordered time
+  EXPECT_EQ(m.summary,
+            "suma czasów: <b>833333:15:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  "
+            "suma czasów większa od czasu zamówionego o 666666:36:00");
+  EXPECT_EQ(FiguresTable(SummaryFigures(m)),
+            "Suma czasów\t833333:15:00\nNiespójne dane: suma czasów większa od czasu zamówionego o\t666666:36:00\n");
+  TSVCountersClass sc;
+  TMesOEE o;
+  const CaseTimes times = FillCase(sc, o, m.in);
+  EXPECT_TRUE(times.inconsistent());
+  EXPECT_EQ(times.excess(), sum - T);
+  // a sum that a 32-bit total would wrap to exactly zero (values a hand-edited
+  // sets file may hold) is no consistent case with no ordered time either
+  TCalcInputs wraps;
+  wraps.tz = 0;
+  wraps.pp = wraps.pz = 536870912;  // 2 x 60 x 2^29 = 15 x 2^32
+  wraps.pnp = wraps.aw = wraps.ecp = 0;
+  EXPECT_EQ(FillCase(sc, o, wraps).sum, int64_t{15} << 32);
+  EXPECT_TRUE(FillCase(sc, o, wraps).inconsistent());
+}
+
+TEST(LongDurationText, HoursBeyondThirtyTwoBits) {
+  EXPECT_EQ(LongDurationText(25200), "07:00:00");
+  EXPECT_EQ(LongDurationText(int64_t{1} << 33), "2386092:56:32");
+  EXPECT_EQ(LongDurationText(-(int64_t{1} << 33)), "-2386092:56:32");
+}
+
 TEST_F(CalcModel, HintOfLargeDurations) {
   EXPECT_EQ(m.DurationHint(1500), "1D 01:00:00");
   EXPECT_EQ(m.DurationHint(0), "00:00:00");

@@ -1,12 +1,14 @@
 // The command line run as a user runs it: a program installed in a folder of
 // its own, a home without anything in it, hostile files and outputs.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -30,30 +32,42 @@ std::set<std::string> Tree(const std::string& root) {
 class Installed : public ::testing::Test {
  protected:
   Installed() {
+    installed = Place(prog);
+    ::chmod(runtime.c_str(), 0700);
+  }
+  // Links the program and its libraries into folder; their names.
+  static std::set<std::string> Place(const std::string& folder) {
     std::vector<fs::path> files{OEECALC_PROGRAM};
     for (const auto& e : fs::directory_iterator(fs::path(OEECALC_PROGRAM).parent_path())) {
       const std::string name = e.path().filename().string();
       if (name.starts_with("liboeecalc-") && name.ends_with(".so")) files.push_back(e.path());
     }
+    std::set<std::string> names;
     for (const fs::path& file : files) {
       std::error_code ec;
-      fs::create_hard_link(file, fs::path(prog) / file.filename(), ec);
-      if (ec) fs::copy_file(file, fs::path(prog) / file.filename());
-      installed.insert(file.filename().string());
+      fs::create_hard_link(file, fs::path(folder) / file.filename(), ec);
+      if (ec) fs::copy_file(file, fs::path(folder) / file.filename());
+      names.insert(file.filename().string());
     }
-    ::chmod(runtime.c_str(), 0700);
+    return names;
+  }
+  // The environment of every run: the fixture's home and folders; env
+  // changes it further.
+  std::map<std::string, std::optional<std::string>> Environment(
+      const std::map<std::string, std::optional<std::string>>& env = {}) const {
+    std::map<std::string, std::optional<std::string>> e{{"HOME", home.substr(0, home.size() - 1)},
+                                                        {"XDG_DATA_HOME", std::nullopt},
+                                                        {"XDG_CONFIG_HOME", std::nullopt},
+                                                        {"XDG_CACHE_HOME", std::nullopt},
+                                                        {"XDG_STATE_HOME", std::nullopt},
+                                                        {"XDG_RUNTIME_DIR", runtime},
+                                                        {"TMPDIR", tmpdir},
+                                                        {"QT_QPA_PLATFORM", "offscreen"}};
+    for (const auto& [name, value] : env) e[name] = value;
+    return e;
   }
   ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-    return RunProgram(prog + "oeecalc", args,
-                      {{"HOME", home.substr(0, home.size() - 1)},
-                       {"XDG_DATA_HOME", std::nullopt},
-                       {"XDG_CONFIG_HOME", std::nullopt},
-                       {"XDG_CACHE_HOME", std::nullopt},
-                       {"XDG_STATE_HOME", std::nullopt},
-                       {"XDG_RUNTIME_DIR", runtime},
-                       {"TMPDIR", tmpdir},
-                       {"QT_QPA_PLATFORM", "offscreen"}},
-                      stdoutPath);
+    return RunProgram(prog + "oeecalc", args, Environment(), stdoutPath);
   }
 
   TempFolder root;
@@ -199,6 +213,105 @@ TEST_F(Installed, PathsNameTheSameFileByteForByte) {
   ASSERT_EQ(Run({"render", "main", "--out", png}).status, 0);
   EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
   EXPECT_EQ(Tree(work), (std::set<std::string>{"link.ini", "obraz \xC5.png", "z\xFF\xFE zestawy.ini"}));
+}
+
+// Installed under a prefix (the system's or the user's), the program keeps
+// its sets in the user's data folder although it could write its own.
+TEST_F(Installed, UnderAPrefixTheProgramNeverWritesBesideItself) {
+  const std::string bin = root.Mkdir("prefix/bin");
+  root.Mkdir("prefix/share/oeecalc/lang");
+  const std::set<std::string> placed = Place(bin);
+  const ProgramRun st = RunProgram(bin + "oeecalc", {"store", "A", "--tz", "600"}, Environment());
+  ASSERT_EQ(st.status, 0) << st.err;
+  EXPECT_EQ(st.out, "Zapisano zestaw A: " + dataSets + "\n");
+  EXPECT_EQ(Tree(bin), placed);
+  // the same program where it was built or unpacked keeps the old rule
+  ASSERT_EQ(Run({"store", "A"}).status, 0);
+  EXPECT_TRUE(fs::exists(prog + "sets.ini"));
+}
+
+// The window without a display says so in one line of its own and ends with
+// status 1; Qt does not abort it.
+TEST_F(Installed, TheWindowWithoutADisplaySaysSo) {
+  const std::map<std::string, std::optional<std::string>> none{
+      {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}};
+  struct Case {
+    std::map<std::string, std::optional<std::string>> env;
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const std::string pl = "oeecalc: brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) "
+                         "działają bez ekranu\n";
+  std::map<std::string, std::optional<std::string>> unreachable = none;
+  unreachable["DISPLAY"] = ":93";  // a display nobody serves
+  std::map<std::string, std::optional<std::string>> xcbOnly = none;
+  xcbOnly["QT_QPA_PLATFORM"] = "xcb";
+  const Case cases[] = {
+      {none, {}, pl},
+      {none, {"--lang", "en"},
+       "oeecalc: no display: the calculator's window cannot open; the commands (oeecalc --help) work without one\n"},
+      {unreachable, {}, pl},
+      {xcbOnly, {}, pl},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun r = RunProgram(prog + "oeecalc", c.args, Environment(c.env));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, c.line);
+  }
+  // the commands work all the same
+  const ProgramRun render = RunProgram(prog + "oeecalc", {"render", "main", "--out", work + "m.png"}, Environment(none));
+  EXPECT_EQ(render.status, 0) << render.err;
+}
+
+// Without XDG_RUNTIME_DIR (cron, su) the painting commands say nothing on
+// standard error that is not their own.
+TEST_F(Installed, PaintingCommandsSayOnlyTheirOwnLines) {
+  const std::string csv = root.Write("work/shifts.csv", "tz;pp;ecp;count\n480;30;300;9000\n");
+  const std::vector<std::vector<std::string>> commands = {
+      {"render", "main", "--out", work + "m.png"},
+      {"render", "sets", "--out", work + "s.svg"},
+      {"screenshot", "--out", work + "w.png"},
+      {"report", "--pdf", work + "r.pdf"},
+      {"batch", csv, "--out", work + "rows.csv", "--picture", work + "t.png", "--report", work + "p.pdf"},
+  };
+  for (const auto& args : commands) {
+    const ProgramRun r = RunProgram(prog + "oeecalc", args, Environment({{"XDG_RUNTIME_DIR", std::nullopt}}));
+    EXPECT_EQ(r.status, 0) << args[0];
+    EXPECT_EQ(r.err, "") << args[0];
+  }
+  // a failure is still said
+  const ProgramRun bad = RunProgram(prog + "oeecalc", {"render", "main", "--out", work + "no/m.png"},
+                                    Environment({{"XDG_RUNTIME_DIR", std::nullopt}}));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err.rfind("oeecalc: render: nie można zapisać pliku", 0), 0u) << bad.err;
+}
+
+// On a terminal the legend is plain text in columns; into a pipe it stays
+// the engine's mark-up.
+TEST_F(Installed, TheLegendOnATerminalIsPlainText) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string program = prog + "oeecalc";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(master);
+    ::dup2(slave, STDOUT_FILENO);
+    ::execl(program.c_str(), program.c_str(), "legend", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(slave);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  ::close(master);
+  int st = 0;
+  ASSERT_EQ(::waitpid(pid, &st, 0), pid);
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  std::erase(shown, '\r');  // the terminal's line ends
+  EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+  EXPECT_EQ(shown.rfind("Tz     czas zamówiony", 0), 0u) << shown;
+  EXPECT_NE(shown.find("\nTuspn  ponadnoramtywny czas ustawiania"), std::string::npos) << shown;
+  EXPECT_EQ(Run({"legend"}).out.rfind("<b>Tz</b><ind = \"50\">", 0), 0u);
 }
 
 }  // namespace
