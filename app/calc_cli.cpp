@@ -438,8 +438,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     const CliArgs parsed = ParseArguments(*command, rest, CliCommands());
     const CliValue* setsFile = parsed.Last(SetsFileOption().name);
     const bool terminal = &out == &std::cout && ::isatty(STDOUT_FILENO);
-    CliContext context{in,       out, err, painters, setsFile ? setsFile->text : DefaultSetsFile(), !setsFile,
-                       terminal};
+    CliContext context{in, out, err, painters, setsFile ? setsFile->text : DefaultSetsFile(), !setsFile, terminal};
     StartFramework(CalcStart::CommandLine);
     status = command->run(parsed, context);
   } catch (const UsageError& e) {

@@ -171,8 +171,7 @@ void Tcalc_model::UpdateResult() {
 
     std::string s = TrArgs("suma czasów: <b>%1</b>", {LongDurationText(sum)});
     if (sum < T)
-      s += "     " +
-           TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {LongDurationText(T - sum)});
+      s += "     " + TrArgs("czas nierozliczony ( czas zamówiony - suma ): <b>%1</b>", {LongDurationText(T - sum)});
     s += "<br>";
     if (times.inconsistent())
       s += "<FONT color=\"#FF0000\" size=\"12\"><B>" + std::string(Tr("Niespójne dane")) + "</B></FONT>  " +

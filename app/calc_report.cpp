@@ -157,8 +157,8 @@ std::string MarkupText(const std::string& html) {
   std::string out;
   size_t lineStart = 0;
   const auto column = [&] {  // in characters (UTF-8)
-    return static_cast<int>(
-        std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<int>(std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(),
+                                          [](char c) { return (c & 0xC0) != 0x80; }));
   };
   static const std::pair<std::string_view, char> kEntities[] = {
       {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
@@ -244,8 +244,7 @@ std::string CaseText(const Tcalc_model& m) {
 std::vector<TFigure> SummaryFigures(const Tcalc_model& m) {
   std::vector<TFigure> f{{Tr("Suma czasów"), LongDurationText(m.sum_sec)}};
   if (m.sum_sec < m.ordered_sec)
-    f.push_back(
-        {Tr("Czas nierozliczony (czas zamówiony - suma)"), LongDurationText(m.ordered_sec - m.sum_sec)});
+    f.push_back({Tr("Czas nierozliczony (czas zamówiony - suma)"), LongDurationText(m.ordered_sec - m.sum_sec)});
   if (m.sum_sec > m.ordered_sec)
     f.push_back({Tr("Niespójne dane: suma czasów większa od czasu zamówionego o"),
                  LongDurationText(m.sum_sec - m.ordered_sec)});

@@ -41,8 +41,8 @@ TEST_F(OutputsKept, NoOutputIsWrittenWhenAnInputFails) {
   const std::string csv = tmp.Write("shifts.csv", "tz;pp;ecp;count\n480;30;300;9000\n");
   const std::string noHeader = tmp.Write("empty.csv", "");
   const std::string png = tmp / "keep.png", svg = tmp / "keep.svg", pdf = tmp / "keep.pdf";
-  const std::vector<std::string> batchOutputs{"--out",    tmp / "keep.csv", "--picture", tmp / "total.png",
-                                              "--report", tmp / "period.pdf"};
+  const std::vector<std::string> batchOutputs{"--out",           tmp / "keep.csv", "--picture",
+                                              tmp / "total.png", "--report",       tmp / "period.pdf"};
   struct Case {
     std::vector<std::string> args;
     std::string sets;

@@ -122,7 +122,7 @@ TEST_F(Cli, Legend) {
 TEST(MarkupText, IndentsBecomeColumns) {
   const std::pair<const char*, const char*> cases[] = {
       {"<b>Tz</b><ind = \"50\">czas<br><b>Tuspn</b><ind = \"50\">ustawianie<br>", "Tz     czas\nTuspn  ustawianie\n"},
-      {"<ind x=\"14\">a<BR>ż<ind=\"28\">b", "  a\nż   b"},  // a letter of two bytes is one column
+      {"<ind x=\"14\">a<BR>ż<ind=\"28\">b", "  a\nż   b"},        // a letter of two bytes is one column
       {"długi symbol<ind = \"50\">tekst", "długi symbol tekst"},  // already past the column: one blank
       {"&lt;b&gt; &amp; &quot;x&quot;<br><br>", "<b> & \"x\"\n\n"},
       {"a < b", "a < b"},
@@ -192,8 +192,8 @@ TEST_F(Cli, ParsingReadsTheRequestAndRunsNothing) {
   EXPECT_EQ(bad.error, "--tz: 'abc' nie jest liczbą");
 
   // a message quotes bytes that are not UTF-8 as U+FFFD; a path keeps its bytes
-  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD");
-  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt");
+  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD\nczy chodziło o: --tz?");
+  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt\nczy chodziło o: report?");
   EXPECT_EQ(ParseCommandLine({"sets", "--sets-file", "z\xF3\xB3w"}).args.Last("sets-file")->text, "z\xF3\xB3w");
 }
 
@@ -240,7 +240,8 @@ TEST_F(Cli, RefusedCommandLines) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
   const CliRun unknown = Call({"raport"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_EQ(unknown.err, "oeecalc: nieznane polecenie: raport\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n");
+  EXPECT_EQ(unknown.err,
+            "oeecalc: nieznane polecenie: raport\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n");
   // any letter case of an ending is the same ending
   EXPECT_TRUE(ParseCommandLine({"render", "main", "--out", "A.SVG"}).command);
 }
@@ -271,8 +272,10 @@ TEST_F(Cli, MistypedNamesGetWhatTheyMayHaveMeant) {
       {{"sets", "--sets-flie", "x"},
        "oeecalc: sets: nieznana opcja: --sets-flie\nczy chodziło o: --sets-file?\n(oeecalc sets --help: opis "
        "polecenia)\n"},
-      {{"report", "--frobnicate"}, "oeecalc: report: nieznana opcja: --frobnicate\n(oeecalc report --help: opis polecenia)\n"},
-      {{"--lang", "en", "reprot"}, "oeecalc: unknown command: reprot\ndid you mean: report?\n(oeecalc --help: the commands)\n"},
+      {{"report", "--frobnicate"},
+       "oeecalc: report: nieznana opcja: --frobnicate\n(oeecalc report --help: opis polecenia)\n"},
+      {{"--lang", "en", "reprot"},
+       "oeecalc: unknown command: reprot\ndid you mean: report?\n(oeecalc --help: the commands)\n"},
   };
   for (const Case& c : cases) {
     const CliRun r = Call(c.args);
@@ -301,7 +304,8 @@ TEST_F(Cli, HelpOfACommandByNameAndNothingAfterTheVersion) {
   const Case refused[] = {
       {{"--version", "extra"}, "oeecalc: nadmiarowy argument: extra\n(oeecalc --help: opis poleceń)\n"},
       {{"help", "report", "sets"}, "oeecalc: nadmiarowy argument: sets\n(oeecalc --help: opis poleceń)\n"},
-      {{"help", "reprot"}, "oeecalc: nieznane polecenie: reprot\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n"},
+      {{"help", "reprot"},
+       "oeecalc: nieznane polecenie: reprot\nczy chodziło o: report?\n(oeecalc --help: opis poleceń)\n"},
   };
   for (const Case& c : refused) {
     const CliRun r = Call(c.args);

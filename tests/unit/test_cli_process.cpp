@@ -240,26 +240,30 @@ TEST_F(Installed, TheWindowWithoutADisplaySaysSo) {
     std::vector<std::string> args;
     std::string line;
   };
-  const std::string pl = "oeecalc: brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) "
-                         "działają bez ekranu\n";
+  const std::string pl =
+      "oeecalc: brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) "
+      "działają bez ekranu\n";
   std::map<std::string, std::optional<std::string>> unreachable = none;
   unreachable["DISPLAY"] = ":93";  // a display nobody serves
   std::map<std::string, std::optional<std::string>> xcbOnly = none;
   xcbOnly["QT_QPA_PLATFORM"] = "xcb";
   const Case cases[] = {
       {none, {}, pl},
-      {none, {"--lang", "en"},
+      {none,
+       {"--lang", "en"},
        "oeecalc: no display: the calculator's window cannot open; the commands (oeecalc --help) work without one\n"},
       {unreachable, {}, pl},
       {xcbOnly, {}, pl},
   };
+  fs::create_directory_symlink(fs::path(OEECALC_PROGRAM).parent_path() / "lang", prog + "lang");  // English
   for (const Case& c : cases) {
     const ProgramRun r = RunProgram(prog + "oeecalc", c.args, Environment(c.env));
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, c.line);
   }
   // the commands work all the same
-  const ProgramRun render = RunProgram(prog + "oeecalc", {"render", "main", "--out", work + "m.png"}, Environment(none));
+  const ProgramRun render =
+      RunProgram(prog + "oeecalc", {"render", "main", "--out", work + "m.png"}, Environment(none));
   EXPECT_EQ(render.status, 0) << render.err;
 }
 
