@@ -101,7 +101,13 @@ as_user oeecalc report --set A --json | grep -q '"tz": 500' || fail "report --se
 as_user oeecalc render main --out "$home/main.png" && [ -s "$home/main.png" ] || fail "render main"
 # the SVG writer is a library of the package's own, loaded when first needed
 as_user oeecalc render sets --out "$home/sets.svg" && grep -q "<svg" "$home/sets.svg" || fail "render sets as SVG"
+# root too keeps its sets in its own data folder, never beside the program
+root_data=$($SUDO sh -c 'echo ${XDG_DATA_HOME:-$HOME/.local/share}')/orvexsoft/zephan_mes_client_pro
+root_had_sets=no
+$SUDO test -e "$root_data/sets.ini" && root_had_sets=yes
+$SUDO oeecalc store B --tz 500 >/dev/null || fail "store B as root"
 [ ! -e /usr/bin/sets.ini ] || fail "sets.ini was written beside the installed program"
+[ "$root_had_sets" = yes ] || $SUDO rm -f "$root_data/sets.ini"
 
 echo "== the window under Xvfb"
 status=0
@@ -116,7 +122,10 @@ offered=$(as_user bash --norc -c "source $completion; COMP_WORDS=(oeecalc report
 [ "$offered" = "ecp count occ" ] || fail "the completion offers '$offered' for report --convert"
 
 echo "== remove"
+# what an earlier release, run by root, left beside the program goes with the purge
+$SUDO sh -c 'printf "[b0]\ntz=1\n" > /usr/bin/sets.ini; : > /usr/bin/.sets.ini.lock'
 $SUDO apt-get purge -y -qq oeecalc >/dev/null
+for f in /usr/bin/sets.ini /usr/bin/.sets.ini.lock; do [ ! -e "$f" ] || fail "$f is left after the purge"; done
 dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "installed" && fail "oeecalc is still installed"
 for f in "${installed[@]}"; do
   if [ -f "$f" ] || [ -L "$f" ]; then fail "$f is left after removal"; fi

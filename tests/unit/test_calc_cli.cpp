@@ -14,7 +14,6 @@
 #include "app/calc_model.h"
 #include "app/calc_report.h"
 #include "lib/PlxWholeFile.h"
-#include "mes/uMES_OEE.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"
 
@@ -115,6 +114,10 @@ TEST_F(Cli, Legend) {
   CliRun r = Call({"legend"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("<b>Tz</b><ind = \"50\">czas zamówiony", 0), 0u);
+  // as a terminal shows it: every symbol's text at one column
+  const std::string text = MarkupText(r.out);
+  EXPECT_EQ(text.find('<'), std::string::npos);
+  EXPECT_EQ(text.rfind("Tz     czas zamówiony", 0), 0u) << text;
 }
 
 // The engine's mark-up as a terminal shows it: each indent to the column its
@@ -128,10 +131,6 @@ TEST(MarkupText, IndentsBecomeColumns) {
       {"a < b", "a < b"},
   };
   for (const auto& [html, text] : cases) EXPECT_EQ(MarkupText(html), text) << html;
-  // the whole legend: every line of a symbol has its text at one column
-  const std::string legend = MarkupText(TMesOEE::legenda(false));
-  EXPECT_EQ(legend.find('<'), std::string::npos);
-  EXPECT_EQ(legend.rfind("Tz     czas zamówiony", 0), 0u) << legend;
 }
 
 TEST_F(Cli, BadInputIsRefusedAndWritesNothing) {
