@@ -305,8 +305,10 @@ std::vector<std::string> WithoutLanguage(const std::vector<std::string>& args) {
 // "oeecalc help", "oeecalc --help report", "oeecalc --version": the usage, a
 // command's help or the version; what follows them is refused (exit 2).
 int RunProgramWord(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::vector<std::string> rest = WithoutLanguage({args.begin() + 1, args.end()});
   const bool version = args[0] == "--version";
+  std::vector<std::string> rest = WithoutLanguage({args.begin() + 1, args.end()});
+  if (!version)  // "--help --help" asks once
+    std::erase_if(rest, [](const std::string& a) { return a == "--help" || a == "-h" || a == "-help" || a == "help"; });
   if (!rest.empty() && (version || rest.size() > 1)) {
     PrintRefusal(err, "", SanitizeUtf8(TrArgs("nadmiarowy argument: %1", {rest[version ? 0 : 1]})));
     return 2;

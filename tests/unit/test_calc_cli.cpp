@@ -289,8 +289,12 @@ TEST_F(Cli, MistypedNamesGetWhatTheyMayHaveMeant) {
 TEST_F(Cli, HelpOfACommandByNameAndNothingAfterTheVersion) {
   const std::string reportHelp = Call({"report", "--help"}).out;
   ASSERT_EQ(reportHelp.rfind("Użycie:\n  oeecalc report", 0), 0u) << reportHelp;
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"help", "report"}, {"--help", "report"}, {"-h", "report"}, {"--help", "--lang", "pl", "report"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"help", "report"},
+                                             {"--help", "report"},
+                                             {"-h", "report"},
+                                             {"--help", "--lang", "pl", "report"},
+                                             {"help", "report", "--help"}}) {
     const CliRun r = Call(args);
     EXPECT_EQ(r.status, 0) << args[0];
     EXPECT_EQ(r.out, reportHelp) << args[0];
