@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,38 @@ TEST_F(Cli, ReportOfAPeriodOfThousandsOfHours) {
   EXPECT_EQ(over["summary"],
             "suma czasów: <b>10000:00:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma "
             "czasów większa od czasu zamówionego o 9999:00:00");
+}
+
+// Every duration at its field's limit: the sum beyond 32 bits is exact and
+// inconsistent, and a batch row of the same case has the report's figures.
+TEST_F(Cli, TheSumOfTimesAtTheFieldsLimits) {
+  std::vector<std::string> args{"report", "--pzm", "0"};
+  for (const char* input : {"--tz", "--pp", "--pz", "--pnp", "--aw", "--ecp"})
+    args.insert(args.end(), {input, "9999999"});
+  const auto j = Json(args);
+  EXPECT_EQ(j["summary"],
+            "suma czasów: <b>833333:15:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  "
+            "suma czasów większa od czasu zamówionego o 666666:36:00");
+  const std::string csv =
+      tmp.Write("max.csv", "tz;pp;pz;pzm;pnp;aw;ecp\n9999999;9999999;9999999;0;9999999;9999999;9999999\n");
+  const CliRun batch = Call({"batch", csv, "--sets-file", sets});
+  const auto split = [](const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream s(line);
+    for (std::string c; std::getline(s, c, ';');) cells.push_back(c);
+    return cells;
+  };
+  const size_t eol = batch.out.find('\n');
+  ASSERT_NE(eol, std::string::npos) << batch.err;
+  const std::vector<std::string> names = split(batch.out.substr(0, eol)), cells = split(batch.out.substr(eol + 1));
+  const auto cell = [&](const std::string& name) {
+    const size_t at = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    return at < cells.size() ? cells[at] : std::string("?");
+  };
+  const auto percent = [](std::string t) { return t.substr(0, t.find('%')); };
+  for (const char* record : {"COP", "D", "W", "J"})
+    EXPECT_EQ(cell(record), percent(j[record]["ProcentTXT"])) << record << "\n" << batch.out;
+  EXPECT_EQ(cell("OEE"), percent(j["OEE"]["AsString"])) << batch.out;
 }
 
 TEST_F(Cli, InputsApplyInOrderLimitedToTheirRange) {
