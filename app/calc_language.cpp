@@ -1,6 +1,7 @@
 #include "app/calc_language.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -174,7 +175,12 @@ void RememberLanguage(const std::string& code) {
   const std::string file = LanguageSettingsFile();
   if (file.empty()) throw PlxError(Tr("nie można zapamiętać języka: brak folderu domowego"));
   const std::string folder = file.substr(0, file.rfind('/') + 1);
-  if (!Tmyfile().MakeDir(folder)) throw PlxError(FileFailure(FileAction::Write, folder, errno));
+  // the reason is the one of the folder that could not be made (a look at
+  // the folder afterwards would say only that it is not there)
+  std::error_code made, there;
+  std::filesystem::create_directories(folder, made);
+  if (!std::filesystem::is_directory(folder, there))
+    throw PlxError(FileFailure(FileAction::Write, folder, made ? made.value() : ENOTDIR));
   TMemIniFile ini(file);
   ini.WriteString("window", "language", code);
   ini.UpdateFile();

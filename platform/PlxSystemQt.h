@@ -57,8 +57,12 @@ void PlaceCentred(QWidget* w);
 // large as the area allows, scrolls in both directions (scroll bars only
 // when needed) and brings a control that takes the focus into view. Drawn
 // at its design size rather than scaled down, every text stays legible at
-// any screen scale. Returns whether the window scrolls; its page is then
-// the widget named "page". Call before the window is first shown.
+// any screen scale. Before the window is shown its frame is guessed; once
+// shown, the window takes the frame its window manager really draws and is
+// as large as the area less that frame allows (no scroll bars where the
+// design fits). The control that had the focus keeps it. Returns whether
+// the window scrolls; its page is then the widget named "page". Call before
+// the window is first shown.
 bool FitIntoScreen(QWidget* w);
 
 // Installs one process-wide TPlxSystemQt as the utility unit's services.

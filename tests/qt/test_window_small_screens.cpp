@@ -86,6 +86,22 @@ TEST_F(SmallScreen, TheWindowScrollsAndBringsTheFocusedControlIntoView) {
   form->show();
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // typing after the start goes into the ordered time, scrolled or not
+  EXPECT_EQ(QApplication::focusWidget(), form->SpinEdit_tz);
+  // the frame really drawn (none here) is the one the window is fitted for:
+  // where the design fits the area with it, no scroll bar takes its room
+  QApplication::processEvents();
+  const QRect area = form->screen()->availableGeometry();
+  const QSize frame = form->frameGeometry().size() - form->size();
+  if (design.width() + frame.width() <= area.width() && design.height() + frame.height() <= area.height()) {
+    EXPECT_EQ(form->size(), design);
+    if (auto* scroll = form->findChild<QScrollArea*>("pageArea")) {
+      EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+      EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+      EXPECT_EQ(scroll->viewport()->size(), design);
+    }
+  }
+  EXPECT_TRUE(area.contains(form->frameGeometry())) << "the frame lies within the area";
   ExpectReachable(form.get(), design);
   if (!scrolls) return;
   // the OEE picture at the bottom right is reachable: scrolled to the end
