@@ -404,6 +404,7 @@ void TForm1::Wire() {
   askSavePath = [this](PictureKind k, QString& filter) {
     QFileDialog dialog(this, QTr("Zapisz obraz"), PictureSaveStart(k), QTr("Obraz PNG (*.png);;Grafika SVG (*.svg)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    KeepWithinScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();

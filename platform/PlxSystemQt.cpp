@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -195,6 +196,21 @@ class FrameFitter : public QObject {
 };
 
 }  // namespace
+
+void KeepWithinScreen(QWidget* w) {
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize room = area.size() - kFrameAllowance;
+  const QSize wanted = w->size().expandedTo(w->sizeHint());
+  if (wanted.width() <= room.width() && wanted.height() <= room.height()) return;
+  if (QLayout* l = w->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
+  w->setMinimumSize(QSize(0, 0));
+  w->setMaximumSize(room);
+  w->resize(wanted.boundedTo(room));
+  w->move(area.topLeft());
+  new FrameFitter(w, w->size());
+}
 
 bool FitIntoScreen(QWidget* w) {
   const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();

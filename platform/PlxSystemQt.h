@@ -65,6 +65,12 @@ void PlaceCentred(QWidget* w);
 // the window is first shown.
 bool FitIntoScreen(QWidget* w);
 
+// Keeps a window laid out by its layout (a file dialog) within the
+// available area of its screen with room for its frame: a larger one is
+// made as large as the area allows, its controls squeezed rather than its
+// buttons left beyond the screen's edge. Call before it is shown.
+void KeepWithinScreen(QWidget* w);
+
 // Installs one process-wide TPlxSystemQt as the utility unit's services.
 // Call after the QApplication exists.
 void InstallQtSystemServices();

@@ -3,6 +3,7 @@
 // pictures and figures, hints that stay, and what each control is called.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -374,9 +375,10 @@ TEST_F(WindowKeys, ScreenReadersReachEveryEntryButtonAndLink) {
   std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
     if (a->state().invisible) return;
     const QAccessible::Role r = a->role();
-    if (r == QAccessible::StaticText || r == QAccessible::Link || r == QAccessible::PushButton)
+    if (r == QAccessible::StaticText || r == QAccessible::Link || r == QAccessible::PushButton) {
       EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
           << (a->object() ? a->object()->objectName().toStdString() : "?") << " role " << r;
+    }
     for (int i = 0; i < a->childCount(); ++i)
       if (QAccessibleInterface* c = a->child(i); c && c->object() != form->ComboBox1->view()) walk(c);
   };
