@@ -331,6 +331,11 @@ void TForm1::changeEvent(QEvent* e) {
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }
 
+QRect TForm1::ResultFigureArea() const {
+  // "OEE: 100.00%" at its largest, painted at (900, 210) of the picture
+  return {Image1->x() + 900, Image1->y() + 205, 300, 60};
+}
+
 void TForm1::ShowInput(CalcInput f) {
   const double v = model->in.Get(f);
   if (f == CalcInput::pzm) {

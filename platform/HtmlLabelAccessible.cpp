@@ -13,7 +13,9 @@ class HtmlLabelAccessible : public QAccessibleWidget {
  public:
   explicit HtmlLabelAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
 
-  QAccessible::Role role() const override { return WholeLink().isEmpty() ? QAccessible::StaticText : QAccessible::Link; }
+  QAccessible::Role role() const override {
+    return WholeLink().isEmpty() ? QAccessible::StaticText : QAccessible::Link;
+  }
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     if (!WholeLink().isEmpty()) s.linked = true;

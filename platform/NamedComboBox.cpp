@@ -47,9 +47,7 @@ class NamedComboBoxAccessible : public QAccessibleWidget, public QAccessibleValu
     SelectCurrent(static_cast<QComboBox*>(widget()));
     return QAccessible::queryAccessibleInterface(list()->view());
   }
-  int indexOfChild(const QAccessibleInterface* c) const override {
-    return c && c->object() == list()->view() ? 0 : -1;
-  }
+  int indexOfChild(const QAccessibleInterface* c) const override { return c && c->object() == list()->view() ? 0 : -1; }
 
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value || (t == QAccessible::Name && list()->accessibleName().isEmpty()))

@@ -6,13 +6,13 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
-#include <QLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -160,7 +160,10 @@ const QSize kFrameAllowance(16, 40);
 // fitted for, so that a size the user gives the window later stays.
 class FrameFitter : public QObject {
  public:
-  FrameFitter(QWidget* w, QSize design) : QObject(w), w_(w), design_(design) { w->installEventFilter(this); }
+  FrameFitter(QWidget* w, QSize design, QRect firstInView = {})
+      : QObject(w), w_(w), design_(design), firstInView_(firstInView) {
+    w->installEventFilter(this);
+  }
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == w_ && e->type() == QEvent::Show && !shown_) {
@@ -186,11 +189,24 @@ class FrameFitter : public QObject {
     const int x = std::max(area.left(), std::min(f.left(), area.right() + 1 - f.width()));
     const int y = std::max(area.top(), std::min(f.top(), area.bottom() + 1 - f.height()));
     if (QPoint(x, y) != f.topLeft()) w_->move(x, y);
+    // once the page's view has its new size
+    if (firstInView_.isValid()) QTimer::singleShot(0, this, &FrameFitter::ShowFirst);
+  }
+
+  // The part of the page to be seen first, and the control with the focus.
+  void ShowFirst() {
+    auto* area = w_->findChild<QScrollArea*>("pageArea");
+    if (!area) return;
+    const QRect& r = firstInView_;
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+    QWidget* f = w_->focusWidget();
+    if (f && area->widget()->isAncestorOf(f)) area->ensureWidgetVisible(f, 8, 8);
   }
 
  private:
   QWidget* w_;
   QSize design_;
+  QRect firstInView_;
   QSize fittedFor_ = kFrameAllowance;
   bool shown_ = false;
 };
@@ -212,7 +228,7 @@ void KeepWithinScreen(QWidget* w) {
   new FrameFitter(w, w->size());
 }
 
-bool FitIntoScreen(QWidget* w) {
+bool FitIntoScreen(QWidget* w, const QRect& firstInView) {
   const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen || w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) return false;
   const QSize design = w->size();
@@ -257,7 +273,7 @@ bool FitIntoScreen(QWidget* w) {
   w->setMinimumSize(QSize(160, 120).boundedTo(design));
   w->setMaximumSize(design);
   w->resize(design.boundedTo(room));
-  new FrameFitter(w, design);
+  new FrameFitter(w, design, firstInView);
   QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
     if (!now || !page->isAncestorOf(now)) return;
     // the whole control whose part took the focus (a spin field's edit)

@@ -4,6 +4,7 @@
 // QMenu for popups); make them with PlxHandle.
 #pragma once
 
+#include <QRect>
 #include <QUrl>
 #include <string>
 
@@ -60,10 +61,12 @@ void PlaceCentred(QWidget* w);
 // any screen scale. Before the window is shown its frame is guessed; once
 // shown, the window takes the frame its window manager really draws and is
 // as large as the area less that frame allows (no scroll bars where the
-// design fits). The control that had the focus keeps it. Returns whether
-// the window scrolls; its page is then the widget named "page". Call before
+// design fits). The control that had the focus keeps it. firstInView, a
+// rectangle of the window, is scrolled into view when the window is shown
+// (then the focused control, which stays in view). Returns whether the
+// window scrolls; its page is then the widget named "page". Call before
 // the window is first shown.
-bool FitIntoScreen(QWidget* w);
+bool FitIntoScreen(QWidget* w, const QRect& firstInView = {});
 
 // Keeps a window laid out by its layout (a file dialog) within the
 // available area of its screen with room for its frame: a larger one is

@@ -57,7 +57,7 @@ void SpinEditBase::RefuseEntry(const QString& refusedCharacter) {
   if (lineEdit()->text() != entryStart_) lineEdit()->setText(entryStart_);
   lineEdit()->selectAll();
   refusal_ = QTrArgs("Znak „%1” nie pasuje do tego pola, więc cały wpis odrzucono. %2",
-                      {refusedCharacter.toStdString(), RefusalHint().toStdString()});
+                     {refusedCharacter.toStdString(), RefusalHint().toStdString()});
   ShowRefusal(refusal_);
 }
 

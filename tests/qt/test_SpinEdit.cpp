@@ -50,7 +50,7 @@ TEST(SpinEdit, TypedTextIsLimitedToTheRangeAndShowsTheValue) {
       {1, 9999999, "0", "1", 1},
       {1, 9999999, "-5", "", 1},   // no sign without negative numbers: the entry is refused whole
       {1, 9999999, "4a2", "", 1},  // never 42
-      {1, 9999999, "", "", 1},  // empty reads as the minimum
+      {1, 9999999, "", "", 1},     // empty reads as the minimum
       {-10, 10, "-50", "-10", -10},
       {-10, 10, "-", "-", -10},
   };
@@ -174,7 +174,7 @@ TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
       {"2,555", "2,56", 2.56},  // rounded on the typed digits: as a double 2.555 lies below the half
       {"2,554", "2,55", 2.55},
       {"9,999", "10,00", 10.0},
-      {"1234567", "999999.00", 999999},    // above the maximum
+      {"1234567", "999999.00", 999999},  // above the maximum
       {"2,5,1", "", 0},                  // a second separator refuses the entry, never 2,51
       {"-1", "", 0},
       {"0,05", "0,05", 0.05},  // below the minimum while typing: on the way to 0,5

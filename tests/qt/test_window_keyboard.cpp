@@ -356,8 +356,8 @@ TEST_F(WindowKeys, ScreenReadersReachEveryEntryButtonAndLink) {
   std::set<QString> names;
   for (GradientButton* b : {form->XiButton12, form->XiButton10, form->XiButton14, form->XiButton13})
     names.insert(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name));
-  EXPECT_EQ(names, std::set<QString>({"Załaduj zestaw A", "Zapamiętaj zestaw A", "Załaduj zestaw B",
-                                      "Zapamiętaj zestaw B"}));
+  EXPECT_EQ(names,
+            std::set<QString>({"Załaduj zestaw A", "Zapamiętaj zestaw A", "Załaduj zestaw B", "Zapamiętaj zestaw B"}));
 
   UrlRecorder urls;
   QAccessibleInterface* www = QAccessible::queryAccessibleInterface(form->StatusPanels[3]);

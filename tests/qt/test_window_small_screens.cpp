@@ -81,7 +81,7 @@ TEST_F(SmallScreen, TheWindowScrollsAndBringsTheFocusedControlIntoView) {
     return stops;
   };
   const std::vector<QWidget*> before = tabStops();
-  const bool scrolls = FitIntoScreen(form.get());
+  const bool scrolls = FitIntoScreen(form.get(), form->ResultFigureArea());
   EXPECT_EQ(tabStops(), before);  // Tab still goes in reading order
   form->show();
   QApplication::setActiveWindow(form.get());
@@ -102,6 +102,21 @@ TEST_F(SmallScreen, TheWindowScrollsAndBringsTheFocusedControlIntoView) {
     }
   }
   EXPECT_TRUE(area.contains(form->frameGeometry())) << "the frame lies within the area";
+  if (auto* scroll = form->findChild<QScrollArea*>("pageArea")) {
+    // the OEE figure is seen at once, beside the ordered-time field, where
+    // the view holds both (as on a 1366×768 laptop at 125 %)
+    QTest::qWait(20);
+    const QRect view = scroll->viewport()->rect();
+    const auto inView = [&](QRect onWindow) {
+      return QRect(form->Image1->parentWidget()->mapTo(scroll->viewport(), onWindow.topLeft()), onWindow.size());
+    };
+    const QRect result = inView(form->ResultFigureArea()), tz = inView(form->SpinEdit_tz->geometry());
+    if (result.united(tz).width() <= view.width() && result.united(tz).height() <= view.height()) {
+      EXPECT_TRUE(view.contains(result)) << result.x() << "," << result.y() << " in " << view.width() << "x"
+                                         << view.height();
+      EXPECT_TRUE(view.contains(tz));
+    }
+  }
   ExpectReachable(form.get(), design);
   if (!scrolls) return;
   // the OEE picture at the bottom right is reachable: scrolled to the end

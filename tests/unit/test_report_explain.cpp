@@ -2,8 +2,8 @@
 // and JSON of "report --explain", and the options of the PDF report.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -106,7 +106,7 @@ TEST_F(ReportExplain, TheChangeoverSentenceAgreesWithTheFormulas) {
       const std::string rule = steps[1]["formula"];
       // the formulas of Top and Td: what is subtracted, after "Tz -" and "Top -"
       std::map<std::string, std::set<std::string>> subtracted = {{"Top", parts(steps[2]["formula"])},
-                                                                   {"Td", parts(steps[4]["formula"])}};
+                                                                 {"Td", parts(steps[4]["formula"])}};
       ASSERT_EQ(steps[2]["formula"].get<std::string>().rfind("Top = ", 0), 0u);
       ASSERT_EQ(steps[4]["formula"].get<std::string>().rfind("Td = ", 0), 0u);
       std::map<std::string, std::set<std::string>> said;
