@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include "app/Unit_calc.h"
+#include "app/calc_report_window.h"
 #include "app/ucalc_info.h"
+#include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_UI.h"
+#include "mes/uMES_OEE.h"
 #include "platform/GradientButton.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -140,6 +147,51 @@ TEST_F(SmallScreen, TheAboutBoxScrollsToItsButton) {
   QWidget* view = scrolls ? info.findChild<QScrollArea*>("pageArea")->viewport() : static_cast<QWidget*>(&info);
   const QRect ok(info.XiButton1->mapTo(view, QPoint(0, 0)), info.XiButton1->size());
   EXPECT_TRUE(view->rect().contains(ok));
+}
+
+// The legend box and the PDF report's save dialog lie within the screen with
+// their buttons: the box scrolls to its OK, the dialog is squeezed.
+TEST_F(SmallScreen, TheLegendAndTheReportsSaveDialogKeepTheirButtonsOnTheScreen) {
+  Open();
+  const QRect area = form->screen()->availableGeometry();
+  {
+    ModalDriver<TPLX_D_DBOX> legend([&](TPLX_D_DBOX* box) {
+      QTest::qWait(20);
+      EXPECT_TRUE(area.contains(box->frameGeometry()))
+          << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+      box->XiButton1->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      auto* scroll = box->findChild<QScrollArea*>("pageArea");
+      QWidget* view = scroll ? scroll->viewport() : static_cast<QWidget*>(box);
+      EXPECT_TRUE(view->rect().contains(QRect(box->XiButton1->mapTo(view, QPoint(0, 0)), box->XiButton1->size())));
+      box->reject();
+    });
+    // the legend as the window's "legenda" shows it, in the program's own box
+    TPLX_DialogQtUI ui(plx_core().D);
+    TDialogSet legendBox;
+    legendBox.styl = 7;
+    legendBox.tbody = "<br><br>" + TMesOEE::legenda(false) + "<br><br>";
+    ui.RunDBox(legendBox, 0);
+  }
+  // the options first (accepted), then the save dialog (looked at, cancelled)
+  bool sawSaveDialog = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* save = qobject_cast<QFileDialog*>(modal)) {
+      QTest::qWait(20);
+      sawSaveDialog = true;
+      EXPECT_TRUE(area.contains(save->frameGeometry()))
+          << save->frameGeometry().width() << "x" << save->frameGeometry().height();
+      save->reject();
+    } else if (auto* options = qobject_cast<QDialog*>(modal)) {
+      options->accept();
+    }
+  });
+  answer.start(10);
+  SaveReportPdf(form.get(), *form->model);
+  answer.stop();
+  EXPECT_TRUE(sawSaveDialog);
 }
 
 }  // namespace
