@@ -219,13 +219,16 @@ void KeepWithinScreen(QWidget* w) {
   const QRect area = screen->availableGeometry();
   const QSize room = area.size() - kFrameAllowance;
   const QSize wanted = w->size().expandedTo(w->sizeHint());
-  if (wanted.width() <= room.width() && wanted.height() <= room.height()) return;
-  if (QLayout* l = w->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
-  w->setMinimumSize(QSize(0, 0));
-  w->setMaximumSize(room);
-  w->resize(wanted.boundedTo(room));
-  w->move(area.topLeft());
-  new FrameFitter(w, w->size());
+  if (wanted.width() > room.width() || wanted.height() > room.height()) {
+    if (QLayout* l = w->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
+    w->setMinimumSize(QSize(0, 0));
+    w->setMaximumSize(room);
+    w->resize(wanted.boundedTo(room));
+    w->move(area.topLeft());
+  }
+  // once shown, its frame within the area (a dialog centred on a window
+  // partly beyond the screen's edge included)
+  new FrameFitter(w, wanted);
 }
 
 bool FitIntoScreen(QWidget* w, const QRect& firstInView) {

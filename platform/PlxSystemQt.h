@@ -71,7 +71,8 @@ bool FitIntoScreen(QWidget* w, const QRect& firstInView = {});
 // Keeps a window laid out by its layout (a file dialog) within the
 // available area of its screen with room for its frame: a larger one is
 // made as large as the area allows, its controls squeezed rather than its
-// buttons left beyond the screen's edge. Call before it is shown.
+// buttons left beyond the screen's edge; once shown, its frame is moved
+// within the area. Call before it is shown.
 void KeepWithinScreen(QWidget* w);
 
 // Installs one process-wide TPlxSystemQt as the utility unit's services.
