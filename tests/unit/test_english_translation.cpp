@@ -132,6 +132,7 @@ TEST(EnglishTranslationFiles, UseOneTermForEachThing) {
       "total planned production time",  // Tz is the scheduled time; planned production time is Top
       "effective work time",            // Tw is the net run time
       "parts made",                     // the parts
+      "gross output",                   // the parts again
       "incl. scrap",                    // the scrap
   };
   int counts = 0;
