@@ -193,14 +193,20 @@ class FrameFitter : public QObject {
     if (firstInView_.isValid()) QTimer::singleShot(0, this, &FrameFitter::ShowFirst);
   }
 
-  // The part of the page to be seen first, and the control with the focus.
+  // The part of the page to be seen first with the control that has the
+  // focus, where the view holds both; else the control alone.
   void ShowFirst() {
     auto* area = w_->findChild<QScrollArea*>("pageArea");
     if (!area) return;
-    const QRect& r = firstInView_;
-    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
     QWidget* f = w_->focusWidget();
-    if (f && area->widget()->isAncestorOf(f)) area->ensureWidgetVisible(f, 8, 8);
+    const bool focused = f && area->widget()->isAncestorOf(f);
+    QRect r = firstInView_;
+    if (focused) {
+      const QRect control(f->mapTo(area->widget(), QPoint(0, 0)), f->size());
+      const QRect both = r.united(control);
+      r = both.width() <= area->viewport()->width() && both.height() <= area->viewport()->height() ? both : control;
+    }
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
   }
 
  private:

@@ -62,8 +62,8 @@ void PlaceCentred(QWidget* w);
 // shown, the window takes the frame its window manager really draws and is
 // as large as the area less that frame allows (no scroll bars where the
 // design fits). The control that had the focus keeps it. firstInView, a
-// rectangle of the window, is scrolled into view when the window is shown
-// (then the focused control, which stays in view). Returns whether the
+// rectangle of the window, is scrolled into view with the focused control
+// when the window is shown, where the view holds both (else the control). Returns whether the
 // window scrolls; its page is then the widget named "page". Call before
 // the window is first shown.
 bool FitIntoScreen(QWidget* w, const QRect& firstInView = {});
