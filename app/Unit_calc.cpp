@@ -250,6 +250,15 @@ void TForm1::CreateStatusBar() {
   const int widths[4] = {700, 55, 123, 50};
   int x = 0;
   for (int i = 0; i < 4; ++i) {
+    if (i == 2) {
+      // the third panel is the language switch, at the place of the panel's text
+      languageSwitch = new LanguageSwitch(AdvOfficeStatusBar1);
+      languageSwitch->setFont(Arial(11));
+      languageSwitch->move(x + 4, 3);
+      StatusPanels[2] = languageSwitch;
+      x += widths[i];
+      continue;
+    }
     auto* panel = new HtmlLabel(AdvOfficeStatusBar1);
     panel->setObjectName(QString("StatusPanel%1").arg(i + 1));
     panel->setAutoSizing(false);
@@ -259,14 +268,10 @@ void TForm1::CreateStatusBar() {
     x += widths[i];
   }
   static_cast<HtmlLabel*>(StatusPanels[1])->setHtmlText(QString("ver. ") + ProgramVersion());
-  static_cast<HtmlLabel*>(StatusPanels[2])->setHtmlText("<b></b>");
   auto* link = static_cast<HtmlLabel*>(StatusPanels[3]);
   link->setLinkAction(HtmlLabel::LinkAction::OpenUrl);
   link->setHtmlText(QString("<a href=\"%1\">www</a>").arg(kAboutSystemPage));
-  // the switch over the third panel, at the place of its text
-  languageSwitch = new LanguageSwitch(AdvOfficeStatusBar1);
-  languageSwitch->setFont(Arial(11));
-  languageSwitch->move(StatusPanels[2]->pos());
+  languageSwitch->raise();  // over the panels, as the switch has always lain
 }
 
 void TForm1::ApplyTexts() {
@@ -294,6 +299,11 @@ void TForm1::ApplyTexts() {
   Image2->setAccessibleName(QTr("Porównanie zestawów A i B"));
   for (GradientButton* b : {XiButton12, XiButton14}) b->setText(QTr("Załaduj"));
   for (GradientButton* b : {XiButton10, XiButton13}) b->setText(QTr("Zapamitaj"));
+  // a reader hears which set each button serves
+  XiButton12->setAccessibleName(QTrArgs("Załaduj zestaw %1", {"A"}));
+  XiButton14->setAccessibleName(QTrArgs("Załaduj zestaw %1", {"B"}));
+  XiButton10->setAccessibleName(QTrArgs("Zapamiętaj zestaw %1", {"A"}));
+  XiButton13->setAccessibleName(QTrArgs("Zapamiętaj zestaw %1", {"B"}));
   XiButton17->setText(QTr("o programie"));
   HTMLabel1->setAccessibleDescription(QTr("Podsumowanie czasów"));
   Image1->setAccessibleName(QTr("Wykres OEE"));
@@ -320,6 +330,11 @@ void TForm1::changeEvent(QEvent* e) {
 }
 
 QWidget* TForm1::FieldOf(CalcInput f) const { return fields_[static_cast<size_t>(f)]; }
+
+QRect TForm1::ResultFigureArea() const {
+  // "OEE: 100.00%" at its largest, painted at (900, 210) of the picture
+  return {Image1->x() + 900, Image1->y() + 205, 300, 60};
+}
 
 void TForm1::ShowInput(CalcInput f) {
   const double v = model->in.Get(f);
@@ -394,6 +409,7 @@ void TForm1::Wire() {
   askSavePath = [this](PictureKind k, QString& filter) {
     QFileDialog dialog(this, QTr("Zapisz obraz"), PictureSaveStart(k), QTr("Obraz PNG (*.png);;Grafika SVG (*.svg)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    KeepWithinScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     filter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();

@@ -96,6 +96,10 @@ class TForm1 : public QWidget {
   // made and when the language changes; it changes no value and no focus.
   void ApplyTexts();
 
+  // The OEE figure within the window: what a screen too small for the
+  // window shows first, beside the ordered-time field.
+  QRect ResultFigureArea() const;
+
   // The spin field of an input (null for the changeover mode).
   QWidget* FieldOf(CalcInput f) const;
 

@@ -9,6 +9,7 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_language_switch.h"
+#include "lib/PlxTranslation.h"
 #include "platform/GradientButton.h"
 #include "platform/QtText.h"
 #include "platform/SpinEdit.h"
@@ -96,7 +97,10 @@ void TForm1::ApplyInputTexts() {
   for (const TInputRow& r : kInputRows) {
     const QString caption = QTr(r.caption);
     FieldOf(r.input)->setAccessibleName(caption);
-    if (QLabel* l = labels_[static_cast<size_t>(r.input)]) l->setText(caption);
+    // (the number of breakdowns, beside the breakdowns' field, is named in
+    // full for a reader, with a shorter label where the name does not fit)
+    if (QLabel* l = labels_[static_cast<size_t>(r.input)])
+      l->setText(r.input == CalcInput::law ? QString::fromUtf8(TrC("etykieta", "Ilość awarii")) : caption);
     if (r.dots)
       durationButtons_[static_cast<size_t>(r.input)]->setAccessibleName(
           QTrArgs("Czas w dniach, godzinach i minutach: %1", {Tr(r.caption)}));

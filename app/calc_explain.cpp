@@ -11,16 +11,23 @@ std::string Duration(int64_t seconds) { return mytime.SecTcDGM(Low32(seconds)); 
 
 }  // namespace
 
+// Each clause names the part of the changeover it is about and the time it
+// is subtracted from, as the operating-time and available-time steps show it.
 std::string ChangeoverRule(int32_t mode) {
   switch (mode) {
     case 0:
-      return Tr("przezbrajanie nie jest stratą: cały czas przezbrajania Tpz jest czasem planowanym i pomniejsza Tz");
-    case 1: return Tr("przezbrajanie jest stratą: cały czas przezbrajania Tpz pomniejsza czas operacyjny Top");
+      return Tr(
+          "przezbrajanie nie jest stratą: cały czas przezbrajania Tpz jest czasem planowanym i pomniejsza czas "
+          "operacyjny Top");
+    case 1:
+      return Tr(
+          "przezbrajanie jest stratą: cały czas przezbrajania Tpz jest stratą dostępności i pomniejsza czas dostępny "
+          "Td");
     case 2:
     case 3:
       return Tr(
-          "stratą jest tylko czas ponadnormatywny Tpzpn; część normatywna Tpzn = Tpz - Tpzpn jest czasem "
-          "planowanym");
+          "stratą jest tylko czas ponadnormatywny Tpzpn, który pomniejsza czas dostępny Td; część normatywna Tpzn = "
+          "Tpz - Tpzpn jest czasem planowanym i pomniejsza czas operacyjny Top");
     default: return Tr("tryb nie wybrany: czas przezbrajania nie jest ani czasem planowanym, ani stratą");
   }
 }

@@ -1,6 +1,9 @@
 #include "app/calc_language.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -174,7 +177,13 @@ void RememberLanguage(const std::string& code) {
   const std::string file = LanguageSettingsFile();
   if (file.empty()) throw PlxError(Tr("nie można zapamiętać języka: brak folderu domowego"));
   const std::string folder = file.substr(0, file.rfind('/') + 1);
-  if (!Tmyfile().MakeDir(folder)) throw PlxError(FileFailure(FileAction::Write, folder, errno));
+  // each folder made in turn: the reason is the one of the folder that could
+  // not be made (a look at it afterwards would say only that it is not there)
+  int why = ENOTDIR;
+  for (size_t end = folder.find('/', 1); end != std::string::npos; end = folder.find('/', end + 1))
+    if (mkdir(folder.substr(0, end).c_str(), 0777) != 0 && errno != EEXIST) why = errno;
+  std::error_code there;
+  if (!std::filesystem::is_directory(folder, there)) throw PlxError(FileFailure(FileAction::Write, folder, why));
   TMemIniFile ini(file);
   ini.WriteString("window", "language", code);
   ini.UpdateFile();

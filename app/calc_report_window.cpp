@@ -12,6 +12,7 @@
 
 #include "lib/PlxError.h"
 #include "platform/OnDemandLibrary.h"
+#include "platform/PlxSystemQt.h"
 #include "platform/PrintPage.h"
 #include "platform/QtText.h"
 
@@ -38,8 +39,11 @@ bool AskReportOptions(QWidget* parent, const QString& caption, ReportOptions& o)
 void SaveReportPdf(QWidget* parent, const Tcalc_model& m) {
   ReportOptions o;
   if (!AskReportOptions(parent, QTr("Raport PDF"), o)) return;
-  QString path = QFileDialog::getSaveFileName(parent, QTr("Zapisz raport PDF"), QTr("raport-oee.pdf"),
-                                              QTr("Dokument PDF (*.pdf)"));
+  QFileDialog dialog(parent, QTr("Zapisz raport PDF"), QTr("raport-oee.pdf"), QTr("Dokument PDF (*.pdf)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  KeepWithinScreen(&dialog);  // its buttons on a small screen at a large scale too
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString path = dialog.selectedFiles().first();
   if (path.isEmpty()) return;
   if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
   WriteReportPdf(m, o, path.toStdString());

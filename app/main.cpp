@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
       // painted in the first frame
       AfterFirstPaint makeAboutBox(CreateCalcInfo);
       form.installEventFilter(&makeAboutBox);
-      FitIntoScreen(&form);  // scrolls where the screen is smaller than the window
+      // scrolls where the screen is smaller than the window, the result in view
+      FitIntoScreen(&form, form.ResultFigureArea());
       // With OEECALC_QUIT_AFTER_FIRST_PAINT set, the program ends once the
       // window has painted its first frame: the start measured as a whole
       // process (bench/bench_process_start.cpp).

@@ -59,6 +59,7 @@ TPLX_D_DBOX::TPLX_D_DBOX(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
   XiButton2->setFont(Arial(19));
 
   XiButton_close = new GradientButton("X", this);
+  XiButton_close->setAccessibleName(QTr("Zamknij"));
   XiButton_close->resize(24, 23);
   XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));

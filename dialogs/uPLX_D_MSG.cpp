@@ -7,6 +7,7 @@
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/PanelShape.h"
+#include "platform/QtText.h"
 
 namespace {
 TPLX_D_MSG* g_msg = nullptr;
@@ -43,6 +44,7 @@ TPLX_D_MSG::TPLX_D_MSG(QWidget* parent)
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   XiButton_close = new GradientButton("X", this);
+  XiButton_close->setAccessibleName(QTr("Zamknij"));
   XiButton_close->setGeometry(425, 8, 24, 23);
   XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));

@@ -105,6 +105,7 @@ TPLX_D_TimeSec::TPLX_D_TimeSec(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
   XiButton4->setFont(Arial(10));
 
   XiButton_close = new GradientButton("X", this);
+  XiButton_close->setAccessibleName(QTr("Zamknij"));
   XiButton_close->setGeometry(width() - 24 - 10, 0, 24, 23);
   XiButton_close->setColorScheme(GradientButton::ColorScheme::Silver);
   XiButton_close->setFont(Tahoma(13, true));

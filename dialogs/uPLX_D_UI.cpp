@@ -10,6 +10,7 @@
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_Tools.h"
 #include "platform/HtmlLabel.h"
+#include "platform/PlxSystemQt.h"
 
 int32_t TPLX_DialogQtUI::RunTimeSec(const std::string& caption, int32_t startSec) {
   TPLX_D_TimeSec f;
@@ -28,8 +29,10 @@ TDialogResult TPLX_DialogQtUI::RunDBox(const TDialogSet& dset, uint8_t useLayer)
     DialogTool().ShowLayerModal(&box, 0xC0C0C0, nullptr);
   else if (useLayer == 2)
     DialogTool().ShowLayerModal(&box, 0x0000FF, nullptr);
-  else
+  else {
+    FitIntoScreen(&box);  // a box larger than the screen scrolls (the legend at a large scale)
     box.exec();
+  }
   TDialogResult r;
   r.tag = box.Tag;
   r.resultStr = box.resultStr.toStdString();

@@ -95,6 +95,8 @@ class HtmlLabel : public QWidget {
   QStringList Links() const;
   // The link the keyboard focus is on, empty if none.
   QString focusedLink() const;
+  // Does what a click on the link to href does.
+  void OpenLink(const QString& href);
 
   // Lays the text out at once (normally done on every change).
   void Relayout();
@@ -121,7 +123,6 @@ class HtmlLabel : public QWidget {
   struct Measured;
   const std::shared_ptr<Measured>& Measure(const HtmlFont& font, const QString& text);
   void FocusLink(int index);
-  void OpenLink(const QString& href);
   int focusedLink_ = -1;
   QString html_;
   QColor fontColor_ = Qt::black;

@@ -1,7 +1,8 @@
 // A drop-down list that screen readers hear by its accessible name. Qt's own
 // list reports its current entry as its name on this platform (a label
 // beside it is meant to name it); this one reports its accessible name as
-// its name and the current entry as its value.
+// its name and the current entry as its value, and its entries as the
+// items of its list.
 #pragma once
 
 #include <QComboBox>

@@ -6,11 +6,13 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -143,12 +145,101 @@ void PlaceCentred(QWidget* w) {
   w->move(x, y);
 }
 
-bool FitIntoScreen(QWidget* w) {
+namespace {
+
+// Room for a window manager's frame and caption before the window is shown,
+// when the frame the manager draws is not known yet.
+const QSize kFrameAllowance(16, 40);
+
+// Once the fitted window is shown, takes the frame its window manager really
+// draws: the window grows or shrinks to the design size within the area
+// less that frame (so that an allowance larger than the frame leaves no
+// scroll bars), and its frame is moved back into the area. The frame is
+// learnt some time after the window is mapped; it is looked at a few times
+// then, and the window is fitted again only when it differs from the one
+// fitted for, so that a size the user gives the window later stays.
+class FrameFitter : public QObject {
+ public:
+  FrameFitter(QWidget* w, QSize design, QRect firstInView = {})
+      : QObject(w), w_(w), design_(design), firstInView_(firstInView) {
+    w->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == w_ && e->type() == QEvent::Show && !shown_) {
+      shown_ = true;
+      Fit();
+      for (int ms : {0, 100, 300, 1000, 3000}) QTimer::singleShot(ms, this, &FrameFitter::Fit);
+    }
+    return false;
+  }
+
+  void Fit() {
+    if (!w_->isVisible()) return;
+    const QScreen* screen = w_->screen() ? w_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize frame = w_->frameGeometry().size() - w_->size();
+    if (frame == fittedFor_) return;
+    fittedFor_ = frame;
+    const QRect area = screen->availableGeometry();
+    const QSize size = design_.boundedTo(area.size() - frame);
+    if (w_->size() != size) w_->resize(size);
+    // the frame back inside the area, its top left first
+    const QRect f(w_->frameGeometry().topLeft(), size + frame);
+    const int x = std::max(area.left(), std::min(f.left(), area.right() + 1 - f.width()));
+    const int y = std::max(area.top(), std::min(f.top(), area.bottom() + 1 - f.height()));
+    if (QPoint(x, y) != f.topLeft()) w_->move(x, y);
+    // once the page's view has its new size
+    if (firstInView_.isValid()) QTimer::singleShot(0, this, &FrameFitter::ShowFirst);
+  }
+
+  // The part of the page to be seen first with the control that has the
+  // focus, where the view holds both; else the control alone.
+  void ShowFirst() {
+    auto* area = w_->findChild<QScrollArea*>("pageArea");
+    if (!area) return;
+    QWidget* f = w_->focusWidget();
+    const bool focused = f && area->widget()->isAncestorOf(f);
+    QRect r = firstInView_;
+    if (focused) {
+      const QRect control(f->mapTo(area->widget(), QPoint(0, 0)), f->size());
+      const QRect both = r.united(control);
+      r = both.width() <= area->viewport()->width() && both.height() <= area->viewport()->height() ? both : control;
+    }
+    area->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
+  }
+
+ private:
+  QWidget* w_;
+  QSize design_;
+  QRect firstInView_;
+  QSize fittedFor_ = kFrameAllowance;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+void KeepWithinScreen(QWidget* w) {
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QSize room = area.size() - kFrameAllowance;
+  const QSize wanted = w->size().expandedTo(w->sizeHint());
+  if (wanted.width() > room.width() || wanted.height() > room.height()) {
+    if (QLayout* l = w->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
+    w->setMinimumSize(QSize(0, 0));
+    w->setMaximumSize(room);
+    w->resize(wanted.boundedTo(room));
+    w->move(area.topLeft());
+  }
+  // once shown, its frame within the area (a dialog centred on a window
+  // partly beyond the screen's edge included)
+  new FrameFitter(w, wanted);
+}
+
+bool FitIntoScreen(QWidget* w, const QRect& firstInView) {
   const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen || w->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly)) return false;
-  // room for a window manager's frame and caption, which are not known
-  // before the window is shown
-  const QSize kFrameAllowance(16, 40);
   const QSize design = w->size();
   const QSize room = screen->availableGeometry().size() - kFrameAllowance;
   if (design.width() <= room.width() && design.height() <= room.height()) return false;
@@ -159,7 +250,9 @@ bool FitIntoScreen(QWidget* w) {
   page->setAutoFillBackground(w->autoFillBackground());
   page->setPalette(w->palette());
   page->setFont(w->font());
-  // the order Tab goes in, which a new parent would not keep
+  // the control that is to have the focus first, and the order Tab goes in,
+  // which a new parent would not keep
+  const QPointer<QWidget> focused = w->focusWidget();
   std::vector<QPointer<QWidget>> tabOrder;
   for (QWidget* f = w->nextInFocusChain(); f && f != w; f = f->nextInFocusChain())
     if (w->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus)) tabOrder.emplace_back(f);
@@ -185,9 +278,11 @@ bool FitIntoScreen(QWidget* w) {
   layout->addWidget(area);
   for (size_t i = 1; i < tabOrder.size(); ++i)
     if (tabOrder[i - 1] && tabOrder[i]) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+  if (focused) focused->setFocus();
   w->setMinimumSize(QSize(160, 120).boundedTo(design));
   w->setMaximumSize(design);
   w->resize(design.boundedTo(room));
+  new FrameFitter(w, design, firstInView);
   QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
     if (!now || !page->isAncestorOf(now)) return;
     // the whole control whose part took the focus (a spin field's edit)

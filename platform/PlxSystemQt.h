@@ -4,6 +4,7 @@
 // QMenu for popups); make them with PlxHandle.
 #pragma once
 
+#include <QRect>
 #include <QUrl>
 #include <string>
 
@@ -57,9 +58,22 @@ void PlaceCentred(QWidget* w);
 // large as the area allows, scrolls in both directions (scroll bars only
 // when needed) and brings a control that takes the focus into view. Drawn
 // at its design size rather than scaled down, every text stays legible at
-// any screen scale. Returns whether the window scrolls; its page is then
-// the widget named "page". Call before the window is first shown.
-bool FitIntoScreen(QWidget* w);
+// any screen scale. Before the window is shown its frame is guessed; once
+// shown, the window takes the frame its window manager really draws and is
+// as large as the area less that frame allows (no scroll bars where the
+// design fits). The control that had the focus keeps it. firstInView, a
+// rectangle of the window, is scrolled into view with the focused control
+// when the window is shown, where the view holds both (else the control). Returns whether the
+// window scrolls; its page is then the widget named "page". Call before
+// the window is first shown.
+bool FitIntoScreen(QWidget* w, const QRect& firstInView = {});
+
+// Keeps a window laid out by its layout (a file dialog) within the
+// available area of its screen with room for its frame: a larger one is
+// made as large as the area allows, its controls squeezed rather than its
+// buttons left beyond the screen's edge; once shown, its frame is moved
+// within the area. Call before it is shown.
+void KeepWithinScreen(QWidget* w);
 
 // Installs one process-wide TPlxSystemQt as the utility unit's services.
 // Call after the QApplication exists.

@@ -22,7 +22,8 @@ SpinEditBase::SpinEditBase(const QString& startText, QWidget* parent) : QAbstrac
   lineEdit()->setText(startText);
   lastText_ = startText;
   connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEditBase::OnTextEdited);
-  connect(lineEdit(), &QLineEdit::inputRejected, this, &SpinEditBase::ShowRefusal);
+  connect(lineEdit(), &QLineEdit::inputRejected, this, &SpinEditBase::OnInputRejected);
+  lineEdit()->installEventFilter(this);
 }
 
 QValidator::State SpinEditBase::validate(QString& input, int& pos) const {
@@ -36,16 +37,50 @@ QValidator::State SpinEditBase::validate(QString& input, int& pos) const {
   return Check(input, pos);
 }
 
-void SpinEditBase::ShowRefusal() {
-  const QString hint = RefusalHint();
-  if (hint.isEmpty()) return;
+void SpinEditBase::OnInputRejected() {
+  // a typed character is answered when its key has been handled
+  if (typing_) {
+    typedRejected_ = true;
+    return;
+  }
+  ShowRefusal(RefusalHint());
+}
+
+void SpinEditBase::ShowRefusal(const QString& hint) {
+  if (RefusalHint().isEmpty()) return;
   QToolTip::showText(mapToGlobal(QPoint(0, height())), hint, this, QRect(), 4000);
   emit refused(hint);
 }
 
+void SpinEditBase::RefuseEntry(const QString& refusedCharacter) {
+  refusingEntry_ = true;
+  if (lineEdit()->text() != entryStart_) lineEdit()->setText(entryStart_);
+  lineEdit()->selectAll();
+  refusal_ = QTrArgs("Znak „%1” nie pasuje do tego pola, więc cały wpis odrzucono. %2",
+                     {refusedCharacter.toStdString(), RefusalHint().toStdString()});
+  ShowRefusal(refusal_);
+}
+
 void SpinEditBase::focusOutEvent(QFocusEvent* e) {
+  EndEntry();
   QAbstractSpinBox::focusOutEvent(e);
   ShowReadValue();
+}
+
+void SpinEditBase::focusInEvent(QFocusEvent* e) {
+  EndEntry();
+  QAbstractSpinBox::focusInEvent(e);
+}
+
+bool SpinEditBase::eventFilter(QObject* watched, QEvent* e) {
+  // a click in the text (or on an arrow) ends the entry being typed
+  if (e->type() == QEvent::MouseButtonPress) EndEntry();
+  return QAbstractSpinBox::eventFilter(watched, e);
+}
+
+void SpinEditBase::mousePressEvent(QMouseEvent* e) {
+  EndEntry();
+  QAbstractSpinBox::mousePressEvent(e);
 }
 
 void SpinEditBase::OnTextEdited(const QString& t) {
@@ -74,7 +109,29 @@ void SpinEditBase::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
+  const QString typed = e->text();
+  const bool character = !typed.isEmpty() && typed.at(0).isPrint() &&
+                         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (!character) {
+    EndEntry();
+    QAbstractSpinBox::keyPressEvent(e);
+    return;
+  }
+  if (refusingEntry_) {
+    // the rest of a refused entry: dropped, the hint stays in view
+    e->accept();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), refusal_, this, QRect(), 4000);
+    return;
+  }
+  if (!inEntry_) {
+    inEntry_ = true;
+    entryStart_ = lineEdit()->text();
+  }
+  typing_ = true;
+  typedRejected_ = false;
   QAbstractSpinBox::keyPressEvent(e);
+  typing_ = false;
+  if (typedRejected_) RefuseEntry(typed);
 }
 
 // ---------------------------------------------------------------- SpinEdit

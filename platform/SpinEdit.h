@@ -14,6 +14,13 @@
 // it and digits grouped by threes ("  7 ", "1 440", "45\r\n") are dropped
 // (UngroupedNumber). A text they refuse leaves the field as it was and a hint
 // beside the field says what it takes (refused() fires with the hint).
+// Typing is held to the same rule: the characters typed one after another
+// are one entry, and a character the field refuses refuses the whole entry.
+// The field goes back to the text it had before the entry, the hint says
+// which character did not fit, and the characters typed after it in the
+// same entry are dropped, so that "2,5" never becomes 25. An entry ends with
+// a key that types nothing (Backspace, an arrow, Enter), a shortcut, a click
+// or the focus leaving the field.
 //
 // Screen readers read both through the value interface of Qt's spin boxes:
 // the value the field reads as, its range and its step (the properties
@@ -59,16 +66,30 @@ class SpinEditBase : public QAbstractSpinBox {
   // replaced by the value it reads as.
   virtual void ShowReadValue() {}
   void focusOutEvent(QFocusEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
   // Ctrl+C with nothing selected goes on to the window (which copies its
-  // figures); with a selection it copies the selection.
+  // figures); with a selection it copies the selection. A typed character
+  // goes into the entry (see above).
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void OnTextEdited(const QString& t);
-  void ShowRefusal();
+  void OnInputRejected();
+  void ShowRefusal(const QString& hint);
+  // Puts back the text from before the entry and says why.
+  void RefuseEntry(const QString& refusedCharacter);
+  void EndEntry() { inEntry_ = refusingEntry_ = false; }
   QString lastText_;
+  QString entryStart_;          // the text before the entry being typed
+  QString refusal_;             // the hint of the entry refused last
+  bool inEntry_ = false;        // characters are being typed one after another
+  bool refusingEntry_ = false;  // the entry was refused: its further characters are dropped
+  bool typing_ = false;         // a typed character is being handled
+  bool typedRejected_ = false;  // ... and the field refused it
 };
 
 class SpinEdit : public SpinEditBase {

@@ -48,9 +48,9 @@ TEST(SpinEdit, TypedTextIsLimitedToTheRangeAndShowsTheValue) {
       {1, 9999999, "99999999999", "9999999", 9999999},  // never wrapped or read as the minimum
       {0, 9999999, "12345678", "9999999", 9999999},
       {1, 9999999, "0", "1", 1},
-      {1, 9999999, "-5", "5", 5},  // no sign without negative numbers in the range
-      {1, 9999999, "4a2", "42", 42},
-      {1, 9999999, "", "", 1},  // empty reads as the minimum
+      {1, 9999999, "-5", "", 1},   // no sign without negative numbers: the entry is refused whole
+      {1, 9999999, "4a2", "", 1},  // never 42
+      {1, 9999999, "", "", 1},     // empty reads as the minimum
       {-10, 10, "-50", "-10", -10},
       {-10, 10, "-", "-", -10},
   };
@@ -174,10 +174,9 @@ TEST(AdvSpinEdit, TakesACommaOrAPointAndHoldsTwoDecimals) {
       {"2,555", "2,56", 2.56},  // rounded on the typed digits: as a double 2.555 lies below the half
       {"2,554", "2,55", 2.55},
       {"9,999", "10,00", 10.0},
-      {"1234567", "999999.00", 999999},    // above the maximum
-      {"1234567,5", "999999.00", 999999},  // limited at the seventh digit, the rest refused
-      {"2,5,1", "2,51", 2.51},             // a second separator is refused
-      {"-1", "1", 1},
+      {"1234567", "999999.00", 999999},  // above the maximum
+      {"2,5,1", "", 0},                  // a second separator refuses the entry, never 2,51
+      {"-1", "", 0},
       {"0,05", "0,05", 0.05},  // below the minimum while typing: on the way to 0,5
   };
   for (const auto& c : cases) {
@@ -240,12 +239,12 @@ TEST(SpinEdit, PastedNumbersLoseTheirBlanksAndGroupSeparators) {
     }
     QToolTip::hideText();
   }
-  // a typed letter is refused the same way
+  // a typed letter refuses the entry it ends
   SpinEdit e;
   e.setRange(0, 100);
   QSignalSpy refused(&e, &SpinEditBase::refused);
   TypeInto(e, "4x");
-  EXPECT_EQ(e.text(), "4");
+  EXPECT_EQ(e.text(), "");
   EXPECT_EQ(refused.count(), 1);
 
   DecimalSpinEdit d;
@@ -257,6 +256,74 @@ TEST(SpinEdit, PastedNumbersLoseTheirBlanksAndGroupSeparators) {
   PasteInto(d, "2,5 s");
   EXPECT_EQ(d.text(), "1440,5");
   EXPECT_EQ(refusedDecimal.count(), 1);
+  QToolTip::hideText();
+}
+
+// A typed number the field cannot take is refused whole, as its paste is:
+// the field goes back to what it showed before the entry and the value
+// computed with never is another number (the "5" after "2," never makes 25).
+TEST(SpinEdit, ATypedEntryWithARefusedCharacterIsRefusedWhole) {
+  const struct {
+    const char* typed;
+    const char* refusedCharacter;
+  } cases[] = {{"2,5", ","}, {"2.5", "."}, {"1e3", "e"}, {"0.04", "."}, {"7-1", "-"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const char* before : {"35", ""}) {  // a value selected by Tab, or a field cleared first
+      SpinEdit e;
+      e.setRange(0, 9999999);
+      e.setText(before);
+      e.setFocus(Qt::TabFocusReason);
+      e.selectAll();
+      std::vector<int> values;
+      QObject::connect(&e, &SpinEdit::changed, [&] { values.push_back(e.Value()); });
+      QSignalSpy refused(&e, &SpinEditBase::refused);
+      QTest::keyClicks(&e, c.typed);
+      EXPECT_EQ(e.text().toStdString(), before);
+      ASSERT_EQ(refused.count(), 1);
+      const QString hint = refused.first().first().toString();
+      EXPECT_TRUE(hint.contains(QString::fromUtf8("„%1”").arg(c.refusedCharacter))) << hint.toStdString();
+      EXPECT_TRUE(hint.contains("liczbę całkowitą")) << hint.toStdString();
+      EXPECT_EQ(QToolTip::text(), hint);
+      // every value computed with on the way is the one typed before the
+      // refused character or the one from before the entry
+      const std::string typed = c.typed;
+      const int beforeValue = std::string(before).empty() ? 0 : 35;
+      const int prefixValue = std::stoi(typed.substr(0, typed.find(c.refusedCharacter)));
+      ASSERT_FALSE(values.empty());
+      for (int v : values) EXPECT_TRUE(v == beforeValue || v == prefixValue) << v;
+      EXPECT_EQ(values.back(), beforeValue);
+      QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(&e, &out);
+      EXPECT_EQ(e.Value(), beforeValue);
+      QToolTip::hideText();
+    }
+  }
+  // After a refusal a key that types nothing ends the entry: typing goes on.
+  SpinEdit e;
+  e.setRange(0, 9999999);
+  e.setText("35");
+  e.setFocus();
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "0,5");
+  EXPECT_EQ(e.text(), "35");
+  QTest::keyClicks(&e, "7");  // still the refused entry
+  EXPECT_EQ(e.text(), "35");
+  QTest::keyClick(&e, Qt::Key_End);
+  QTest::keyClicks(&e, "0");
+  EXPECT_EQ(e.text(), "350");
+  // the decimal field: "1e3" never becomes 13
+  DecimalSpinEdit d;
+  d.setRange(0.1, 999999);
+  d.setText("2,5");
+  d.setFocus();
+  d.selectAll();
+  QSignalSpy refused(&d, &SpinEditBase::refused);
+  QTest::keyClicks(&d, "1e3");
+  EXPECT_EQ(d.text(), "2,5");
+  EXPECT_DOUBLE_EQ(d.FloatValue(), 2.5);
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_TRUE(refused.first().first().toString().contains(QString::fromUtf8("„e”")));
   QToolTip::hideText();
 }
 

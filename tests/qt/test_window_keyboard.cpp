@@ -3,6 +3,7 @@
 // pictures and figures, hints that stay, and what each control is called.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -15,12 +16,17 @@
 #include <QTimer>
 #include <QToolTip>
 #include <functional>
+#include <set>
 
 #include "app/calc_language_switch.h"
 #include "app/ucalc_info.h"
+#include "dialogs/uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "platform/GradientButton.h"
+#include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/accessibility_listener.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 #include "tests/support/url_recorder.h"
@@ -315,6 +321,76 @@ TEST_F(WindowKeys, ScreenReadersHearTheNamesTheSummaryAndTheFigures) {
   EXPECT_TRUE(Accessible(form->Image1, QAccessible::Description).contains("D (dostępność): 76.19%"))
       << Accessible(form->Image1, QAccessible::Description).toStdString();
   EXPECT_TRUE(Accessible(form->HTMLabel1, QAccessible::Name).startsWith("suma czasów: 05:40:00"));
+}
+
+// What a reader walks through: the changeover-mode list with its entries,
+// the buttons of each set by their set, the status bar's link as a link,
+// the boxes' close buttons by name, and no text without a name.
+TEST_F(WindowKeys, ScreenReadersReachEveryEntryButtonAndLink) {
+  Open();
+  AccessibilityListener reader;
+  QAccessibleInterface* mode = QAccessible::queryAccessibleInterface(form->ComboBox1);
+  ASSERT_NE(mode, nullptr);
+  const auto entries = [&] {
+    QStringList names;
+    QString selected;
+    QAccessibleInterface* list = mode->childCount() == 1 ? mode->child(0) : nullptr;
+    if (!list) return std::pair{names, selected};
+    for (int i = 0; i < list->childCount(); ++i) {
+      names << list->child(i)->text(QAccessible::Name);
+      if (list->child(i)->state().selected) selected += list->child(i)->text(QAccessible::Name);
+    }
+    return std::pair{names, selected};
+  };
+  EXPECT_EQ(entries().first, QStringList({"nie jest strata", "jest strata", "jest strata powyzej czasu"}));
+  for (int index : {1, 2, 0}) {
+    form->model->SetInput(CalcInput::pzm, index);  // written by the program, as a loaded set does
+    EXPECT_EQ(entries().second, form->ComboBox1->itemText(index));
+    ASSERT_NE(mode->valueInterface(), nullptr);
+    EXPECT_EQ(mode->valueInterface()->currentValue().toInt(), index);
+  }
+  // set through the value, as a reader does: computed as chosen
+  mode->valueInterface()->setCurrentValue(1);
+  EXPECT_EQ(form->model->in.pzm, 1);
+
+  std::set<QString> names;
+  for (GradientButton* b : {form->XiButton12, form->XiButton10, form->XiButton14, form->XiButton13})
+    names.insert(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name));
+  EXPECT_EQ(names,
+            std::set<QString>({"Załaduj zestaw A", "Zapamiętaj zestaw A", "Załaduj zestaw B", "Zapamiętaj zestaw B"}));
+
+  UrlRecorder urls;
+  QAccessibleInterface* www = QAccessible::queryAccessibleInterface(form->StatusPanels[3]);
+  EXPECT_EQ(www->role(), QAccessible::Link);
+  EXPECT_EQ(www->text(QAccessible::Name), "www");
+  EXPECT_EQ(www->text(QAccessible::Value), kAboutSystemPage);
+  ASSERT_NE(www->actionInterface(), nullptr);
+  EXPECT_TRUE(www->actionInterface()->actionNames().contains("activate"));
+  www->actionInterface()->doAction("activate");
+  EXPECT_EQ(urls.opened, 1);
+  // the summary is a text, not a link
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(form->HTMLabel1)->role(), QAccessible::StaticText);
+
+  // every text a reader meets in the window has a name
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* a) {
+    if (a->state().invisible) return;
+    const QAccessible::Role r = a->role();
+    if (r == QAccessible::StaticText || r == QAccessible::Link || r == QAccessible::PushButton) {
+      EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+          << (a->object() ? a->object()->objectName().toStdString() : "?") << " role " << r;
+    }
+    for (int i = 0; i < a->childCount(); ++i)
+      if (QAccessibleInterface* c = a->child(i); c && c->object() != form->ComboBox1->view()) walk(c);
+  };
+  form->show();
+  walk(QAccessible::queryAccessibleInterface(form.get()));
+
+  // the close buttons of the program's own boxes
+  TPLX_D_DBOX box;
+  TPLX_D_TimeSec duration;
+  TPLX_D_MSG message;
+  for (GradientButton* close : {box.XiButton_close, duration.XiButton_close, message.XiButton_close})
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(close)->text(QAccessible::Name), "Zamknij");
 }
 
 }  // namespace

@@ -5,17 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include "app/Unit_calc.h"
+#include "app/calc_report_window.h"
 #include "app/ucalc_info.h"
+#include "core/uPLX_CORE.h"
+#include "dialogs/uPLX_D_DBOX.h"
+#include "dialogs/uPLX_D_UI.h"
+#include "mes/uMES_OEE.h"
 #include "platform/GradientButton.h"
 #include "platform/PanelShape.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/SpinEdit.h"
+#include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 
 namespace {
@@ -81,11 +88,42 @@ TEST_F(SmallScreen, TheWindowScrollsAndBringsTheFocusedControlIntoView) {
     return stops;
   };
   const std::vector<QWidget*> before = tabStops();
-  const bool scrolls = FitIntoScreen(form.get());
+  const bool scrolls = FitIntoScreen(form.get(), form->ResultFigureArea());
   EXPECT_EQ(tabStops(), before);  // Tab still goes in reading order
   form->show();
   QApplication::setActiveWindow(form.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // typing after the start goes into the ordered time, scrolled or not
+  EXPECT_EQ(QApplication::focusWidget(), form->SpinEdit_tz);
+  // the frame really drawn (none here) is the one the window is fitted for:
+  // where the design fits the area with it, no scroll bar takes its room
+  QApplication::processEvents();
+  const QRect area = form->screen()->availableGeometry();
+  const QSize frame = form->frameGeometry().size() - form->size();
+  if (design.width() + frame.width() <= area.width() && design.height() + frame.height() <= area.height()) {
+    EXPECT_EQ(form->size(), design);
+    if (auto* scroll = form->findChild<QScrollArea*>("pageArea")) {
+      EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+      EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+      EXPECT_EQ(scroll->viewport()->size(), design);
+    }
+  }
+  EXPECT_TRUE(area.contains(form->frameGeometry())) << "the frame lies within the area";
+  if (auto* scroll = form->findChild<QScrollArea*>("pageArea")) {
+    // the OEE figure is seen at once, beside the ordered-time field, where
+    // the view holds both (as on a 1366×768 laptop at 125 %)
+    QTest::qWait(20);
+    const QRect view = scroll->viewport()->rect();
+    const auto inView = [&](QRect onWindow) {
+      return QRect(form->Image1->parentWidget()->mapTo(scroll->viewport(), onWindow.topLeft()), onWindow.size());
+    };
+    const QRect result = inView(form->ResultFigureArea()), tz = inView(form->SpinEdit_tz->geometry());
+    if (result.united(tz).width() <= view.width() && result.united(tz).height() <= view.height()) {
+      EXPECT_TRUE(view.contains(result)) << result.x() << "," << result.y() << " in " << view.width() << "x"
+                                         << view.height();
+      EXPECT_TRUE(view.contains(tz));
+    }
+  }
   ExpectReachable(form.get(), design);
   if (!scrolls) return;
   // the OEE picture at the bottom right is reachable: scrolled to the end
@@ -109,6 +147,51 @@ TEST_F(SmallScreen, TheAboutBoxScrollsToItsButton) {
   QWidget* view = scrolls ? info.findChild<QScrollArea*>("pageArea")->viewport() : static_cast<QWidget*>(&info);
   const QRect ok(info.XiButton1->mapTo(view, QPoint(0, 0)), info.XiButton1->size());
   EXPECT_TRUE(view->rect().contains(ok));
+}
+
+// The legend box and the PDF report's save dialog lie within the screen with
+// their buttons: the box scrolls to its OK, the dialog is squeezed.
+TEST_F(SmallScreen, TheLegendAndTheReportsSaveDialogKeepTheirButtonsOnTheScreen) {
+  Open();
+  const QRect area = form->screen()->availableGeometry();
+  {
+    ModalDriver<TPLX_D_DBOX> legend([&](TPLX_D_DBOX* box) {
+      QTest::qWait(20);
+      EXPECT_TRUE(area.contains(box->frameGeometry()))
+          << box->frameGeometry().width() << "x" << box->frameGeometry().height();
+      box->XiButton1->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      auto* scroll = box->findChild<QScrollArea*>("pageArea");
+      QWidget* view = scroll ? scroll->viewport() : static_cast<QWidget*>(box);
+      EXPECT_TRUE(view->rect().contains(QRect(box->XiButton1->mapTo(view, QPoint(0, 0)), box->XiButton1->size())));
+      box->reject();
+    });
+    // the legend as the window's "legenda" shows it, in the program's own box
+    TPLX_DialogQtUI ui(plx_core().D);
+    TDialogSet legendBox;
+    legendBox.styl = 7;
+    legendBox.tbody = "<br><br>" + TMesOEE::legenda(false) + "<br><br>";
+    ui.RunDBox(legendBox, 0);
+  }
+  // the options first (accepted), then the save dialog (looked at, cancelled)
+  bool sawSaveDialog = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* save = qobject_cast<QFileDialog*>(modal)) {
+      QTest::qWait(20);
+      sawSaveDialog = true;
+      EXPECT_TRUE(area.contains(save->frameGeometry()))
+          << save->frameGeometry().width() << "x" << save->frameGeometry().height();
+      save->reject();
+    } else if (auto* options = qobject_cast<QDialog*>(modal)) {
+      options->accept();
+    }
+  });
+  answer.start(10);
+  SaveReportPdf(form.get(), *form->model);
+  answer.stop();
+  EXPECT_TRUE(sawSaveDialog);
 }
 
 }  // namespace

@@ -123,3 +123,29 @@ TEST(EnglishTranslationFiles, HoldNoPolishLetterAnywhere) {
     EXPECT_EQ(PolishLetterIn(content), "") << name;
   }
 }
+
+// One English term for each thing (the glossary of ARCHITECTURE.md): the
+// names a thing had besides its term appear in no catalogue, and the number
+// of breakdowns is never called "breakdowns", the name of their time.
+TEST(EnglishTranslationFiles, UseOneTermForEachThing) {
+  const char* const otherNames[] = {
+      "total planned production time",  // Tz is the scheduled time; planned production time is Top
+      "effective work time",            // Tw is the net run time
+      "parts made",                     // the parts
+      "gross output",                   // the parts again
+      "incl. scrap",                    // the scrap
+  };
+  int counts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kEnglishFolder)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path().extension() != ".po" && name != "phrases.ini") continue;
+    std::string text = ReadFile(entry.path().string());
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* other : otherNames) EXPECT_EQ(text.find(other), std::string::npos) << other << " in " << name;
+    // a count of breakdowns and its English
+    static const std::regex count(R"re(msgid "[^"\n]*(ilość|liczba) awarii[^"\n]*"\nmsgstr "([^"\n]*)")re");
+    for (std::sregex_iterator i(text.begin(), text.end(), count), end; i != end; ++i, ++counts)
+      EXPECT_NE((*i)[2].str().find("number"), std::string::npos) << (*i)[2].str() << " in " << name;
+  }
+  EXPECT_GT(counts, 0) << "the count of breakdowns is translated somewhere";
+}

@@ -2,7 +2,10 @@
 // and JSON of "report --explain", and the options of the PDF report.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/calc_cli.h"
@@ -79,6 +82,48 @@ TEST_F(ReportExplain, OperatingAndAvailableTimeFollowTheChangeoverRule) {
     ASSERT_TRUE(Step(j["explain"], "Dostępność", s));
     EXPECT_EQ(s.result, j["D"]["ProcentTXT"]);
     EXPECT_EQ(s.values, c.td + std::string(" / ") + c.top);
+  }
+}
+
+// The changeover step's sentence says where each part of the changeover
+// goes: each clause names a part (Tpz, Tpzn or Tpzpn) and the one time it is
+// taken from (Top or Td), and that time's formula subtracts that very part;
+// no part subtracted in a formula goes unnamed. In both languages, per mode.
+TEST_F(ReportExplain, TheChangeoverSentenceAgreesWithTheFormulas) {
+  static const std::regex part(R"(\b(Tpz|Tpzn|Tpzpn)\b)"), time(R"(\b(Top|Td)\b)");
+  const auto parts = [](const std::string& text) {
+    std::set<std::string> found;
+    for (std::sregex_iterator i(text.begin(), text.end(), part), end; i != end; ++i) found.insert(i->str());
+    return found;
+  };
+  for (const char* lang : {"pl", "en"}) {
+    for (const char* mode : {"0", "1", "2"}) {
+      SCOPED_TRACE(std::string(lang) + " mode " + mode);
+      const CliRun r = Call({"report", "--json", "--explain", "--pzm", mode, "--lang", lang});
+      ASSERT_EQ(r.status, 0) << r.err;
+      const auto steps = nlohmann::json::parse(r.out)["explain"];
+      ASSERT_GE(steps.size(), 4u);
+      const std::string rule = steps[1]["formula"];
+      // the formulas of Top and Td: what is subtracted, after "Tz -" and "Top -"
+      std::map<std::string, std::set<std::string>> subtracted = {{"Top", parts(steps[2]["formula"])},
+                                                                 {"Td", parts(steps[4]["formula"])}};
+      ASSERT_EQ(steps[2]["formula"].get<std::string>().rfind("Top = ", 0), 0u);
+      ASSERT_EQ(steps[4]["formula"].get<std::string>().rfind("Td = ", 0), 0u);
+      std::map<std::string, std::set<std::string>> said;
+      std::stringstream clauses(rule);
+      for (std::string clause; std::getline(clauses, clause, ';');) {
+        std::smatch p, t;
+        ASSERT_TRUE(std::regex_search(clause, p, part)) << clause;
+        ASSERT_TRUE(std::regex_search(clause, t, time)) << "the clause names no time it is taken from: " << clause;
+        std::string rest = t.suffix();
+        EXPECT_FALSE(std::regex_search(rest, time)) << "two times in one clause: " << clause;
+        said[t.str()].insert(p.str());
+      }
+      for (const auto& [t, named] : said)
+        for (const std::string& p : named) EXPECT_TRUE(subtracted[t].count(p)) << p << " is not subtracted in " << t;
+      for (const auto& [t, inFormula] : subtracted)
+        for (const std::string& p : inFormula) EXPECT_TRUE(said[t].count(p)) << p << " in " << t << ": " << rule;
+    }
   }
 }
 

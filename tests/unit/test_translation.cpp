@@ -2,10 +2,14 @@
 // files, Tr() and its places for values, and which language the user asks for.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 
 #include "app/calc_language.h"
 #include "core/uPLX_Lang.h"
+#include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/test_files.h"
@@ -196,6 +200,23 @@ TEST(LanguageRequest, TheArgumentComesFirstAndOnlyTheWindowRemembers) {
   RememberLanguage("xx");  // a language removed since: the desktop's
   EXPECT_EQ(LanguageRequest(std::nullopt, LanguageFor::Window).code, "pl");
   RememberLanguage("pl");
+}
+
+// A choice that cannot be kept says the true reason: a folder that may not
+// be made is refused for that, not for being absent (which it is after).
+TEST(LanguageRequest, AChoiceThatCannotBeKeptSaysWhy) {
+  EnvGuard env("XDG_CONFIG_HOME", "/sys");  // no one, root included, makes folders there
+  if (mkdir("/sys/oeecalc", 0700) == 0 || errno == EEXIST) GTEST_SKIP() << "/sys takes folders here";
+  const int why = errno;
+  try {
+    RememberLanguage("en");
+    ADD_FAILURE() << "remembered under /sys";
+  } catch (const PlxError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("/sys/oeecalc/"), std::string::npos) << message;
+    EXPECT_NE(message.find(SystemReason(why)), std::string::npos) << message;
+    EXPECT_EQ(message.find(SystemReason(ENOENT)), std::string::npos) << message;
+  }
 }
 
 TEST(LanguageRequest, RefusesALanguageThatIsNotThereNamingTheOnesThatAre) {
