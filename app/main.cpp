@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     QApplication app(argc, argv);
+    // the desktop matches the window to its menu entry and icon by this name
+    // (Wayland) and by the window's class, the program's name (X11)
+    QGuiApplication::setDesktopFileName(QStringLiteral(OEE_APP_ID));
     InstallQtTexts(QString::fromStdString(LanguageInUse()));  // Polish without Qt's file stays English
     QApplication::setWindowIcon(ProgramIcon());
     try {
