@@ -278,6 +278,28 @@ std::string ValueCompletion(const CliOption& o) {
   return {};
 }
 
+// Every option of a command in the order of its help: its own, the inputs
+// where it takes them, the sets file and the language.
+std::vector<const CliOption*> CommandOptions(const CliCommand& c) {
+  std::vector<const CliOption*> all;
+  for (size_t i = 0; i <= c.options.size(); ++i) {
+    if (c.inputsAt == static_cast<int>(i))
+      for (const CliOption& o : InputOptions()) all.push_back(&o);
+    if (i < c.options.size()) all.push_back(&c.options[i]);
+  }
+  all.push_back(&SetsFileOption());
+  all.push_back(&LanguageOption());
+  return all;
+}
+
+// What may stand first: the commands, --help, --version and --lang.
+std::vector<std::string> FirstWords() {
+  std::vector<std::string> words;
+  for (const CliCommand& c : CliCommands()) words.push_back(c.name);
+  for (const char* w : {"--help", "--version", "--lang"}) words.push_back(w);
+  return words;
+}
+
 }  // namespace
 
 std::string BashCompletion() {
@@ -309,7 +331,7 @@ std::string BashCompletion() {
       "}\n"
       "\n"
       "_oeecalc() {\n"
-      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} at=$COMP_CWORD\n"
+      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} at=$COMP_CWORD first=1\n"
       "  COMPREPLY=()\n"
       "  # bash splits \"--set=A\" at \"=\": the option is the word before it\n"
       "  if [[ $cur == = ]]; then\n"
@@ -317,27 +339,26 @@ std::string BashCompletion() {
       "  elif [[ $prev == = ]]; then\n"
       "    prev=${COMP_WORDS[COMP_CWORD - 2]}\n"
       "  fi\n"
-      "  if ((at == 1)); then\n"
+      "  # --lang and its value may stand before the command\n"
+      "  while [[ ${COMP_WORDS[first]} == --lang || ${COMP_WORDS[first]} == -lang ]] && ((at > first)); do\n"
+      "    if [[ ${COMP_WORDS[first + 1]} == = ]]; then ((first += 3)); else ((first += 2)); fi\n"
+      "    if ((at < first)); then\n"
+      "      _oeecalc_words '" +
+      Words(LanguageCodes()) +
+      "'\n"
+      "      return\n"
+      "    fi\n"
+      "  done\n"
+      "  if ((at == first)); then\n"
       "    _oeecalc_words '";
-  std::vector<std::string> commands;
-  for (const CliCommand& c : CliCommands()) commands.push_back(c.name);
-  commands.push_back("--help");
-  commands.push_back("--version");
-  s += Words(commands) +
+  s += Words(FirstWords()) +
        "'\n"
        "    return\n"
        "  fi\n"
        "  local options values argument=\n"
-       "  case ${COMP_WORDS[1]} in\n";
+       "  case ${COMP_WORDS[first]} in\n";
   for (const CliCommand& c : CliCommands()) {
-    std::vector<const CliOption*> all;
-    for (size_t i = 0; i <= c.options.size(); ++i) {
-      if (c.inputsAt == static_cast<int>(i))
-        for (const CliOption& o : InputOptions()) all.push_back(&o);
-      if (i < c.options.size()) all.push_back(&c.options[i]);
-    }
-    all.push_back(&SetsFileOption());
-    all.push_back(&LanguageOption());
+    const std::vector<const CliOption*> all = CommandOptions(c);
     std::vector<std::string> names, valued;
     for (const CliOption* o : all) {
       names.push_back("--" + o->name);
@@ -369,7 +390,7 @@ std::string BashCompletion() {
        "  # the command's argument, while it is not given: the words after the\n"
        "  # command that are neither options nor their values\n"
        "  local i word name given= ended=\n"
-       "  for ((i = 2; i < at; i++)); do\n"
+       "  for ((i = first + 1; i < at; i++)); do\n"
        "    word=${COMP_WORDS[i]}\n"
        "    if [[ -z $ended && $word == -- ]]; then\n"
        "      ended=1\n"
@@ -392,5 +413,207 @@ std::string BashCompletion() {
        "  fi\n"
        "}\n"
        "complete -F _oeecalc oeecalc\n";
+  return s;
+}
+
+namespace {
+
+// The endings of a path option as one zsh glob that takes any letter case:
+// "*.(#i)(png|svg)"; empty: any file.
+std::string ZshGlob(const CliOption& o) {
+  std::string alternatives;
+  for (const std::string& e : o.values) alternatives += (alternatives.empty() ? "" : "|") + e.substr(e.find('.') + 1);
+  return alternatives.empty() ? std::string() : "*.(#i)(" + alternatives + ")";
+}
+
+// "-" offered beside files where the value's name offers it.
+bool OffersDash(const CliOption& o) {
+  const std::string value = OptionValueName(o);
+  return value == "-" || value.find("|-") != std::string::npos;
+}
+
+// The zsh command that offers an option's (or argument's) values; empty for a
+// number or a text, which is not guessed.
+std::string ZshValues(const CliOption& o) {
+  switch (o.kind) {
+    case OptionKind::Flag:
+    case OptionKind::Number:
+    case OptionKind::WholeNumber:
+    case OptionKind::Text: return {};
+    case OptionKind::SetName: return "compadd -- A B";
+    case OptionKind::Choice: return "compadd -- " + Words(o.values);
+    case OptionKind::Path: {
+      const std::string glob = ZshGlob(o);
+      return (glob.empty() ? std::string("_files") : "_files -g '" + glob + "'") + (OffersDash(o) ? "; compadd -- -" : "");
+    }
+  }
+  return {};
+}
+
+// A text in fish's single quotes.
+std::string FishQuoted(const std::string& s) {
+  std::string r = "'";
+  for (const char c : s) r += c == '\'' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+  return r + "'";
+}
+
+// fish's arguments of "complete" that give an option's (or argument's) values.
+std::string FishValues(const CliOption& o) {
+  switch (o.kind) {
+    case OptionKind::Flag: return {};
+    case OptionKind::Number:
+    case OptionKind::WholeNumber:
+    case OptionKind::Text: return " -x";
+    case OptionKind::SetName: return " -x -a 'A B'";
+    case OptionKind::Choice: return " -x -a " + FishQuoted(Words(o.values));
+    case OptionKind::Path: {
+      if (o.values.empty()) return OffersDash(o) ? " -F -a -" : " -F";
+      std::string suffixes;
+      for (const std::string& e : o.values) suffixes += (suffixes.empty() ? "" : "; ") + ("__fish_complete_suffix " + e);
+      return " -x -a '(" + suffixes + ")" + (OffersDash(o) ? " -" : "") + "'";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ZshCompletion() {
+  std::string s =
+      "#compdef oeecalc\n"
+      "# zsh completion for oeecalc, made from the command table of the program when it is built.\n"
+      "\n"
+      "_oeecalc() {\n"
+      "  local first=2 i word name given= ended= opt argument= values=\n"
+      "  local -a options\n"
+      "  # --lang and its value may stand before the command\n"
+      "  while [[ $words[first] == (--lang|-lang) ]] && (( CURRENT > first )); do\n"
+      "    (( first += 2 ))\n"
+      "    if (( CURRENT < first )); then compadd -- " +
+      Words(LanguageCodes()) +
+      "; return; fi\n"
+      "  done\n"
+      "  if (( CURRENT == first )); then\n"
+      "    compadd -- " +
+      Words(FirstWords()) +
+      "\n"
+      "    return\n"
+      "  fi\n"
+      "  # the option whose value is completed: the word before, or \"--name=\" in this one\n"
+      "  opt=$words[CURRENT-1]\n"
+      "  if [[ $PREFIX == -*=* ]]; then\n"
+      "    opt=${PREFIX%%=*}\n"
+      "    compset -P '*='\n"
+      "  fi\n"
+      "  case $words[first] in\n";
+  for (const CliCommand& c : CliCommands()) {
+    const std::vector<const CliOption*> all = CommandOptions(c);
+    std::vector<std::string> names, valued;
+    for (const CliOption* o : all) {
+      names.push_back("--" + o->name);
+      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
+    }
+    names.push_back("--help");
+    s += "    " + c.name + ")\n      options=(" + Words(names) + ")\n      values='" + Words(valued) +
+         "'\n      case $opt in\n";
+    for (const CliOption* o : all) {
+      if (o->kind == OptionKind::Flag) continue;
+      const std::string values =
+          o == &LanguageOption() ? "compadd -- " + Words(LanguageCodes()) : ZshValues(*o);
+      s += "        (--" + o->name + "|-" + o->name + ") " + (values.empty() ? "" : values + "; ") + "return ;;\n";
+    }
+    s += "      esac\n";
+    if (c.argument) s += "      argument=\"" + ZshValues(*c.argument) + "\"\n";
+    s += "      ;;\n";
+  }
+  s += "    *) return ;;\n"
+       "  esac\n"
+       "  if [[ $PREFIX == -* ]]; then compadd -- $options; return; fi\n"
+       "  # the command's argument, while it is not given\n"
+       "  for (( i = first + 1; i < CURRENT; i++ )); do\n"
+       "    word=$words[i]\n"
+       "    if [[ -z $ended && $word == -- ]]; then\n"
+       "      ended=1\n"
+       "    elif [[ -z $ended && $word == -?* ]]; then\n"
+       "      name=${word#-}\n"
+       "      name=${name#-}\n"
+       "      [[ $name != *=* && \" $values \" == *\" --$name \"* ]] && (( i++ ))\n"
+       "    else\n"
+       "      given=1\n"
+       "    fi\n"
+       "  done\n"
+       "  if [[ -n $argument && -z $given ]]; then eval $argument; else compadd -- $options; fi\n"
+       "}\n"
+       "\n"
+       "_oeecalc \"$@\"\n";
+  return s;
+}
+
+std::string FishCompletion() {
+  std::string s =
+      "# fish completion for oeecalc, made from the command table of the program when it is built.\n"
+      "\n"
+      "# The words after the command, or nothing while no command is given; --lang\n"
+      "# and its value may stand before the command.\n"
+      "function __oeecalc_after_command\n"
+      "    set -l words (commandline -opc)\n"
+      "    set -e words[1]\n"
+      "    while set -q words[1]\n"
+      "        switch $words[1]\n"
+      "            case --lang -lang\n"
+      "                set -e words[1..2]\n"
+      "            case '--lang=*' '-lang=*'\n"
+      "                set -e words[1]\n"
+      "            case '*'\n"
+      "                printf '%s\\n' $words\n"
+      "                return 0\n"
+      "        end\n"
+      "    end\n"
+      "    return 1\n"
+      "end\n"
+      "\n"
+      "# Whether the line's command is $argv[1] and (with more arguments, the options\n"
+      "# that take a value) its argument is not given yet.\n"
+      "function __oeecalc_command\n"
+      "    set -l words (__oeecalc_after_command); or return 1\n"
+      "    test \"$words[1]\" = $argv[1]; or return 1\n"
+      "    set -q argv[2]; or return 0\n"
+      "    set -l i 2\n"
+      "    while test $i -le (count $words)\n"
+      "        switch $words[$i]\n"
+      "            case --\n"
+      "                test $i -lt (count $words); and return 1\n"
+      "            case '-*=*'\n"
+      "            case '-?*'\n"
+      "                contains -- --(string trim -l -c - -- $words[$i]) $argv[2..]; and set i (math $i + 1)\n"
+      "            case '*'\n"
+      "                return 1\n"
+      "        end\n"
+      "        set i (math $i + 1)\n"
+      "    end\n"
+      "    return 0\n"
+      "end\n"
+      "\n"
+      "complete -c oeecalc -f\n";
+  for (const CliCommand& c : CliCommands())
+    s += "complete -c oeecalc -n 'not __oeecalc_after_command' -a " + c.name + " -d " + FishQuoted(Tr(c.summary)) + "\n";
+  s += "complete -c oeecalc -n 'not __oeecalc_after_command' -l help\n"
+       "complete -c oeecalc -n 'not __oeecalc_after_command' -l version\n"
+       "complete -c oeecalc -n 'not __oeecalc_after_command' -l lang -x -a " +
+       FishQuoted(Words(LanguageCodes())) + "\n";
+  for (const CliCommand& c : CliCommands()) {
+    const std::string when = "-n '__oeecalc_command " + c.name + "'";
+    std::vector<std::string> valued;
+    for (const CliOption* o : CommandOptions(c)) {
+      const std::string values = o == &LanguageOption() ? " -x -a " + FishQuoted(Words(LanguageCodes())) : FishValues(*o);
+      s += "complete -c oeecalc " + when + " -l " + o->name + values +
+           (o->help.empty() ? "" : " -d " + FishQuoted(Tr(o->help))) + "\n";
+      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
+    }
+    s += "complete -c oeecalc " + when + " -l help\n";
+    if (c.argument)
+      s += "complete -c oeecalc -n '__oeecalc_command " + c.name + " " + Words(valued) + "'" + FishValues(*c.argument) +
+           "\n";
+  }
   return s;
 }

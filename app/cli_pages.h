@@ -1,4 +1,4 @@
-// The installed program's manual page and its bash completion, made from the
+// The installed program's manual page and its shell completions, made from the
 // command table (CliCommands) when the program is built: a command or option
 // added to the table is documented and completed without another edit.
 #pragma once
@@ -17,3 +17,9 @@ std::string ManualPage();
 // argument, and file names for paths (only those with the endings a path
 // option takes).
 std::string BashCompletion();
+
+// The same completion for zsh (a #compdef function) and for fish (complete
+// lines, with the commands' summaries and the options' help as descriptions
+// in the language in use).
+std::string ZshCompletion();
+std::string FishCompletion();

@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(qtSays);
     for (const auto& [type, text] : std::exchange(heldMessages, {}))
       if (type != QtDebugMsg) std::cerr << text.toStdString() << "\n";
+    // the desktop matches the window to its menu entry and icon by this name
+    // (Wayland) and by the window's class, the program's name (X11)
+    QGuiApplication::setDesktopFileName(QStringLiteral(OEE_APP_ID));
     InstallQtTexts(QString::fromStdString(LanguageInUse()));  // Polish without Qt's file stays English
     QApplication::setWindowIcon(ProgramIcon());
     try {

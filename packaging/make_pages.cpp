@@ -1,7 +1,8 @@
-// Writes the manual page or the bash completion of oeecalc, made from its
-// command table, for the build to install: make_pages man|bash FILE, and
-// make_pages man FILE FOLDER for the page in the language of FOLDER (a
-// language folder, lang/CODE/ of the sources).
+// Writes the manual page or a shell completion of oeecalc, made from its
+// command table, for the build to install: make_pages man|bash|zsh|fish FILE,
+// and make_pages WHAT FILE FOLDER for the page (or the descriptions of the
+// completion) in the language of FOLDER (a language folder, lang/CODE/ of the
+// sources).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -11,8 +12,8 @@
 
 int main(int argc, char** argv) {
   const std::string what = argc == 3 || argc == 4 ? argv[1] : "";
-  if (what != "man" && what != "bash") {
-    std::fprintf(stderr, "usage: make_pages man|bash FILE [LANGUAGE_FOLDER]\n");
+  if (what != "man" && what != "bash" && what != "zsh" && what != "fish") {
+    std::fprintf(stderr, "usage: make_pages man|bash|zsh|fish FILE [LANGUAGE_FOLDER]\n");
     return 2;
   }
   if (argc == 4) {
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << (what == "man" ? ManualPage() : BashCompletion());
+  out << (what == "man" ? ManualPage() : what == "bash" ? BashCompletion() : what == "zsh" ? ZshCompletion() : FishCompletion());
   out.close();
   if (!out) {
     std::fprintf(stderr, "make_pages: cannot write %s\n", argv[2]);

@@ -26,12 +26,27 @@ version=$(dpkg-deb -f "$deb" Version)
 dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "install ok installed" &&
   fail "oeecalc is installed already: remove it first (apt-get purge oeecalc)"
 
+# the unprivileged user the program is run as, known before anything is installed
+if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  user=$SUDO_USER
+elif [ "$(id -u)" -ne 0 ]; then
+  user=$(id -un)
+elif [ "${CI:-}" = true ]; then
+  user=oeecalc-check-$$
+else
+  fail "as root this check needs a plain user to run the program as: run it through sudo as yourself, or with CI=true to have it make the user oeecalc-check-$$ for the check (removed after); nothing was installed"
+fi
+echo "check-package: checks $(basename "$deb"), installs it with apt-get, runs it as the user $user$([ "$user" = "oeecalc-check-$$" ] && echo " (made for the check)"), and purges it again"
+
 echo "== lintian"
 status=0
-report=$(lintian --fail-on error "$deb" 2>&1) || status=$?
+report=$(lintian --fail-on error -I "$deb" 2>&1) || status=$?
 # (lintian warns when run as root; the package is only read)
 grep -v 'running with root privileges' <<<"$report" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors"
+# the build's hardening flags reached the binaries; no ldconfig for private libraries
+tags=$(grep -o 'hardening-no-[a-z-]*\|maintscript-calls-ldconfig' <<<"$report" | sort -u | tr '\n' ' ') || true
+[ -z "$tags" ] || fail "lintian: $tags"
 
 echo "== menu entry, software-centre data, manual page"
 files=$(mktemp -d)
@@ -49,29 +64,32 @@ trap cleanup EXIT
 dpkg-deb -x "$deb" "$files"
 desktop-file-validate "$files"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$files"/usr/share/metainfo/*.metainfo.xml
-for page in man1/oeecalc.1.gz en/man1/oeecalc.1.gz; do
+for page in man1/oeecalc.1.gz pl/man1/oeecalc.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page $page: $warnings"
+done
+zcat "$files/usr/share/man/man1/oeecalc.1.gz" | grep -q '[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]' && fail "the default manual page is not English"
+grep -q '^StartupWMClass=oeecalc$' "$files"/usr/share/applications/*.desktop || fail "the menu entry names no window class"
+dpkg-deb -f "$deb" Description | grep -q 'Polish and English' || fail "the description does not name the languages"
+grep -q '<lang[^>]*>en</lang>' "$files"/usr/share/metainfo/*.metainfo.xml || fail "the software-centre data does not name English"
+for script in postinst postrm; do
+  dpkg-deb -I "$deb" "$script" 2>/dev/null | grep -q ldconfig && fail "the package's $script calls ldconfig"
 done
 for size in 48 64 128 256; do
   [ -f "$files/usr/share/icons/hicolor/${size}x${size}/apps/oeecalc.png" ] || fail "no ${size}x${size} icon"
 done
 
 echo "== install"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
+if ! out=$($SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" 2>&1 >/dev/null); then
+  echo "$out" >&2
+  grep -q 'Could not get lock\|is held by process\|Unable to acquire' <<<"$out" &&
+    fail "apt is busy: another package manager holds its lock; run the check again when it has finished"
+  fail "apt-get could not install $(basename "$deb")"
+fi
 mapfile -t installed < <(dpkg -L oeecalc)
-
-# the unprivileged user
-if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
-  user=$SUDO_USER
-elif [ "$(id -u)" -ne 0 ]; then
-  user=$(id -un)
-elif [ "${CI:-}" = true ]; then
-  made_user=oeecalc-check-$$
+if [ "$user" = "oeecalc-check-$$" ]; then
+  made_user=$user
   useradd --create-home --shell /bin/bash "$made_user"
-  user=$made_user
-else
-  fail "run as a plain user through sudo, or with CI=true to make a user for the check"
 fi
 home=$(getent passwd "$user" | cut -d: -f6)
 # the window's temporary and runtime folders: the user's own, removed after
@@ -116,10 +134,20 @@ as_user xvfb-run -a timeout 5 oeecalc || status=$?
 
 echo "== manual page and completion"
 [ "$(LC_ALL=C man -w oeecalc)" = /usr/share/man/man1/oeecalc.1.gz ] || fail "man -w oeecalc"
+[ "$(LC_ALL=pl_PL.UTF-8 man -w oeecalc)" = /usr/share/man/pl/man1/oeecalc.1.gz ] || fail "man -w oeecalc under a Polish locale"
 completion=/usr/share/bash-completion/completions/oeecalc
 [ -f "$completion" ] || fail "no $completion"
 offered=$(as_user bash --norc -c "source $completion; COMP_WORDS=(oeecalc report --convert ''); COMP_CWORD=3; _oeecalc; echo \${COMPREPLY[*]}")
 [ "$offered" = "ecp count occ" ] || fail "the completion offers '$offered' for report --convert"
+offered=$(as_user bash --norc -c "source $completion; COMP_WORDS=(oeecalc --lang en re); COMP_CWORD=3; _oeecalc; echo \${COMPREPLY[*]}")
+[ "$offered" = "report render" ] || fail "the completion offers '$offered' for oeecalc --lang en re"
+for f in /usr/share/zsh/vendor-completions/_oeecalc /usr/share/fish/vendor_completions.d/oeecalc.fish; do
+  [ -f "$f" ] || fail "no $f"
+done
+if command -v fish >/dev/null; then
+  offered=$(as_user fish -c "complete -C'oeecalc --lang en re'" | cut -f1 | sort | tr '\n' ' ')
+  [ "$offered" = "render report " ] || fail "fish offers '$offered' for oeecalc --lang en re"
+fi
 
 echo "== remove"
 # what an earlier release, run by root, left beside the program goes with the purge

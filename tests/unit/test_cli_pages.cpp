@@ -1,6 +1,6 @@
-// The manual page and the bash completion made from the command table: every
-// command and option of the table is in them, and the completion, run in a
-// real bash, offers what the table takes.
+// The manual page and the shell completions made from the command table: every
+// command and option of the table is in them, and each completion, run in a
+// real bash, zsh or fish, offers what the table takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,6 +128,7 @@ class Completion : public ::testing::Test {
 TEST_F(Completion, OffersEveryCommandAndEachCommandsOptions) {
   std::set<std::string> commands{"--help", "--version"};
   for (const CliCommand& c : CliCommands()) commands.insert(c.name);
+  commands.insert("--lang");
   EXPECT_EQ(Offered({""}), commands);
   EXPECT_EQ(Offered({"re"}), (std::set<std::string>{"report", "render"}));
   for (const CliCommand& c : CliCommands()) {
@@ -173,6 +174,82 @@ TEST_F(Completion, OffersTheArgumentUntilItIsGivenAndFileNamesByTheirEndings) {
   EXPECT_EQ(Offered({"batch", ""}), (std::set<std::string>{"a.png", "b.SVG", "c.svg", "d.txt", "e.csv", "sub", "-"}));
   EXPECT_EQ(Offered({"batch", "e.csv", "--format", "csv", "--out", "d"}), (std::set<std::string>{"d.txt"}));
   EXPECT_EQ(Offered({"sets", "--sets-file", "e"}), (std::set<std::string>{"e.csv"}));
+}
+
+// Lines of a program's output as a set.
+std::set<std::string> Lines(const std::string& out) {
+  std::set<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+    if (end > start) lines.insert(out.substr(start, end - start));
+  return lines;
+}
+
+// What zsh's completion function offers after these words. compadd is a stand-in that
+// prints the words it is given which start as the current word does, and _files prints
+// its pattern: the function's logic, without an interactive shell.
+std::set<std::string> OfferedByZsh(const std::string& script, const std::vector<std::string>& words) {
+  std::string array;
+  for (const std::string& w : words) array += " '" + w + "'";
+  const std::string program =
+      "compadd() { local w on=; for w in \"$@\"; do if [[ -n $on ]]; then [[ $w == $PREFIX* ]] && print -r -- \"$w\";"
+      " elif [[ $w == -- ]]; then on=1; fi; done; }\n"
+      "_files() { print -r -- \"_files $*\"; }\n"
+      "compset() { PREFIX=${PREFIX#*=}; }\n"
+      "source '" + script + "'\n"
+      "words=(oeecalc" + array + ") CURRENT=" + std::to_string(words.size() + 1) + " PREFIX=${words[-1]}\n"
+      "_oeecalc\n";
+  // (its status is compadd's last, which fails for a word that does not match)
+  const ProgramRun r = RunProgram("/usr/bin/zsh", {"-f", "-c", program}, {});
+  EXPECT_EQ(r.err, "");
+  return Lines(r.out);
+}
+
+// What fish offers after these words (the last one is being completed), without
+// the descriptions.
+std::set<std::string> OfferedByFish(const std::string& script, const std::vector<std::string>& words) {
+  std::string line = "oeecalc";
+  for (const std::string& w : words) line += " " + w;
+  const ProgramRun r =
+      RunProgram("/usr/bin/fish", {"--no-config", "-c", "source '" + script + "'; complete -C'" + line + "'"}, {});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::set<std::string> offered;
+  for (const std::string& l : Lines(r.out)) offered.insert(l.substr(0, l.find('\t')));
+  return offered;
+}
+
+// The cases every shell answers alike: commands after --lang, options, values, the
+// command's argument until it is given.
+TEST_F(Completion, BashZshAndFishOfferTheSame) {
+  files_.Write("_oeecalc", ZshCompletion());
+  files_.Write("oeecalc.fish", FishCompletion());
+  const std::vector<std::pair<std::vector<std::string>, std::set<std::string>>> cases = {
+      {{"re"}, {"report", "render"}},
+      {{"--lang", "en", "re"}, {"report", "render"}},
+      {{"--lang", ""}, {"pl", "en"}},
+      {{"report", "--con"}, {"--convert"}},
+      {{"--lang", "en", "report", "--con"}, {"--convert"}},
+      {{"--lang", "en", "sets", "--sets-f"}, {"--sets-file"}},
+      {{"store", ""}, {"A", "B"}},
+      {{"store", "--set", "B", "--tz", "5", ""}, {"A", "B"}},
+      {{"render", ""}, {"main", "sets"}},
+      {{"report", "--set", ""}, {"A", "B"}},
+      {{"batch", "--format", "j"}, {"jsonl"}},
+      {{"report", "--tz", "5", "--convert", "c"}, {"count"}},
+  };
+  for (const auto& [words, expected] : cases) {
+    std::string line;
+    for (const std::string& w : words) line += " [" + w + "]";
+    EXPECT_EQ(Offered(words), expected) << "bash:" << line;
+    EXPECT_EQ(OfferedByZsh(files_ / "_oeecalc", words), expected) << "zsh:" << line;
+    EXPECT_EQ(OfferedByFish(files_ / "oeecalc.fish", words), expected) << "fish:" << line;
+  }
+  // "--set=" in one word, and paths by their endings in any letter case
+  EXPECT_EQ(OfferedByZsh(files_ / "_oeecalc", {"report", "--set=B"}), (std::set<std::string>{"B"}));
+  EXPECT_EQ(OfferedByZsh(files_ / "_oeecalc", {"render", "main", "--out", ""}),
+            (std::set<std::string>{"_files -g *.(#i)(png|svg)"}));
+  EXPECT_EQ(OfferedByFish(files_ / "oeecalc.fish", {"report", "--set="}),
+            (std::set<std::string>{"--set=A", "--set=B"}));
 }
 
 }  // namespace
