@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "app/batch_cells.h"
 #include "app/cli_command.h"
 #include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr const char* kResultNames[] = {"COP", "D", "W", "J", "OEE", "TEEP", "MTTR", "MTBF", "status"};
+// JSON lines only: which kind of row an object is
+constexpr const char* kKindName = "kind";
 constexpr size_t kResultCount = std::size(kResultNames);
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -296,7 +299,10 @@ void BatchBlock::Clear() {
   cellEnds.clear();
   errors.clear();
   notes.clear();
+  remarks.clear();
   skipped = 0;
+  totals = 0;
+  inconsistent = 0;
 }
 
 void BatchBlock::AddCell(std::string_view cell) {
@@ -390,8 +396,8 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
 
 // ---------------------------------------------------------------------------
 
-BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma)
-    : start_(start), decimalComma_(decimalComma) {
+BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma, bool commaSeparated)
+    : start_(start), decimalComma_(decimalComma), mark_(!commaSeparated) {
   oee_.dwe.status_time = &sc_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
@@ -399,29 +405,33 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   }
 }
 
-bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const {
+bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) {
   in = start_;
   errors.clear();
+  if (!mark_.mark()) {
+    for (const auto& [c, f] : present_)
+      if (c < record.fields.size()) mark_.Learn(record.fields[c]);
+  }
   for (const auto& [c, f] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
     if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimBlanks(cell).empty())) continue;
     int64_t whole = 0;
     if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
-      LimitInput(in, f, static_cast<double>(whole));
-      continue;
+      const BatchRange range = BatchRangeOf(f);
+      if (whole >= range.min && whole <= range.max) {
+        *IntField(in, f) = static_cast<int32_t>(whole);
+        continue;
+      }
     }
-    double v = 0;
-    const char* wrong = nullptr;
-    if (!ParseCsvNumber(cell, decimalComma_, v))
-      wrong = TrNoop("%1: %2 nie jest liczbą");
-    else if (f != CalcInput::occ && v != std::floor(v))
-      wrong = TrNoop("%1: %2 nie jest liczbą całkowitą");
-    if (wrong) {
-      errors.emplace_back(c, TrArgs(wrong, {InputField(f).name, QuotedCell(cell)}));
-      continue;
+    const CellValue v = ReadInputCell(f, cell, decimalComma_, mark_);
+    if (!v.ok) {
+      errors.emplace_back(c, v.error);
+    } else if (f == CalcInput::occ) {
+      in.occ = v.value;
+    } else {
+      *IntField(in, f) = static_cast<int32_t>(v.value);
     }
-    LimitInput(in, f, v);
   }
   std::sort(errors.begin(), errors.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   return errors.empty();
@@ -439,6 +449,7 @@ void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
   out.teep = oee_.OEE.TotalAsSingle;
   out.mttr = oee_.UR.MTTR;
   out.mtbf = oee_.UR.MTBF;
+  out.failures = in.law;
 }
 
 // ---------------------------------------------------------------------------
@@ -479,12 +490,13 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
   for (unsigned char c : {static_cast<unsigned char>(sep_), static_cast<unsigned char>('"'),
                           static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')})
     special_[c] = true;
-  if (format_ != BatchFormat::Jsonl) return;
   std::vector<std::string> names = layout_.carriedNames();
   for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) names.emplace_back(r);
-  // a carried column named like another key gets a number: the first one
-  // not taken, counted on from the last number its name got
+  names.emplace_back(kKindName);
+  // a carried column named like another column gets a number, in CSV and
+  // JSON alike: the first one not taken, counted on from the last number
+  // its name got
   std::unordered_map<std::string, size_t> count;
   for (const std::string& n : names) ++count[n];
   std::unordered_map<std::string, int> nextNumber;
@@ -502,14 +514,18 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
       break;
     }
   }
+  names.pop_back();  // the kind is no column of CSV
+  names_ = names;
+  if (format_ != BatchFormat::Jsonl) return;
+  names.emplace_back(kKindName);
   for (size_t i = 0; i < names.size(); ++i) {
     std::string key(names[i].size() * 6 + 8, '\0');
     char* p = key.data();
     *p++ = i == 0 ? '{' : ',';
     *p++ = '"';
     p = PutJsonText(p, names[i]);
-    std::memcpy(p, "\":\"", 3);
-    key.resize(static_cast<size_t>(p + 3 - key.data()));
+    std::memcpy(p, "\":", 2);
+    key.resize(static_cast<size_t>(p + 2 - key.data()));
     keyBytes_ += key.size();
     keys_.push_back(std::move(key));
   }
@@ -517,9 +533,9 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
 
 char* BatchWriter::RowRoom(TextBuffer& out, size_t bytes) const {
   // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
-  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount;
-  return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
-                  kCalcInputCount * 24 + 16);
+  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount + 1;
+  return out.Room(bytes * 6 + keyBytes_ + fields * 6 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
+                  kCalcInputCount * 24 + 32);
 }
 
 char* BatchWriter::Begin(char* p, size_t index) const {
@@ -532,13 +548,19 @@ char* BatchWriter::Begin(char* p, size_t index) const {
   return p;
 }
 
-char* BatchWriter::End(char* p) const {
-  if (format_ == BatchFormat::Jsonl) *p++ = '"';
+char* BatchWriter::Null(char* p) const {
+  if (format_ == BatchFormat::Jsonl) {
+    std::memcpy(p, "null", 4);
+    p += 4;
+  }
   return p;
 }
 
-char* BatchWriter::EndRow(char* p) const {
-  if (format_ == BatchFormat::Jsonl) *p++ = '}';
+char* BatchWriter::EndRow(char* p, std::string_view kind) const {
+  if (format_ == BatchFormat::Jsonl) {
+    p = Field(p, keys_.size() - 1, kind);
+    *p++ = '}';
+  }
   std::memcpy(p, eol_.data(), eol_.size());
   return p + eol_.size();
 }
@@ -546,6 +568,7 @@ char* BatchWriter::EndRow(char* p) const {
 char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
   p = Begin(p, index);
   if (format_ == BatchFormat::Jsonl) {
+    *p++ = '"';
     p = PutJsonText(p, value);
     *p++ = '"';
     return p;
@@ -568,13 +591,10 @@ char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
 void BatchWriter::Header(TextBuffer& out) const {
   if (format_ == BatchFormat::Jsonl) return;
   size_t bytes = 0;
-  for (const std::string& name : layout_.carriedNames()) bytes += name.size();
+  for (const std::string& name : names_) bytes += name.size();
   char* p = RowRoom(out, bytes + 128);
-  size_t index = 0;
-  for (const std::string& name : layout_.carriedNames()) p = Field(p, index++, name);
-  for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, InputField(static_cast<CalcInput>(i)).name);
-  for (const char* r : kResultNames) p = Field(p, index++, r);
-  out.Done(EndRow(p));
+  for (size_t index = 0; index < names_.size(); ++index) p = Field(p, index, names_[index]);
+  out.Done(EndRow(p, {}));
 }
 
 char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
@@ -585,18 +605,29 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
     char* start = p;
     p = picture->Put(p, value);
     if (p > start && p[-1] == '%') --p;  // the share without its "%"
-    p = End(p);
+    if (p == start) p = Null(p);
   }
   for (int64_t t : {n.mttr, n.mtbf}) {
-    p = Begin(p, index++);
-    p = End(PutSecTcDGM(p, Low32(t)));
+    // without a failure there is no time to repair nor between failures
+    if (n.failures == 0) {
+      p = Null(Begin(p, index++));
+      continue;
+    }
+    if (format_ == BatchFormat::Jsonl) {
+      p = Begin(p, index++);
+      *p++ = '"';
+      p = PutSecTcDGM(p, Low32(t));
+      *p++ = '"';
+    } else {
+      p = PutSecTcDGM(Begin(p, index++), Low32(t));
+    }
   }
   return p;
 }
 
 RowNumbers RollupNumbers(const TMesOEE& o) {
   return {o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
-          o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
+          o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF, o.UR.Awarii};
 }
 
 std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
@@ -613,7 +644,8 @@ std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
     if (p > buf && p[-1] == '%') --p;
     texts[k++].assign(buf, p);
   }
-  for (int64_t t : {n.mttr, n.mtbf}) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
+  for (int64_t t : {n.mttr, n.mtbf})
+    if (n.failures != 0) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
   return texts;
 }
 
@@ -621,30 +653,36 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
   const size_t carried = layout_.carried().size();
   for (size_t r = from; r < block.rows.size(); ++r) {
     const BatchBlock::Row& row = block.rows[r];
-    const uint32_t cells = row.firstCell;
-    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (row.error >= 0 ? kCalcInputCount : 0);
-    size_t bytes = (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (cells == 0 ? 0 : block.cellEnds[cells - 1]);
+    const bool cells = row.error >= 0 && !row.figures;  // the inputs' cells as they were given
+    const uint32_t firstCell = row.firstCell;
+    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (cells ? kCalcInputCount : 0);
+    size_t bytes =
+        (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (firstCell == 0 ? 0 : block.cellEnds[firstCell - 1]);
     if (row.error >= 0) bytes += block.errors[static_cast<size_t>(row.error)].size();
     char* p = RowRoom(out, bytes);
     size_t index = 0;
-    uint32_t cell = cells;
+    uint32_t cell = firstCell;
     for (; index < carried; ++index) p = Field(p, index, block.Cell(cell++));
-    if (row.error >= 0) {
+    if (cells) {
       // the cells as they were given, no results
-      for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, block.Cell(cell++));
-      for (size_t r = 0; r + 1 < kResultCount; ++r) p = Field(p, index++, {});
+      for (int i = 0; i < kCalcInputCount; ++i) {
+        const std::string_view c = block.Cell(cell++);
+        p = format_ == BatchFormat::Jsonl && c.empty() ? Null(Begin(p, index++)) : Field(p, index++, c);
+      }
+      for (size_t k = 0; k + 1 < kResultCount; ++k) p = Null(Begin(p, index++));
       p = Field(p, index, block.errors[static_cast<size_t>(row.error)]);
-      out.Done(EndRow(p));
+      out.Done(EndRow(p, "row"));
       continue;
     }
     for (int i = 0; i < kCalcInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
       p = Begin(p, index++);
-      p = End(f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f)));
+      p = f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f));
     }
     p = Results(p, index, row.num);
     index += kResultCount - 1;
-    out.Done(EndRow(Field(p, index, "ok")));
+    p = Field(p, index, row.error >= 0 ? std::string_view(block.errors[static_cast<size_t>(row.error)]) : "ok");
+    out.Done(EndRow(p, "row"));
   }
 }
 
@@ -653,7 +691,7 @@ void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE&
       "TOTAL: " + (total.rows() == 0 ? std::string(Tr("żaden wiersz nie został obliczony")) : RowsText(total.rows()));
   std::vector<std::string_view> carried(layout_.carried().size());
   if (!carried.empty()) carried[0] = "TOTAL";
-  Rollup(out, carried, total, o, status);
+  Rollup(out, carried, total, o, status, "total");
 }
 
 void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g,
@@ -665,34 +703,35 @@ void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const Bat
     carried[column] = g.values[k];
     values += (k ? ", " : "") + ShownText(g.values[k]);
   }
-  Rollup(out, carried, g.total, o, TrArgs("GRUPA: %1: %2", {values, RowsText(g.total.rows())}));
+  Rollup(out, carried, g.total, o, TrArgs("GRUPA: %1: %2", {values, RowsText(g.total.rows())}), "group");
 }
 
 void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total,
-                         const TMesOEE& o, const std::string& status) const {
+                         const TMesOEE& o, const std::string& status, std::string_view kind) const {
   size_t bytes = status.size() + 8;
   for (std::string_view c : carried) bytes += c.size();
   char* p = RowRoom(out, bytes);
   size_t index = 0;
   for (std::string_view c : carried) p = Field(p, index++, c);
   if (total.rows() == 0) {
-    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Field(p, index++, {});
-    out.Done(EndRow(Field(p, index, status)));
+    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Null(Begin(p, index++));
+    out.Done(EndRow(Field(p, index, status), kind));
     return;
   }
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     p = Begin(p, index++);
-    if (f == CalcInput::pzm) {
-      if (total.mode() >= -1) p = PutInt(p, total.mode());
-    } else if (f != CalcInput::kr && f != CalcInput::occ) {
+    if (f == CalcInput::pzm && total.mode() >= -1) {
+      p = PutInt(p, total.mode());
+    } else if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ) {
       p = PutInt(p, total.sum(f));
+    } else {
+      p = Null(p);
     }
-    p = End(p);
   }
   p = Results(p, index, RollupNumbers(o));
   index += kResultCount - 1;
-  out.Done(EndRow(Field(p, index, status)));
+  out.Done(EndRow(Field(p, index, status), kind));
 }
 
 // ---------------------------------------------------------------------------
@@ -731,16 +770,57 @@ int IsoWeekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7)
 
 }  // namespace
 
+namespace {
+
+// One to max digits as a number; false for none or other characters.
+bool FewDigits(std::string_view s, size_t max, int& out) {
+  if (s.empty() || s.size() > max) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+// The civil date of a count of days since 1970-01-01.
+void CivilFromDays(int64_t z, int& y, int& m, int& d) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+}  // namespace
+
 bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
   text = TrimBlanks(text);
   // a time after the date
   const size_t cut = text.find_first_of(" T");
   if (cut != std::string_view::npos) text = text.substr(0, cut);
+  // a spreadsheet's serial number: days since 1899-12-30, up to 9999-12-31
+  int serial = 0;
+  if (FewDigits(text, 7, serial)) {
+    if (serial < 1 || serial > 2958465) return false;
+    CivilFromDays(serial + DaysFromCivil(1899, 12, 30), year, month, day);
+    return true;
+  }
   bool ok = false;
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-')
-    ok = Digits(text.substr(0, 4), 4, year) && Digits(text.substr(5, 2), 2, month) && Digits(text.substr(8, 2), 2, day);
-  else if (text.size() == 10 && text[2] == '.' && text[5] == '.')
-    ok = Digits(text.substr(6, 4), 4, year) && Digits(text.substr(3, 2), 2, month) && Digits(text.substr(0, 2), 2, day);
+  const size_t first = text.find_first_of("-/.");
+  const size_t second = first == std::string_view::npos ? first : text.find(text[first], first + 1);
+  if (second == std::string_view::npos || text.find_first_of("-/.", second + 1) != std::string_view::npos)
+    return false;
+  const std::string_view a = text.substr(0, first), b = text.substr(first + 1, second - first - 1),
+                         c = text.substr(second + 1);
+  if (text[first] != '.' && a.size() == 4)  // 2024-03-04, 2024/3/4
+    ok = Digits(a, 4, year) && FewDigits(b, 2, month) && FewDigits(c, 2, day);
+  else if (text[first] == '.' && c.size() == 4)  // 04.03.2024, 4.3.2024
+    ok = FewDigits(a, 2, day) && FewDigits(b, 2, month) && Digits(c, 4, year);
   return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
@@ -789,6 +869,73 @@ std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
   std::vector<const Group*> out;
   for (const Group& g : groups_) out.push_back(&g);
   if (sorted)
-    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) { return a->values < b->values; });
+    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) {
+      return std::lexicographical_compare(a->values.begin(), a->values.end(), b->values.begin(), b->values.end(),
+                                          [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
+    });
   return out;
+}
+
+namespace {
+
+// A character's place in the order: blanks and punctuation, then digits,
+// then letters with each Polish letter after its base (A Ą B C Ć … L Ł …),
+// upper and lower case alike, then the rest by code point.
+uint32_t Weight(uint32_t c) {
+  if (c >= 'a' && c <= 'z') c -= 32;
+  if (c >= 'A' && c <= 'Z') return 1000 + (c - 'A') * 4;
+  struct Letter {
+    uint32_t lower, upper;
+    char base;
+  };
+  static constexpr Letter kPolish[] = {{0x105, 0x104, 'A'}, {0x107, 0x106, 'C'}, {0x119, 0x118, 'E'},
+                                       {0x142, 0x141, 'L'}, {0x144, 0x143, 'N'}, {0xF3, 0xD3, 'O'},
+                                       {0x15B, 0x15A, 'S'}, {0x17A, 0x179, 'Z'}, {0x17C, 0x17B, 'Z'}};
+  for (const Letter& l : kPolish)
+    if (c == l.lower || c == l.upper) return 1000 + static_cast<uint32_t>(l.base - 'A') * 4 + (c == 0x17C || c == 0x17B ? 2 : 1);
+  return c < 128 ? c : 200000 + c;
+}
+
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const size_t n = b < 0x80 ? 1 : Utf8CharLength(s, i);
+  if (n <= 1) {
+    ++i;
+    return b;
+  }
+  uint32_t c = b & (0xFF >> (n + 1));
+  for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += n;
+  return c;
+}
+
+}  // namespace
+
+std::string_view TrimmedCell(std::string_view s) { return TrimBlanks(s); }
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const bool da = a[i] >= '0' && a[i] <= '9', db = b[j] >= '0' && b[j] <= '9';
+    if (da && db) {
+      // runs of digits by their value: without leading zeros, the longer is more
+      size_t ei = i, ej = j;
+      while (ei < a.size() && a[ei] >= '0' && a[ei] <= '9') ++ei;
+      while (ej < b.size() && b[ej] >= '0' && b[ej] <= '9') ++ej;
+      std::string_view x = a.substr(i, ei - i), y = b.substr(j, ej - j);
+      while (x.size() > 1 && x[0] == '0') x.remove_prefix(1);
+      while (y.size() > 1 && y[0] == '0') y.remove_prefix(1);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const uint32_t wa = da ? 500 : Weight(NextCodePoint(a, i)), wb = db ? 500 : Weight(NextCodePoint(b, j));
+    if (da) ++i;
+    if (db) ++j;
+    if (wa != wb) return wa < wb;
+  }
+  if ((i < a.size()) != (j < b.size())) return j < b.size();
+  return a < b;  // alike but for case or leading zeros: by their bytes
 }

@@ -15,19 +15,43 @@
 
 // The inputs as used and the eight result texts of "report --json" for the
 // options (with the parameter file sets), joined by sep, as a batch row
-// gives them after its carried cells.
-inline std::string ReportRowTexts(std::vector<std::string> args, const std::string& sets, char sep) {
+// gives them after its carried cells. A batch row starts from nothing, so
+// the inputs the options leave out are given as zero (pzm 2, kr 1); report
+// holds at least one failure and a cycle time of 0.1 s, so where the row
+// has no failure its MTTR and MTBF are empty, and without a cycle time it is 0.
+inline std::string ReportRowTexts(std::vector<std::string> args, const std::string& sets, char sep,
+                                  bool fromZero = true) {
+  bool law = false, occ = false;
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "--law") law = args[i + 1] != "0";
+    if (args[i] == "--occ") occ = true;
+  }
+  if (fromZero) {
+    std::vector<std::string> zero = {"--tz", "0", "--pp",  "0", "--pz",    "0", "--pzm", "2", "--pzv", "0",
+                                     "--pnp", "0", "--aw", "0", "--ecp", "0", "--count", "0", "--braki", "0",
+                                     "--kr", "1"};
+    args.insert(args.begin(), zero.begin(), zero.end());
+  }
   args.insert(args.begin(), "report");
   args.insert(args.end(), {"--json", "--sets-file", sets});
   std::ostringstream out, err;
   EXPECT_EQ(RunCommandLine(args, out, err), 0) << err.str();
   const auto j = nlohmann::ordered_json::parse(out.str());
   std::string s;
-  for (const auto& [name, value] : j["inputs"].items()) s += value.dump() + sep;
+  for (const auto& [name, value] : j["inputs"].items()) {
+    if (fromZero && name == "law" && !law)
+      s += "0";
+    else if (fromZero && name == "occ" && !occ)
+      s += "0.0";
+    else
+      s += value.dump();
+    s += sep;
+  }
   const std::string percents[] = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"], j["W"]["ProcentTXT"],
                                   j["J"]["ProcentTXT"],   j["OEE"]["AsString"], j["OEE"]["TotalAsString"]};
   for (const std::string& p : percents) s += p.substr(0, p.size() - 1) + sep;
-  s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
+  if (!fromZero || law) s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
+  else s += sep;
   return s;
 }
 
