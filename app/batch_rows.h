@@ -195,7 +195,7 @@ template <class Cell>
 bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) const {
   key.clear();
   for (size_t c : columns_) {
-    key += cell(c);
+    key += TrimmedCell(cell(c));
     key += '\x1F';
   }
   if (date_ >= 0) {

@@ -19,12 +19,13 @@
 // the inputs the options leave out are given as zero (pzm 2, kr 1); report
 // holds at least one failure and a cycle time of 0.1 s, so where the row
 // has no failure its MTTR and MTBF are empty, and without a cycle time it is 0.
-inline std::string ReportRowTexts(std::vector<std::string> args, const std::string& sets, char sep,
-                                  bool fromZero = true) {
-  bool law = false, occ = false;
+// With a stored set (--set) the row starts from the set, as report does.
+inline std::string ReportRowTexts(std::vector<std::string> args, const std::string& sets, char sep) {
+  bool law = false, occ = false, fromZero = true;
   for (size_t i = 0; i + 1 < args.size(); ++i) {
     if (args[i] == "--law") law = args[i + 1] != "0";
     if (args[i] == "--occ") occ = true;
+    if (args[i] == "--set") fromZero = false;
   }
   if (fromZero) {
     std::vector<std::string> zero = {"--tz", "0", "--pp",  "0", "--pz",    "0", "--pzm", "2", "--pzv", "0",
@@ -73,6 +74,15 @@ inline std::vector<std::string> Lines(const std::string& s) {
   auto lines = Split(s, '\n');
   if (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// Standard error without the line that names the inputs a table has no
+// column for.
+inline std::string ErrBesidesMissing(const std::string& err) {
+  std::string rest;
+  for (const std::string& line : Lines(err))
+    if (line.find("tabela nie ma kolumn") == std::string::npos) rest += line + "\n";
+  return rest;
 }
 
 class BatchFixture : public ::testing::Test {
