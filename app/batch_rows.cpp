@@ -605,7 +605,18 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
     char* start = p;
     p = picture->Put(p, value);
     if (p > start && p[-1] == '%') --p;  // the share without its "%"
-    if (p == start) p = Null(p);
+    if (p == start) {
+      p = Null(p);
+    } else if (format_ == BatchFormat::Jsonl) {
+      // a JSON number has no leading zeros ("00.00" is 0.00)
+      char* digits = start + (*start == '-' ? 1 : 0);
+      char* from = digits;
+      while (from + 1 < p && from[0] == '0' && from[1] >= '0' && from[1] <= '9') ++from;
+      if (from > digits) {
+        std::memmove(digits, from, static_cast<size_t>(p - from));
+        p -= from - digits;
+      }
+    }
   }
   for (int64_t t : {n.mttr, n.mtbf}) {
     // without a failure there is no time to repair nor between failures
