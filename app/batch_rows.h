@@ -31,7 +31,8 @@ std::string ShownText(std::string_view text);
 // The columns of the input: the inputs of "report" by name, by the caption
 // of the window's field in Polish or English or by its symbol ("tz",
 // "Postoje planowane [Tpp]", "Planned stops", "[Tpp]"; any letter case,
-// blanks around ignored), every other column carried through.
+// blanks around ignored), or by the symbol in brackets anywhere in the name
+// ("Failures [Taw]"), every other column carried through.
 class BatchLayout {
  public:
   // From the header's fields; throws PlxError naming source (the input) when
@@ -50,6 +51,9 @@ class BatchLayout {
   const std::vector<std::string>& carriedNames() const { return carriedNames_; }
 
  private:
+  // Notes on the carried columns named almost like an input.
+  void NoteLookalikes(const std::vector<std::string_view>& header, std::vector<std::string>& notes) const;
+
   std::vector<int> input_;
   std::array<int, kCalcInputCount> column_{};
   std::vector<size_t> carried_;

@@ -96,8 +96,25 @@ class Reading {
     b.remarks.push_back(TrArgs("wiersz %1: %2: pominięty, nie jest zmianą", {std::to_string(record_.line), why}));
   }
 
+  // A line of units under the header ("[min]", "[szt.]", "(s)"): every
+  // cell with something in it in brackets.
+  bool UnitsLine() const {
+    if (record_.bad) return false;
+    bool any = false;
+    for (std::string_view f : record_.fields) {
+      f = TrimmedCell(f);
+      if (f.empty()) continue;
+      if (f.size() < 2 || !((f.front() == '[' && f.back() == ']') || (f.front() == '(' && f.back() == ')')))
+        return false;
+      any = true;
+    }
+    return any;
+  }
+
   void Add(BatchBlock& b) {
-    if (Empty()) {
+    const bool first = first_;
+    first_ = false;
+    if (Empty() || (first && UnitsLine())) {
       ++b.skipped;
       return;
     }
@@ -189,6 +206,7 @@ class Reading {
   std::string key_;  // of the row's group
   std::array<bool, kCalcInputCount> present_{};
   RunningSums sums_;  // of the rows since the last total
+  bool first_ = true;  // the next record is the first after the header
 };
 
 // Blocks handed from the reading thread to the writing one, in order.

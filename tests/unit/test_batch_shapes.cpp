@@ -3,7 +3,9 @@
 // nothing, or bends a cell into range, gets wrong: rows without failures,
 // blank cells and missing columns, totals typed under the shifts, values out
 // of range, inconsistent rows, grouped thousands, durations as time, dates
-// as spreadsheets write them, group values with blanks and numbers. Every
+// as spreadsheets write them, group values with blanks and numbers, header
+// names with symbols or like captions, separator lines and encodings as
+// spreadsheets save them. Every
 // figure is checked against a computation written here from the
 // definitions, not by the batch's or the engine's functions.
 #include <gtest/gtest.h>
@@ -177,6 +179,18 @@ TEST_F(BatchShapes, EachShapeGivesTheFiguresItMeansOrAnHonestRefusal) {
       {"short_row.csv", {}, 1, {{"row", "mniej pól (3) niż w nagłówku (4)", {}}}, {"mniej pól"}},
       // durations as time
       {"clock_durations.csv", {}, 0, {{"row", "ok", {480, 30, 0, 2, 0, 0, 0, 0, 360, 0, 0, 1, 0}}}, {}},
+      // a bracketed symbol names its input whatever the words around it; a
+      // caption that is none is said with the closest name; a line of units
+      {"symbols_and_units.csv",
+       {},
+       0,
+       {{"row", "ok", {480, 0, 0, 2, 0, 0, 60, 0, 0, 1000, 0, 1, 0}}},
+       {"\"Number of failures\" nie jest nazwą wejścia; najbliższa nazwa: law",
+        "\"of which scrap\" nie jest nazwą wejścia; najbliższa nazwa: braki"}},
+      // the separator line as spreadsheets save it again; UTF-16 without its mark
+      {"sep_quoted.csv", {}, 0, {{"row", "ok", {480, 0, 0, 2, 0, 0, 0, 0, 400, 1000, 0, 1, 0}}}, {}},
+      {"sep_repeated.csv", {}, 0, {{"row", "ok", {480, 0, 0, 2, 0, 0, 0, 0, 400, 1000, 0, 1, 0}}}, {}},
+      {"utf16_no_bom.csv", {}, 0, {{"row", "ok", {480, 0, 0, 2, 0, 0, 0, 0, 400, 1000, 0, 1, 0}}}, {}},
       // dates as spreadsheets write them, the column named in another case
       {"dates.csv",
        {"--period", "day", "--date", "data", "--only-groups"},
