@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "app/batch_rows.h"
@@ -113,15 +114,12 @@ TCalcInputs BatchStart() {
 }
 
 BatchRange BatchRangeOf(CalcInput f) {
-  if (IsDuration(f)) return {0, kMaxMinutes};
-  switch (f) {
-    case CalcInput::pzm: return {0, 2};
-    case CalcInput::count:
-    case CalcInput::braki: return {0, kMaxCount};
-    case CalcInput::kr: return {1, kMaxWhole};
-    case CalcInput::occ: return {0.01, 999999.99};
-    default: return {0, kMaxWhole};  // law
-  }
+  // in the order of the inputs: tz pp pz pzm pzv pnp aw law ecp count braki kr occ
+  static constexpr BatchRange kRanges[kCalcInputCount] = {
+      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxMinutes}, {0, 2},         {0, kMaxMinutes},
+      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxWhole},   {0, kMaxMinutes}, {0, kMaxCount},
+      {0, kMaxCount},   {1, kMaxWhole},   {0.01, 999999.99}};
+  return kRanges[static_cast<size_t>(f)];
 }
 
 void DecimalMark::Learn(std::string_view cell) {
@@ -191,6 +189,11 @@ CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, c
 }
 
 bool IsTotalWord(std::string_view cell) {
+  // most cells are no such word by their first letter or their length:
+  // answered without a copy
+  if (cell.empty() || cell.size() > 16) return false;
+  const char c = cell.front();
+  if (c != ' ' && c != '\t' && !std::strchr("SsRrOoTtGg", c)) return false;
   cell = Trim(cell);
   if (!cell.empty() && cell.back() == ':') cell = Trim(cell.substr(0, cell.size() - 1));
   if (cell.size() < 3 || cell.size() > 12) return false;
@@ -223,10 +226,17 @@ bool RunningSums::IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInp
 
 void RunningSums::Add(const TCalcInputs& in) {
   ++rows_;
-  for (int i = 0; i < kCalcInputCount; ++i) {
-    const auto f = static_cast<CalcInput>(i);
-    if (Summable(f)) sums_[static_cast<size_t>(i)] += *IntField(in, f);
-  }
+  const auto add = [this](CalcInput f, int32_t v) { sums_[static_cast<size_t>(f)] += v; };
+  add(CalcInput::tz, in.tz);
+  add(CalcInput::pp, in.pp);
+  add(CalcInput::pz, in.pz);
+  add(CalcInput::pzv, in.pzv);
+  add(CalcInput::pnp, in.pnp);
+  add(CalcInput::aw, in.aw);
+  add(CalcInput::law, in.law);
+  add(CalcInput::ecp, in.ecp);
+  add(CalcInput::count, in.count);
+  add(CalcInput::braki, in.braki);
 }
 
 std::string Inconsistency(const TCalcInputs& in) {

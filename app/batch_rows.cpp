@@ -992,6 +992,7 @@ namespace {
 uint32_t Weight(uint32_t c) {
   if (c >= 'a' && c <= 'z') c -= 32;
   if (c >= 'A' && c <= 'Z') return 1000 + (c - 'A') * 4;
+  if (c < 128) return c;
   struct Letter {
     uint32_t lower, upper;
     char base;
@@ -1022,6 +1023,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 std::string_view TrimmedCell(std::string_view s) { return TrimBlanks(s); }
 
 bool NaturalLess(std::string_view a, std::string_view b) {
+  if (a == b) return false;
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     const bool da = a[i] >= '0' && a[i] <= '9', db = b[j] >= '0' && b[j] <= '9';
