@@ -116,7 +116,7 @@ TCalcInputs BatchStart() {
 BatchRange BatchRangeOf(CalcInput f) {
   // in the order of the inputs: tz pp pz pzm pzv pnp aw law ecp count braki kr occ
   static constexpr BatchRange kRanges[kCalcInputCount] = {
-      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxMinutes}, {0, 2},         {0, kMaxMinutes},
+      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxMinutes}, {0, 2},           {0, kMaxMinutes},
       {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxWhole},   {0, kMaxMinutes}, {0, kMaxCount},
       {0, kMaxCount},   {1, kMaxWhole},   {0.01, 999999.99}};
   return kRanges[static_cast<size_t>(f)];
@@ -180,7 +180,8 @@ CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, c
   }
   const BatchRange range = BatchRangeOf(f);
   if (!(v >= range.min && v <= range.max)) {
-    r.error = TrArgs("%1: %2 poza zakresem %3–%4", {name, QuotedCell(cell), NumberText(range.min), NumberText(range.max)});
+    r.error =
+        TrArgs("%1: %2 poza zakresem %3–%4", {name, QuotedCell(cell), NumberText(range.min), NumberText(range.max)});
     return r;
   }
   r.ok = true;
@@ -241,7 +242,9 @@ void RunningSums::Add(const TCalcInputs& in) {
 
 std::string Inconsistency(const TCalcInputs& in) {
   std::string s;
-  const auto add = [&s](const std::string& part) { s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part; };
+  const auto add = [&s](const std::string& part) {
+    s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part;
+  };
   const int64_t sum = int64_t{in.pp} + in.pz + in.pnp + in.aw + in.ecp;
   if (sum > in.tz)
     add(TrArgs("suma czasów większa od czasu zamówionego o %1",

@@ -192,5 +192,4 @@ class Output {
   TFileReplacement file_;
 };
 
-
 }  // namespace batch_files

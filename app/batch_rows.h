@@ -78,15 +78,15 @@ struct BatchBlock {
     RowNumbers num;
   };
   std::vector<Row> rows;
-  std::string text;                 // the cells one after another
-  std::vector<uint32_t> cellEnds;   // where each cell ends in text
-  std::vector<std::string> errors;  // the status of the bad rows
-  std::vector<std::string> notes;   // for stderr: where each error is
-  uint64_t consumed = 0;            // input bytes read up to the block's end
-  uint64_t skipped = 0;             // records with no non-empty cell, not rows
-  uint64_t totals = 0;              // rows that are totals of the rows above, not shifts
-  uint64_t inconsistent = 0;        // rows whose figures are inconsistent (among the errors)
-  std::vector<std::string> remarks; // for stderr: rows left out that are no errors
+  std::string text;                  // the cells one after another
+  std::vector<uint32_t> cellEnds;    // where each cell ends in text
+  std::vector<std::string> errors;   // the status of the bad rows
+  std::vector<std::string> notes;    // for stderr: where each error is
+  uint64_t consumed = 0;             // input bytes read up to the block's end
+  uint64_t skipped = 0;              // records with no non-empty cell, not rows
+  uint64_t totals = 0;               // rows that are totals of the rows above, not shifts
+  uint64_t inconsistent = 0;         // rows whose figures are inconsistent (among the errors)
+  std::vector<std::string> remarks;  // for stderr: rows left out that are no errors
 
   void Clear();
   void AddCell(std::string_view cell);

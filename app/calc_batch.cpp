@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <unordered_map>
 
 #include "app/batch_files.h"
+#include "app/batch_report.h"
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
 #include "app/cli_output.h"
@@ -56,7 +58,8 @@ class Reading {
         total_(total),
         groups_(groups),
         streaming_(streaming) {
-    for (int i = 0; i < kCalcInputCount; ++i) present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
+    for (int i = 0; i < kCalcInputCount; ++i)
+      present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
   }
 
   // False when the input has no more rows. Streaming, a block ends also
@@ -205,7 +208,7 @@ class Reading {
   BatchRows::Errors errors_;
   std::string key_;  // of the row's group
   std::array<bool, kCalcInputCount> present_{};
-  RunningSums sums_;  // of the rows since the last total
+  RunningSums sums_;   // of the rows since the last total
   bool first_ = true;  // the next record is the first after the header
 };
 
@@ -319,155 +322,106 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
                                        date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string());
 }
 
-// A group's roll-up as the batch wrote its row, kept for the period report.
-struct GroupFigures {
-  const BatchGroups::Group* group;
-  RowNumbers numbers;
-  double lostSeconds;
-  int64_t rows;
+// A stream buffer that takes everything and keeps nothing.
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// The period report's data from the roll-ups; model->oee holds the TOTAL,
-// figures the groups' rows as written (none without groups). Nothing is
-// computed again for a group: its figures and texts are those of its row.
-void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& total, const BatchGroups* groups,
-                  std::vector<GroupFigures>& figures, Tcalc_model& model) {
-  d.rows = total.rows();
-  d.total = &model.oee;
-  d.totalTexts = RollupTexts(model.oee);
-  const BatchTotal::Losses l = total.LostTime(model.oee);
-  // named in Polish: the Pareto shows them in the chosen language
-  d.losses = {{kLossCauseNames[0], l.changeover / 60},
-              {kLossCauseNames[1], l.unplanned / 60},
-              {kLossCauseNames[2], l.breakdowns / 60},
-              {kLossCauseNames[3], l.speed / 60},
-              {kLossCauseNames[4], l.quality / 60}};
-  const TMOEE_WE& we = model.oee.dwe;
-  TrendData& t = d.trend;
-  t.low = we.oee_p_min;
-  t.high = we.oee_p_opt;
-  t.lowColor = we.oee_color_min;
-  t.midColor = we.oee_color_midle;
-  t.highColor = we.oee_color_opt;
-
-  std::string grouping;
-  if (!o.group.empty()) grouping = TrArgs("grupy: %1", {o.group});
-  if (o.period != BatchPeriod::None) {
-    static const char* const kPeriods[] = {"", TrNoop("dzień"), TrNoop("tydzień"), TrNoop("miesiąc"), TrNoop("rok")};
-    grouping +=
-        (grouping.empty() ? "" : "; ") + TrArgs("okres: %1 (%2)", {Tr(kPeriods[static_cast<int>(o.period)]), o.date});
-  }
-  d.grouping = grouping.empty() ? Tr("cała tabela jako jedna grupa") : grouping;
-
-  auto setPoint = [](TrendSeries& s, size_t at, const RowNumbers& n) {
-    s.oee[at] = n.oee;
-    s.d[at] = n.d;
-    s.w[at] = n.w;
-    s.j[at] = n.j;
-  };
-  if (!groups) {
-    // one group over the whole table
-    const RowNumbers n = RollupNumbers(model.oee);
-    d.groupCount = 1;
-    d.groups.push_back({"TOTAL", RollupTexts(n), n.oee, total.rows() > 0 ? l.sum() / 60 : 0, total.rows()});
-    t.periods = {kWholePeriod};
-    const std::vector<float> none{-1};
-    t.series.push_back({"OEE", none, none, none, none, true});
-    if (total.rows() > 0) setPoint(t.series[0], 0, n);
+// Fills blocks from reading and hands each to put, in order: in this thread,
+// or with two, reading, parsing and computing in one thread and put (the
+// texts and writing) in this one. A failure of either is thrown here.
+void ReadAll(Reading& reading, int threads, const std::function<void(const BatchBlock&)>& put) {
+  if (threads == 1) {
+    BatchBlock block;
+    while (reading.Fill(block)) put(block);
     return;
   }
-
-  // the groups in the order of their values, as the sorted rows come
-  if (o.groupsInInputOrder)
-    std::stable_sort(figures.begin(), figures.end(),
-                     [](const GroupFigures& a, const GroupFigures& b) {
-                       return std::lexicographical_compare(a.group->values.begin(), a.group->values.end(),
-                                                           b.group->values.begin(), b.group->values.end(), NaturalLess);
-                     });
-  // One pass over the groups, each read once: its line of the trend (the
-  // values before the period; the groups of a line follow one another, so
-  // that a line's name is made once for each run of them), its period, and
-  // the line's roll-up.
-  const bool byDate = groups->date() >= 0;
-  std::unordered_map<std::string, size_t> seriesIndex;
-  std::vector<BatchTotal> seriesTotals;
-  std::unordered_map<std::string_view, uint32_t> periodIndex;
-  std::vector<std::string_view> labels;  // of the periods, as they come
-  std::vector<uint32_t> seriesOf(figures.size()), periodOf(figures.size());
-  const std::vector<std::string>* runValues = nullptr;
-  size_t si = 0;
-  for (size_t i = 0; i < figures.size(); ++i) {
-    const BatchGroups::Group& g = *figures[i].group;
-    const size_t keys = byDate ? g.values.size() - 1 : g.values.size();
-    if (!runValues || !std::equal(g.values.begin(), g.values.begin() + static_cast<long>(keys), runValues->begin(),
-                                  runValues->begin() + static_cast<long>(keys))) {
-      std::string series;
-      for (size_t k = 0; k < keys; ++k) series += (series.empty() ? "" : ", ") + g.values[k];
-      if (series.empty()) series = "OEE";
-      const auto [at, added] = seriesIndex.try_emplace(series, t.series.size());
-      if (added) {
-        t.series.push_back({series, {}, {}, {}, {}, true});
-        seriesTotals.emplace_back();
+  BlockQueue queue(3);
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      for (;;) {
+        auto b = queue.TakeFree();
+        if (!b) return;
+        if (!reading.Fill(*b)) break;
+        queue.PutFull(std::move(b));
       }
-      si = at->second;
-      runValues = &g.values;
+    } catch (...) {
+      failure = std::current_exception();
     }
-    seriesOf[i] = static_cast<uint32_t>(si);
-    seriesTotals[si].Merge(g.total);
-    if (byDate) {
-      const auto [at, added] = periodIndex.try_emplace(g.values.back(), static_cast<uint32_t>(labels.size()));
-      if (added) labels.emplace_back(g.values.back());
-      periodOf[i] = at->second;
-    }
-  }
-  // the periods in time order: their labels sort so
-  std::vector<uint32_t> order(labels.size()), rank(labels.size());
-  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return labels[a] < labels[b]; });
-  for (uint32_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
-  if (byDate) {
-    for (uint32_t k : order) t.periods.emplace_back(labels[k]);
-  } else {
-    t.periods = {kWholePeriod};
-  }
-  for (TrendSeries& s : t.series)
-    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) v->assign(t.periods.size(), -1);
-  for (size_t i = 0; i < figures.size(); ++i)
-    if (figures[i].rows > 0) setPoint(t.series[seriesOf[i]], byDate ? rank[periodOf[i]] : 0, figures[i].numbers);
-
-  // with many lines only the best and the worst by their own roll-up named
-  if (t.series.size() > kTrendMaxNamed) {
-    TSVCountersClass sc;
-    TMesOEE oee;
-    std::vector<std::pair<float, size_t>> byOee;
-    for (size_t i = 0; i < seriesTotals.size(); ++i) {
-      seriesTotals[i].Compute(sc, oee, false);
-      byOee.emplace_back(oee.OEE.AsSingle, i);
-    }
-    std::sort(byOee.begin(), byOee.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (TrendSeries& s : t.series) s.named = false;
-    for (size_t k = 0; k < byOee.size(); ++k)
-      if (k < kTrendNamedEach || k + kTrendNamedEach >= byOee.size()) t.series[byOee[k].second].named = true;
-  }
-
-  // the table: the best groups by OEE, ties in the order of their values
-  d.groupCount = figures.size();
-  std::vector<size_t> best(figures.size());
-  for (size_t i = 0; i < best.size(); ++i) best[i] = i;
-  const size_t kept = std::min(kPeriodGroupsKept, best.size());
-  std::partial_sort(best.begin(), best.begin() + static_cast<long>(kept), best.end(), [&](size_t a, size_t b) {
-    const float x = figures[a].numbers.oee, y = figures[b].numbers.oee;
-    return x > y || (!(y > x) && a < b);
+    queue.PutFull(nullptr);
   });
-  for (size_t i = 0; i < kept; ++i) {
-    const GroupFigures& f = figures[best[i]];
-    PeriodReportData::Group row;
-    for (size_t k = 0; k < f.group->values.size(); ++k) row.name += (k ? ", " : "") + f.group->values[k];
-    row.texts = RollupTexts(f.numbers);
-    row.oee = f.numbers.oee;
-    row.rows = f.rows;
-    row.lostMinutes = row.rows > 0 ? f.lostSeconds / 60 : 0;
-    d.groups.push_back(std::move(row));
+  try {
+    while (auto b = queue.TakeFull()) {
+      put(*b);
+      queue.PutFree(std::move(b));
+    }
+  } catch (...) {
+    queue.Stop();
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// What the rows were: for the closing line, the exit status and the report.
+struct RowCounts {
+  uint64_t rows = 0, bad = 0, skipped = 0, totals = 0, inconsistent = 0;
+};
+
+// The closing line on err.
+void SayCounts(std::ostream& err, const std::string& source, const RowCounts& n, double seconds) {
+  err << "oeecalc: batch: " << ShownText(source) << ": "
+      << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3 i sum %4, błędnych %5 (w tym niespójnych %6); czas %7",
+                {RowsText(static_cast<int64_t>(n.rows + n.skipped + n.totals)), std::to_string(n.rows - n.bad),
+                 std::to_string(n.skipped), std::to_string(n.totals), std::to_string(n.bad),
+                 std::to_string(n.inconsistent), SecondsText(seconds)})
+      << "\n";
+}
+
+// Writes the group rows and the TOTAL row into text; model->oee then holds
+// the TOTAL when it is wanted. The groups' figures for the report when it is
+// wanted.
+std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter& writer, TextBuffer& text,
+                                       const BatchTotal& total, const BatchGroups* groups, Tcalc_model& model,
+                                       bool wantTotal, bool wantReport) {
+  std::vector<GroupFigures> figures;
+  if (groups) {
+    const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
+    if (wantReport) figures.reserve(ordered.size());
+    for (const BatchGroups::Group* g : ordered) {
+      g->total.Compute(model.statusc, model.oee, false);
+      writer.GroupRow(text, *groups, *g, model.oee);
+      if (wantReport)
+        figures.push_back({g, RollupNumbers(model.oee), g->total.LostTime(model.oee).sum(), g->total.rows()});
+    }
+  }
+  if (wantTotal) {
+    total.Compute(model.statusc, model.oee);
+    if (o.total) writer.Total(text, total, model.oee);
+  }
+  return figures;
+}
+
+// Paints what is asked for: the TOTAL's picture, the period report and its
+// pictures.
+void Paint(const BatchOptions& o, const CliPainters& painters, Tcalc_model& model, const std::string& source,
+           const RowCounts& n, const BatchTotal& total, const BatchGroups* groups, std::vector<GroupFigures>& figures,
+           bool wantReport) {
+  if (!o.picture.empty()) {
+    if (!painters.render) throw PlxError("--picture: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
+    painters.render(model, CliPicture::Main, o.picture);
+  }
+  if (wantReport) {
+    if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
+    PeriodReportData data;
+    data.source = ShownText(source);
+    data.refused = static_cast<int64_t>(n.bad);
+    data.skipped = static_cast<int64_t>(n.totals);
+    GatherReport(data, o, total, groups, figures, model);
+    painters.period(data, {o.report, o.trend, o.pareto});
   }
 }
 
@@ -490,8 +444,11 @@ void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::stri
 void RefuseOutputsOverInput(const BatchOptions& o) {
   struct stat input {};
   if (o.input == "-" || ::stat(o.input.c_str(), &input) != 0 || !S_ISREG(input.st_mode)) return;
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--out", &o.out}, {"--report", &o.report}, {"--trend", &o.trend}, {"--pareto", &o.pareto}, {"--picture", &o.picture}};
+  const std::pair<const char*, const std::string*> outputs[] = {{"--out", &o.out},
+                                                                {"--report", &o.report},
+                                                                {"--trend", &o.trend},
+                                                                {"--pareto", &o.pareto},
+                                                                {"--picture", &o.picture}};
   for (const auto& [option, path] : outputs) {
     struct stat st {};
     if (path->empty() || *path == "-" || ::stat(path->c_str(), &st) != 0) continue;
@@ -533,10 +490,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   // no --out with --report: the rows go nowhere and are not made
   const bool discard = o.out.empty();
-  struct NullBuffer : std::streambuf {
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-  } nullBuffer;
+  NullBuffer nullBuffer;
   std::ostream nowhere(&nullBuffer);
   Output output(discard ? std::string("-") : o.out, discard ? nowhere : out);
   output.Open(input);
@@ -555,19 +509,19 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool terminal =
       errTerminal && (input.size() >= kProgressFrom || (streaming && (o.out != "-" || !::isatty(STDOUT_FILENO))));
   Progress progress(err, input.size());
-  uint64_t rows = 0, badRows = 0, skipped = 0, totals = 0, inconsistent = 0;
+  RowCounts n;
 
   // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
     if (!o.onlyGroups && !discard) writer.Rows(text, b);
     for (const std::string& note : b.notes)
-      if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
+      if (n.bad++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
     for (const std::string& remark : b.remarks)
-      if (totals++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << remark << "\n";
-    rows += b.rows.size();
-    skipped += b.skipped;
-    inconsistent += b.inconsistent;
-    if (terminal) progress.Update(rows, input.bytesRead());
+      if (n.totals++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << remark << "\n";
+    n.rows += b.rows.size();
+    n.skipped += b.skipped;
+    n.inconsistent += b.inconsistent;
+    if (terminal) progress.Update(n.rows, input.bytesRead());
     if (!streaming && text.size() < (size_t{1} << 20)) return;
     output.Write(text.view());
     text.clear();
@@ -575,62 +529,15 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
-  const int threads = o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1);
-  if (threads == 1) {
-    BatchBlock block;
-    while (reading.Fill(block)) put(block);
-  } else {
-    // reading, parsing and computing in one thread, texts and writing in this one
-    BlockQueue queue(3);
-    std::exception_ptr failure;
-    std::thread worker([&] {
-      try {
-        for (;;) {
-          auto b = queue.TakeFree();
-          if (!b) return;
-          if (!reading.Fill(*b)) break;
-          queue.PutFull(std::move(b));
-        }
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      queue.PutFull(nullptr);
-    });
-    try {
-      while (auto b = queue.TakeFull()) {
-        put(*b);
-        queue.PutFree(std::move(b));
-      }
-    } catch (...) {
-      queue.Stop();
-      worker.join();
-      throw;
-    }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
-  }
+  ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
-  std::vector<GroupFigures> figures;
-  if (groups) {
-    const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
-    if (wantReport) figures.reserve(ordered.size());
-    for (const BatchGroups::Group* g : ordered) {
-      g->total.Compute(model->statusc, model->oee, false);
-      writer.GroupRow(text, *groups, *g, model->oee);
-      if (wantReport)
-        figures.push_back({g, RollupNumbers(model->oee), g->total.LostTime(model->oee).sum(), g->total.rows()});
-    }
-  }
-  if (wantTotal) {
-    total.Compute(model->statusc, model->oee);
-    if (o.total) writer.Total(text, total, model->oee);
-  }
+  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
   output.Write(text.view());
   output.Finish();
-  if (badRows > kMaxNotes)
+  if (n.bad > kMaxNotes)
     err << "oeecalc: batch: "
-        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(badRows), std::to_string(kMaxNotes)})
+        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(n.bad), std::to_string(kMaxNotes)})
         << "\n";
   if (reader.encodingGuessed())
     err << "oeecalc: batch: " << ShownText(input.name()) << ": "
@@ -638,38 +545,18 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (output.inPlace())
     err << "oeecalc: batch: " << ShownText(o.out) << ": "
         << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";
-  if (o.summary || errTerminal) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": "
-        << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3 i sum %4, błędnych %5 (w tym niespójnych %6); "
-                  "czas %7",
-                  {RowsText(static_cast<int64_t>(rows + skipped + totals)), std::to_string(rows - badRows),
-                   std::to_string(skipped), std::to_string(totals), std::to_string(badRows),
-                   std::to_string(inconsistent), SecondsText(seconds)})
-        << "\n";
-  }
+  if (o.summary || errTerminal)
+    SayCounts(err, input.name(), n, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   // no figure of the period: nothing to paint, and no page that shows none
-  if (rows == badRows) {
+  if (n.rows == n.bad) {
     err << "oeecalc: batch: " << ShownText(input.name()) << ": "
-        << (rows == 0 ? Tr("tabela nie ma żadnego wiersza zmiany") : Tr("żaden wiersz nie został obliczony"))
+        << (n.rows == 0 ? Tr("tabela nie ma żadnego wiersza zmiany") : Tr("żaden wiersz nie został obliczony"))
         << (wantReport || !o.picture.empty() ? std::string("; ") + Tr("raportu ani obrazu nie zapisano") : "") << "\n";
     return 1;
   }
 
-  if (!o.picture.empty()) {
-    if (!painters.render) throw PlxError("--picture: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
-    painters.render(*model, CliPicture::Main, o.picture);
-  }
-  if (wantReport) {
-    if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
-    PeriodReportData data;
-    data.source = ShownText(input.name());
-    data.refused = static_cast<int64_t>(badRows);
-    data.skipped = static_cast<int64_t>(totals);
-    GatherReport(data, o, total, groups.get(), figures, *model);
-    painters.period(data, {o.report, o.trend, o.pareto});
-  }
-  return badRows > 0 ? 1 : 0;
+  Paint(o, painters, *model, input.name(), n, total, groups.get(), figures, wantReport);
+  return n.bad > 0 ? 1 : 0;
 }
 
 namespace {
@@ -725,11 +612,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"csv", "jsonl"},
        {},
        TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
-      {"set",
-       OptionKind::SetName,
-       {},
-       {},
-       TrNoop("wartości startowe z zapisanego zestawu zamiast zera")},
+      {"set", OptionKind::SetName, {}, {}, TrNoop("wartości startowe z zapisanego zestawu zamiast zera")},
       {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
       {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
       {"threads", OptionKind::Choice, {"1", "2"}, {}, TrNoop("wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)")},

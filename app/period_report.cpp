@@ -38,10 +38,10 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   PageTop(p, left, width, QTr("Raport okresu OEE"));
   double y = 30;
   p.setFont(ReportFont(11));
-  p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-             QTrArgs("%1: %2 obliczonych wierszy, %3 odrzuconych, %4 pominiętych wierszy sum; %5",
-                     {d.source, std::to_string(d.rows), std::to_string(d.refused), std::to_string(d.skipped),
-                      d.grouping}));
+  p.drawText(
+      QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+      QTrArgs("%1: %2 obliczonych wierszy, %3 odrzuconych, %4 pominiętych wierszy sum; %5",
+              {d.source, std::to_string(d.rows), std::to_string(d.refused), std::to_string(d.skipped), d.grouping}));
   y += rowH;
 
   ReportHeading(p, area, y, QTr("Kaskada OEE okresu (TOTAL)"));

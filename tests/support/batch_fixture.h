@@ -28,9 +28,9 @@ inline std::string ReportRowTexts(std::vector<std::string> args, const std::stri
     if (args[i] == "--set") fromZero = false;
   }
   if (fromZero) {
-    std::vector<std::string> zero = {"--tz", "0", "--pp",  "0", "--pz",    "0", "--pzm", "2", "--pzv", "0",
-                                     "--pnp", "0", "--aw", "0", "--ecp", "0", "--count", "0", "--braki", "0",
-                                     "--kr", "1"};
+    std::vector<std::string> zero = {"--tz",    "0", "--pp",    "0", "--pz", "0", "--pzm", "2",
+                                     "--pzv",   "0", "--pnp",   "0", "--aw", "0", "--ecp", "0",
+                                     "--count", "0", "--braki", "0", "--kr", "1"};
     args.insert(args.begin(), zero.begin(), zero.end());
   }
   args.insert(args.begin(), "report");
@@ -51,8 +51,10 @@ inline std::string ReportRowTexts(std::vector<std::string> args, const std::stri
   const std::string percents[] = {j["COP"]["ProcentTXT"], j["D"]["ProcentTXT"], j["W"]["ProcentTXT"],
                                   j["J"]["ProcentTXT"],   j["OEE"]["AsString"], j["OEE"]["TotalAsString"]};
   for (const std::string& p : percents) s += p.substr(0, p.size() - 1) + sep;
-  if (!fromZero || law) s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
-  else s += sep;
+  if (!fromZero || law)
+    s += std::string(j["UR"]["MTTRStr"]) + sep + std::string(j["UR"]["MTBFStr"]);
+  else
+    s += sep;
   return s;
 }
 

@@ -290,9 +290,8 @@ TEST(BatchPeriods, DatesAndTheirPeriods) {
     EXPECT_EQ(PeriodLabel(BatchPeriod::Month, y, m, day), d.month);
     EXPECT_EQ(PeriodLabel(BatchPeriod::Year, y, m, day), std::string(d.day).substr(0, 4));
   }
-  for (const char* bad :
-       {"", "2024-02-30", "29.02.2023", "2024-13-01", "3/4/2024", "2024-03.04", "2024-03-04x", "abc", "0", "2958466",
-        "45355.5"}) {
+  for (const char* bad : {"", "2024-02-30", "29.02.2023", "2024-13-01", "3/4/2024", "2024-03.04", "2024-03-04x", "abc",
+                          "0", "2958466", "45355.5"}) {
     int y = 0, m = 0, d = 0;
     EXPECT_FALSE(ParseBatchDate(bad, y, m, d)) << bad;
   }
@@ -314,10 +313,10 @@ TEST_F(BatchExports, GroupsByMachineAndWeek) {
     const std::string machine = "M-" + std::to_string(1 + rng() % 3);
     const auto& [date, week] = kDates[rng() % 4];
     // consistent rows, which every roll-up takes
-    std::map<std::string, int64_t> v = {{"tz", 700 + rng() % 500}, {"pp", rng() % 60},  {"pz", rng() % 60},
-                                        {"pnp", rng() % 60},       {"aw", rng() % 90},  {"law", 1 + rng() % 4},
-                                        {"ecp", rng() % 400},      {"count", 300 + rng() % 9000},
-                                        {"braki", rng() % 300}};
+    std::map<std::string, int64_t> v = {
+        {"tz", 700 + rng() % 500}, {"pp", rng() % 60},     {"pz", rng() % 60},   {"pnp", rng() % 60},
+        {"aw", rng() % 90},        {"law", 1 + rng() % 4}, {"ecp", rng() % 400}, {"count", 300 + rng() % 9000},
+        {"braki", rng() % 300}};
     v["pzv"] = static_cast<int64_t>(rng() % static_cast<unsigned>(v["pz"] + 1));
     const bool badDate = i % 17 == 5;
     input += (badDate ? std::string("2016-02-30") : std::string(date)) + ";" + machine + ";x";

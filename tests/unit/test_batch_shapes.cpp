@@ -23,7 +23,8 @@ namespace {
 
 std::string Fixture(const std::string& name) { return std::string(OEE_SOURCE_DIR) + "/tests/fixtures/batch/" + name; }
 
-const char* const kInputs[] = {"tz", "pp", "pz", "pzm", "pzv", "pnp", "aw", "law", "ecp", "count", "braki", "kr", "occ"};
+const char* const kInputs[] = {"tz",  "pp",  "pz",    "pzm",   "pzv", "pnp", "aw",
+                               "law", "ecp", "count", "braki", "kr",  "occ"};
 
 // The figures of one case from its inputs (minutes and pieces) by the
 // definitions: the stops that are no loss make the planned production
@@ -159,9 +160,12 @@ TEST_F(BatchShapes, EachShapeGivesTheFiguresItMeansOrAnHonestRefusal) {
       {"inconsistent.csv",
        {"--total"},
        1,
-       {{"row", "Niespójne dane: suma czasów większa od czasu zamówionego o 00:20:00",
+       {{"row",
+         "Niespójne dane: suma czasów większa od czasu zamówionego o 00:20:00",
          {480, 100, 0, 2, 0, 0, 0, 0, 400, 1000, 10, 1, 0}},
-        {"row", "Niespójne dane: braki większe od liczby sztuk o 200", {480, 0, 0, 2, 0, 0, 0, 0, 400, 1000, 1200, 1, 0}},
+        {"row",
+         "Niespójne dane: braki większe od liczby sztuk o 200",
+         {480, 0, 0, 2, 0, 0, 0, 0, 400, 1000, 1200, 1, 0}},
         {"row", "ok", {480, 30, 0, 2, 0, 0, 0, 0, 400, 1000, 10, 1, 0}},
         {"total", "TOTAL: 1 wiersz", {480, 30, 0, 2, 0, 0, 0, 0, 400, 1000, 10}}},
        {"wiersz 2: Niespójne dane"}},

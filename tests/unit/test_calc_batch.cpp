@@ -48,7 +48,8 @@ TEST_F(Batch, SmallTables) {
            ",ok\n"},
       {"semicolons with a decimal comma", "maszyna;occ;tz\nM-1;2,5;\n",
        WithSeparator("maszyna," + kOutputNames + "\n", ';') + "M-1;" + Report({"--occ", "2.5"}, ';') + ";ok\n"},
-      {"tabs", "a\tkr\nx\t3\n", WithSeparator("a," + kOutputNames + "\n", '\t') + "x\t" + Report({"--kr", "3"}, '\t') + "\tok\n"},
+      {"tabs", "a\tkr\nx\t3\n",
+       WithSeparator("a," + kOutputNames + "\n", '\t') + "x\t" + Report({"--kr", "3"}, '\t') + "\tok\n"},
       {"quoted cells are quoted again only where they must be",
        "\"uwaga, \"\"ważne\"\"\",\"tz\"\n\"a,b\",\"\"\n\"c\",\n",
        "\"uwaga, \"\"ważne\"\"\"," + kOutputNames + "\n\"a,b\"," + zero + "\nc," + zero + "\n"},
@@ -56,7 +57,8 @@ TEST_F(Batch, SmallTables) {
       {"byte-order mark and CR LF", "\xEF\xBB\xBFtz\r\n480\r\n",
        kOutputNames + "\r\n" + Report({"--tz", "480"}) + ",ok\r\n"},
       // a row cut off is refused, not completed with zeros
-      {"fewer cells than the header", "x,tz,pp\ny\n", "x," + kOutputNames + "\ny,,,,,,,,,,,,,,,,,,,,,,mniej pól (1) niż w nagłówku (3)\n", 1,
+      {"fewer cells than the header", "x,tz,pp\ny\n",
+       "x," + kOutputNames + "\ny,,,,,,,,,,,,,,,,,,,,,,mniej pól (1) niż w nagłówku (3)\n", 1,
        "wiersz 2, kolumna 2: mniej pól (1) niż w nagłówku (3)"},
       {"header only", "tz,pp\n", kOutputNames + "\n", 1, "tabela nie ma żadnego wiersza zmiany"},
   };
@@ -85,9 +87,9 @@ TEST_F(Batch, ValuesOutOfRangeAreRefused) {
   EXPECT_EQ(lines[1].substr(lines[1].find('"') + 1),
             "pp: '-5' poza zakresem 0–35791394; pzm: '9' poza zakresem 0–2; kr: '0' poza zakresem 1–2147483647\"");
   EXPECT_EQ(lines[2], Report({"--tz", "1000", "--pzm", "1", "--occ", "0.5", "--law", "1"}, ';') + ";ok");
-  EXPECT_EQ(lines[3],
-            Report({"--tz", "600", "--pp", "12", "--pzm", "1", "--occ", "999999", "--kr", "5", "--law", "3"}, ';') +
-                ";ok");
+  EXPECT_EQ(
+      lines[3],
+      Report({"--tz", "600", "--pp", "12", "--pzm", "1", "--occ", "999999", "--kr", "5", "--law", "3"}, ';') + ";ok");
   EXPECT_NE(r.err.find("wiersz 2, kolumna 2: pp: '-5' poza zakresem"), std::string::npos) << r.err;
 }
 
@@ -103,8 +105,8 @@ TEST_F(Batch, StartsFromAStoredSet) {
 // One object a line: inputs and shares as numbers, times as texts, null
 // where there is none, and which kind of row it is.
 TEST_F(Batch, JsonLines) {
-  const BatchRun r = Run("data,tz,law,aw,ecp,status\n\"a\"\"b\",480,2,45,300,x\nc,480,,,300,\n",
-                         {"--format", "jsonl", "--total"});
+  const BatchRun r =
+      Run("data,tz,law,aw,ecp,status\n\"a\"\"b\",480,2,45,300,x\nc,480,,,300,\n", {"--format", "jsonl", "--total"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 3u);
@@ -263,8 +265,8 @@ TEST_F(Batch, RandomRowsEqualTheReport) {
       std::map<std::string, int64_t> in;
       const char* const kOrder[] = {"tz", "pp", "pz", "pzm", "pzv", "pnp", "aw", "law", "ecp", "count", "braki"};
       for (size_t k = 0; k < std::size(kOrder); ++k) in[kOrder[k]] = std::stoll(cells[k]);
-      const bool wrong = in["pp"] + in["pz"] + in["pnp"] + in["aw"] + in["ecp"] > in["tz"] || in["braki"] > in["count"] ||
-                         (in["pzm"] == 2 && in["pzv"] > in["pz"]);
+      const bool wrong = in["pp"] + in["pz"] + in["pnp"] + in["aw"] + in["ecp"] > in["tz"] ||
+                         in["braki"] > in["count"] || (in["pzm"] == 2 && in["pzv"] > in["pz"]);
       inconsistent += wrong;
       EXPECT_EQ(status.rfind("Niespójne dane: ", 0) == 0, wrong) << "row " << i << ": " << line;
       if (!wrong) EXPECT_EQ(status, "ok") << "row " << i;
@@ -286,10 +288,10 @@ TEST_F(Batch, TotalIsOneReportOnTheSums) {
       const int m = mode == 99 ? static_cast<int>(rng() % 3) : mode;  // 99: mixed
       // consistent rows: their times within the ordered time, the scrap
       // within the parts, the part beyond the norm within the changeover
-      std::map<std::string, int64_t> v = {{"tz", 700 + rng() % 500}, {"pp", rng() % 60},   {"pz", rng() % 60},
-                                          {"pnp", rng() % 60},       {"aw", rng() % 90},   {"law", 1 + rng() % 4},
-                                          {"ecp", rng() % 400},      {"count", 300 + rng() % 9000},
-                                          {"braki", rng() % 300}};
+      std::map<std::string, int64_t> v = {
+          {"tz", 700 + rng() % 500}, {"pp", rng() % 60},     {"pz", rng() % 60},   {"pnp", rng() % 60},
+          {"aw", rng() % 90},        {"law", 1 + rng() % 4}, {"ecp", rng() % 400}, {"count", 300 + rng() % 9000},
+          {"braki", rng() % 300}};
       v["pzv"] = static_cast<int64_t>(rng() % static_cast<unsigned>(v["pz"] + 1));
       for (const char* n : kSummed) sum[n] += v[n];
       lossPart += m == 1 ? v["pz"] : m == 2 ? v["pzv"] : 0;
@@ -374,7 +376,8 @@ TEST_F(Batch, OutputFiles) {
   fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const BatchRun readOnly = Run("tz\n1\n", {"--out", kept});
   EXPECT_EQ(readOnly.status, 1);
-  EXPECT_EQ(ErrBesidesMissing(readOnly.err), "oeecalc: batch: nie można zapisać pliku \"" + kept + "\": brak uprawnień\n");
+  EXPECT_EQ(ErrBesidesMissing(readOnly.err),
+            "oeecalc: batch: nie można zapisać pliku \"" + kept + "\": brak uprawnień\n");
   EXPECT_EQ(ReadFile(kept), "old\n");
 }
 

@@ -138,7 +138,10 @@ TEST_F(EnglishCli, TheTextsInEnglish) {
   EXPECT_NE(batch.out.find(";TOTAL: 2 rows\n"), std::string::npos) << batch.out;
   EXPECT_NE(batch.err.find(", row 4, column 3: tz: 'x' is not a number; column 9: braki: '1.5'"), std::string::npos)
       << batch.err;
-  EXPECT_NE(batch.err.find(": read 3 rows: computed 2, skipped 0 empty and 0 totals, 1 bad (0 of them inconsistent); time "), std::string::npos) << batch.err;
+  EXPECT_NE(
+      batch.err.find(": read 3 rows: computed 2, skipped 0 empty and 0 totals, 1 bad (0 of them inconsistent); time "),
+      std::string::npos)
+      << batch.err;
   // seconds with a decimal point
   EXPECT_TRUE(std::regex_search(batch.err, std::regex("; time [0-9]+\\.[0-9]{2} s\n$"))) << batch.err;
 }
