@@ -83,7 +83,7 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 }  // namespace
 
-bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order) {
   text = TrimBlanks(text);
   // a time after the date
   const size_t cut = text.find_first_of(" T");
@@ -105,6 +105,9 @@ bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
     ok = Digits(a, 4, year) && FewDigits(b, 2, month) && FewDigits(c, 2, day);
   else if (text[first] == '.' && c.size() == 4)  // 04.03.2024, 4.3.2024
     ok = FewDigits(a, 2, day) && FewDigits(b, 2, month) && Digits(c, 4, year);
+  else if (text[first] == '/' && c.size() == 4 && order != DateOrder::Unknown)  // 3/4/2024 in the order said
+    ok = FewDigits(order == DateOrder::DayFirst ? a : b, 2, day) &&
+         FewDigits(order == DateOrder::DayFirst ? b : a, 2, month) && Digits(c, 4, year);
   return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 

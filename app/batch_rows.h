@@ -145,8 +145,11 @@ enum class BatchPeriod { None, Day, Week, Month, Year };
 // The date of a cell: "2024-03-04", "2024/3/4", "04.03.2024", "4.3.2024" or
 // a spreadsheet's serial number of days (1 is 1899-12-31), blanks around,
 // and a time after it (" 06:00", "T06:00:00") ignored. False when it is
-// none, also for "3/4/2024", whose order of day and month cannot be told.
-bool ParseBatchDate(std::string_view text, int& year, int& month, int& day);
+// none, also for "3/4/2024" unless order says which is the day.
+// The order of day and month in a date such as "3/4/2024", which the date
+// cannot tell: unknown (such a date is refused), day first, month first.
+enum class DateOrder { Unknown, DayFirst, MonthFirst };
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order = DateOrder::Unknown);
 // The label of the period of a date: "2024-03-04", "2024-W10" (ISO week,
 // Monday first, in its ISO year), "2024-03" or "2024".
 std::string PeriodLabel(BatchPeriod period, int year, int month, int day);
@@ -164,9 +167,11 @@ class BatchGroups {
  public:
   // columns and date: indexes into the layout's carried columns (date -1
   // for none).
-  // dateName: the date column's name, for its messages.
-  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period, std::string dateName = {})
-      : columns_(std::move(columns)), date_(date), period_(period), dateName_(std::move(dateName)) {}
+  // dateName: the date column's name, for its messages; order: of day and
+  // month in "3/4/2024".
+  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period, std::string dateName = {},
+              DateOrder order = DateOrder::Unknown)
+      : columns_(std::move(columns)), date_(date), period_(period), dateName_(std::move(dateName)), order_(order) {}
 
   // The key of a row from its carried cells (cell(i) the i-th carried cell);
   // false, with the message, when its date cannot be read.
@@ -190,6 +195,7 @@ class BatchGroups {
   int date_;
   BatchPeriod period_;
   std::string dateName_;
+  DateOrder order_;
   std::unordered_map<std::string, size_t> index_;
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
@@ -206,9 +212,13 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
     const std::string_view text = cell(static_cast<size_t>(date_));
     if (text != lastDate_) {  // rows of one date mostly come together
       int y = 0, m = 0, d = 0;
-      if (!ParseBatchDate(text, y, m, d)) {
+      if (!ParseBatchDate(text, y, m, d, order_)) {
         error = TrArgs("%1: %2 nie jest datą (2024-03-04, 2024/03/04, 4.03.2024 lub liczba seryjna arkusza)",
                        {ShownText(dateName_), QuotedCell(text)});
+        // "3/4/2024": which is the day, only the user can say
+        const size_t slash = text.find('/');
+        if (order_ == DateOrder::Unknown && slash != std::string_view::npos && slash <= 2)
+          error += "; " + std::string(Tr("kolejność dnia i miesiąca podaje --date-format dmy|mdy"));
         return false;
       }
       lastDate_ = text;

@@ -319,7 +319,8 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
   }
   const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
   return std::make_unique<BatchGroups>(std::move(columns), date, o.period,
-                                       date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string());
+                                       date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string(),
+                                       o.dateOrder);
 }
 
 // A stream buffer that takes everything and keeps nothing.
@@ -577,6 +578,8 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   o.summary = a.Has("summary");
   if (const CliValue* v = a.Last("group")) o.group = v->text;
   if (const CliValue* v = a.Last("date")) o.date = v->text;
+  if (const CliValue* v = a.Last("date-format"))
+    o.dateOrder = v->text == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
   if (const CliValue* v = a.Last("period")) {
     o.period = v->text == "day"     ? BatchPeriod::Day
                : v->text == "week"  ? BatchPeriod::Week
@@ -643,6 +646,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        TrNoop("KOLUMNA"),
        TrNoop("kolumna daty dla --period (2024-03-04, 2024/03/04, 4.03.2024 lub liczba seryjna arkusza, także z "
               "godziną)")},
+      {"date-format",
+       OptionKind::Choice,
+       {"dmy", "mdy"},
+       {},
+       TrNoop("kolejność dnia i miesiąca w datach takich jak 3/4/2024 (bez niej są odrzucane)")},
       {"only-groups", OptionKind::Flag, {}, {}, TrNoop("tylko wiersze grup (i TOTAL), bez wierszy zmian")},
       {"group-order",
        OptionKind::Choice,

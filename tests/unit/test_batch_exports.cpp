@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "app/calc_batch.h"
 #include "app/calc_cli.h"
@@ -294,6 +295,14 @@ TEST(BatchPeriods, DatesAndTheirPeriods) {
                           "0", "2958466", "45355.5"}) {
     int y = 0, m = 0, d = 0;
     EXPECT_FALSE(ParseBatchDate(bad, y, m, d)) << bad;
+  }
+  // "3/4/2024" in the order said
+  for (const auto& [order, month, day] :
+       {std::tuple{DateOrder::DayFirst, 4, 3}, std::tuple{DateOrder::MonthFirst, 3, 4}}) {
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(ParseBatchDate("3/4/2024 06:00", y, m, d, order));
+    EXPECT_EQ(std::tuple(y, m, d), std::tuple(2024, month, day));
+    EXPECT_FALSE(ParseBatchDate("13/13/2024", y, m, d, order));
   }
 }
 

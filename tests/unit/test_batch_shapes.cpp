@@ -203,6 +203,17 @@ TEST_F(BatchShapes, EachShapeGivesTheFiguresItMeansOrAnHonestRefusal) {
         {"group", "GRUPA", {480, 0, 0, 2, 0, 0, 0, 0, 300, 0, 0}, "Data", "2024-03-05"},
         {"group", "GRUPA", {480, 0, 0, 2, 0, 0, 0, 0, 200, 0, 0}, "Data", "2024-03-06"}},
        {}},
+      // a date whose order of day and month is not said is refused with the hint
+      {"dates_with_slashes.csv",
+       {"--period", "day", "--date", "data"},
+       1,
+       {{"row", "data: '3/4/2024' nie jest datą", {}, "data", "3/4/2024"}},
+       {"--date-format dmy|mdy"}},
+      {"dates_with_slashes.csv",
+       {"--period", "day", "--date", "data", "--only-groups", "--date-format", "mdy"},
+       0,
+       {{"group", "GRUPA", {480, 0, 0, 2, 0, 0, 0, 0, 400, 0, 0}, "data", "2024-03-04"}},
+       {}},
       // group values without their blanks, numbers by value, Ł after L
       {"natural_groups.csv",
        {"--group", "m", "--only-groups"},
