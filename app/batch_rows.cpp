@@ -8,6 +8,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "app/batch_cells.h"
 #include "app/cli_command.h"
 #include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
@@ -16,123 +17,14 @@
 namespace {
 
 constexpr const char* kResultNames[] = {"COP", "D", "W", "J", "OEE", "TEEP", "MTTR", "MTBF", "status"};
+// JSON lines only: which kind of row an object is
+constexpr const char* kKindName = "kind";
 constexpr size_t kResultCount = std::size(kResultNames);
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-// Other names of the inputs in a header: the captions of the window's
-// fields in Polish and in English, shorter forms of them, and the symbols in
-// their brackets; compared upper-cased, with runs of blanks as one space.
-// Both languages are taken whatever the language in use: a table keeps its
-// header when it is read by someone who speaks the other one.
-constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
-    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
-    {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
-    {CalcInput::tz, "Czas zamówiony"},
-    {CalcInput::tz, "[TZ]"},
-    {CalcInput::pp, "Postoje planowane [Tpp]"},
-    {CalcInput::pp, "Postoje planowane"},
-    {CalcInput::pp, "[Tpp]"},
-    {CalcInput::pp, "Tpp"},
-    {CalcInput::pz, "Czas przezbrajania [Tpz]"},
-    {CalcInput::pz, "Czas przezbrajania"},
-    {CalcInput::pz, "[Tpz]"},
-    {CalcInput::pz, "Tpz"},
-    {CalcInput::pzm, "Tryb przezbrajania"},
-    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania [Tpzpn]"},
-    {CalcInput::pzv, "Ponadnormatywny czas przezbrajania"},
-    {CalcInput::pzv, "[Tpzpn]"},
-    {CalcInput::pzv, "Tpzpn"},
-    {CalcInput::aw, "Awarie [Taw]"},
-    {CalcInput::aw, "Awarie"},
-    {CalcInput::aw, "[Taw]"},
-    {CalcInput::aw, "Taw"},
-    {CalcInput::law, "Ilość awarii"},
-    {CalcInput::law, "Liczba awarii"},
-    {CalcInput::pnp, "Postoje nie planowane [Tpnp]"},
-    {CalcInput::pnp, "Postoje nie planowane"},
-    {CalcInput::pnp, "Postoje nieplanowane"},
-    {CalcInput::pnp, "[Tpnp]"},
-    {CalcInput::pnp, "Tpnp"},
-    {CalcInput::count, "Produkt"},
-    {CalcInput::count, "Wykonane"},
-    {CalcInput::braki, "w tym braki"},
-    {CalcInput::ecp, "Efektywny czas pracy [Tw]"},
-    {CalcInput::ecp, "Efektywny czas pracy"},
-    {CalcInput::ecp, "[Tw]"},
-    {CalcInput::ecp, "Tw"},
-    {CalcInput::occ, "Czas wykonania jednego cyklu (sec.)"},
-    {CalcInput::occ, "Czas wykonania jednego cyklu"},
-    {CalcInput::occ, "Czas cyklu"},
-    {CalcInput::kr, "Krotność"},
-    // the same in English
-    {CalcInput::tz, "Scheduled time [TZ]"},
-    {CalcInput::tz, "Scheduled time"},
-    {CalcInput::tz, "Total planned production time (scheduled time) [TZ]"},
-    {CalcInput::tz, "Total planned production time (scheduled time)"},
-    {CalcInput::pp, "Planned stops [Tpp]"},
-    {CalcInput::pp, "Planned stops"},
-    {CalcInput::pz, "Changeover time [Tpz]"},
-    {CalcInput::pz, "Changeover time"},
-    {CalcInput::pzm, "Changeover mode"},
-    {CalcInput::pzv, "Changeover time beyond standard [Tpzpn]"},
-    {CalcInput::pzv, "Changeover time beyond standard"},
-    {CalcInput::aw, "Breakdowns [Taw]"},
-    {CalcInput::aw, "Breakdowns"},
-    {CalcInput::law, "Number of breakdowns"},
-    {CalcInput::pnp, "Unplanned stops [Tpnp]"},
-    {CalcInput::pnp, "Unplanned stops"},
-    {CalcInput::count, "Parts"},
-    {CalcInput::count, "Parts made"},
-    {CalcInput::braki, "incl. scrap"},
-    {CalcInput::braki, "Scrap"},
-    {CalcInput::ecp, "Effective work time [Tw]"},
-    {CalcInput::ecp, "Effective work time"},
-    {CalcInput::ecp, "Net run time [Tw]"},
-    {CalcInput::ecp, "Net run time"},
-    {CalcInput::occ, "Cycle time (sec.)"},
-    {CalcInput::occ, "Cycle time (s)"},
-    {CalcInput::occ, "Cycle time"},
-    {CalcInput::kr, "Cavities"},
-    {CalcInput::kr, "Number of cavities"},
-};
-
-// A header name as it is compared: blanks around dropped, a run of blanks
-// inside as one space, upper case.
-std::string HeaderKey(std::string_view name) {
-  std::string s;
-  bool blank = false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    size_t n = name[i] == ' ' || name[i] == '\t' ? 1 : 0;
-    if (name.substr(i).starts_with("\xC2\xA0")) n = 2;  // a no-break space
-    if (n) {
-      blank = true;
-      i += n - 1;
-      continue;
-    }
-    if (blank && !s.empty()) s += ' ';
-    blank = false;
-    s += name[i];
-  }
-  return Utf8UpperCase(s);
-}
-
-struct NameTable {
-  std::vector<std::pair<std::string, CalcInput>> names;  // keys
-  NameTable() {
-    for (int i = 0; i < kCalcInputCount; ++i)
-      names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
-    for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
-  }
-};
-
-const NameTable& Names() {
-  static const NameTable table;
-  return table;
 }
 
 constexpr char kPairs[] =
@@ -241,53 +133,6 @@ std::string QuotedCell(std::string_view cell) {
 
 // ---------------------------------------------------------------------------
 
-void BatchLayout::Init(const std::vector<std::string_view>& header, const std::string& source,
-                       std::vector<std::string>* notes) {
-  input_.assign(header.size(), -1);
-  column_.fill(-1);
-  carried_.clear();
-  carriedNames_.clear();
-  for (size_t c = 0; c < header.size(); ++c) {
-    const std::string key = HeaderKey(header[c]);
-    int found = -1;
-    for (const auto& [name, f] : Names().names)
-      if (key == name) {
-        found = static_cast<int>(f);
-        break;
-      }
-    if (found < 0) {
-      // a name that starts like an input's and goes on after a blank or a
-      // bracket ("tz [min]", "Braki (szt.)") is carried, but said
-      if (notes) {
-        for (const auto& [name, f] : Names().names) {
-          if (key.size() <= name.size() || !key.starts_with(name)) continue;
-          const auto next = static_cast<unsigned char>(key[name.size()]);
-          if (std::isalnum(next) || next >= 0x80 || next == '_') continue;
-          notes->push_back(
-              TrArgs("kolumna %1 \"%2\" nie jest nazwą wejścia, choć przypomina %3: przechodzi do "
-                     "wyniku bez zmian",
-                     {std::to_string(c + 1), ShownText(header[c]), InputField(f).name}));
-          break;
-        }
-      }
-      carried_.push_back(c);
-      carriedNames_.emplace_back(header[c]);
-      continue;
-    }
-    if (column_[static_cast<size_t>(found)] >= 0)
-      throw PlxError(source + ": " +
-                     TrArgs("kolumna %1 występuje dwa razy", {InputField(static_cast<CalcInput>(found)).name}));
-    column_[static_cast<size_t>(found)] = static_cast<int>(c);
-    input_[c] = found;
-  }
-  if (carried_.size() == header.size())
-    throw UsageError(
-        source + ": " +
-        Tr("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
-           "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
-           "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])"));
-}
-
 // ---------------------------------------------------------------------------
 
 void BatchBlock::Clear() {
@@ -296,7 +141,10 @@ void BatchBlock::Clear() {
   cellEnds.clear();
   errors.clear();
   notes.clear();
+  remarks.clear();
   skipped = 0;
+  totals = 0;
+  inconsistent = 0;
 }
 
 void BatchBlock::AddCell(std::string_view cell) {
@@ -390,8 +238,8 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
 
 // ---------------------------------------------------------------------------
 
-BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma)
-    : start_(start), decimalComma_(decimalComma) {
+BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma, bool commaSeparated)
+    : start_(start), decimalComma_(decimalComma), mark_(!commaSeparated) {
   oee_.dwe.status_time = &sc_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
@@ -399,29 +247,33 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   }
 }
 
-bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const {
+bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) {
   in = start_;
   errors.clear();
+  if (!mark_.mark()) {
+    for (const auto& [c, f] : present_)
+      if (c < record.fields.size()) mark_.Learn(record.fields[c]);
+  }
   for (const auto& [c, f] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
     if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimBlanks(cell).empty())) continue;
     int64_t whole = 0;
     if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
-      LimitInput(in, f, static_cast<double>(whole));
-      continue;
+      const BatchRange range = BatchRangeOf(f);
+      if (whole >= range.min && whole <= range.max) {
+        *IntField(in, f) = static_cast<int32_t>(whole);
+        continue;
+      }
     }
-    double v = 0;
-    const char* wrong = nullptr;
-    if (!ParseCsvNumber(cell, decimalComma_, v))
-      wrong = TrNoop("%1: %2 nie jest liczbą");
-    else if (f != CalcInput::occ && v != std::floor(v))
-      wrong = TrNoop("%1: %2 nie jest liczbą całkowitą");
-    if (wrong) {
-      errors.emplace_back(c, TrArgs(wrong, {InputField(f).name, QuotedCell(cell)}));
-      continue;
+    const CellValue v = ReadInputCell(f, cell, decimalComma_, mark_);
+    if (!v.ok) {
+      errors.emplace_back(c, v.error);
+    } else if (f == CalcInput::occ) {
+      in.occ = v.value;
+    } else {
+      *IntField(in, f) = static_cast<int32_t>(v.value);
     }
-    LimitInput(in, f, v);
   }
   std::sort(errors.begin(), errors.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   return errors.empty();
@@ -439,6 +291,7 @@ void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
   out.teep = oee_.OEE.TotalAsSingle;
   out.mttr = oee_.UR.MTTR;
   out.mtbf = oee_.UR.MTBF;
+  out.failures = in.law;
 }
 
 // ---------------------------------------------------------------------------
@@ -479,12 +332,13 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
   for (unsigned char c : {static_cast<unsigned char>(sep_), static_cast<unsigned char>('"'),
                           static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')})
     special_[c] = true;
-  if (format_ != BatchFormat::Jsonl) return;
   std::vector<std::string> names = layout_.carriedNames();
   for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
   for (const char* r : kResultNames) names.emplace_back(r);
-  // a carried column named like another key gets a number: the first one
-  // not taken, counted on from the last number its name got
+  names.emplace_back(kKindName);
+  // a carried column named like another column gets a number, in CSV and
+  // JSON alike: the first one not taken, counted on from the last number
+  // its name got
   std::unordered_map<std::string, size_t> count;
   for (const std::string& n : names) ++count[n];
   std::unordered_map<std::string, int> nextNumber;
@@ -502,14 +356,18 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
       break;
     }
   }
+  names.pop_back();  // the kind is no column of CSV
+  names_ = names;
+  if (format_ != BatchFormat::Jsonl) return;
+  names.emplace_back(kKindName);
   for (size_t i = 0; i < names.size(); ++i) {
     std::string key(names[i].size() * 6 + 8, '\0');
     char* p = key.data();
     *p++ = i == 0 ? '{' : ',';
     *p++ = '"';
     p = PutJsonText(p, names[i]);
-    std::memcpy(p, "\":\"", 3);
-    key.resize(static_cast<size_t>(p + 3 - key.data()));
+    std::memcpy(p, "\":", 2);
+    key.resize(static_cast<size_t>(p + 2 - key.data()));
     keyBytes_ += key.size();
     keys_.push_back(std::move(key));
   }
@@ -517,9 +375,9 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
 
 char* BatchWriter::RowRoom(TextBuffer& out, size_t bytes) const {
   // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
-  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount;
-  return out.Room(bytes * 6 + keyBytes_ + fields * 4 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
-                  kCalcInputCount * 24 + 16);
+  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount + 1;
+  return out.Room(bytes * 6 + keyBytes_ + fields * 6 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
+                  kCalcInputCount * 24 + 32);
 }
 
 char* BatchWriter::Begin(char* p, size_t index) const {
@@ -532,13 +390,19 @@ char* BatchWriter::Begin(char* p, size_t index) const {
   return p;
 }
 
-char* BatchWriter::End(char* p) const {
-  if (format_ == BatchFormat::Jsonl) *p++ = '"';
+char* BatchWriter::Null(char* p) const {
+  if (format_ == BatchFormat::Jsonl) {
+    std::memcpy(p, "null", 4);
+    p += 4;
+  }
   return p;
 }
 
-char* BatchWriter::EndRow(char* p) const {
-  if (format_ == BatchFormat::Jsonl) *p++ = '}';
+char* BatchWriter::EndRow(char* p, std::string_view kind) const {
+  if (format_ == BatchFormat::Jsonl) {
+    p = Field(p, keys_.size() - 1, kind);
+    *p++ = '}';
+  }
   std::memcpy(p, eol_.data(), eol_.size());
   return p + eol_.size();
 }
@@ -546,6 +410,7 @@ char* BatchWriter::EndRow(char* p) const {
 char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
   p = Begin(p, index);
   if (format_ == BatchFormat::Jsonl) {
+    *p++ = '"';
     p = PutJsonText(p, value);
     *p++ = '"';
     return p;
@@ -568,13 +433,10 @@ char* BatchWriter::Field(char* p, size_t index, std::string_view value) const {
 void BatchWriter::Header(TextBuffer& out) const {
   if (format_ == BatchFormat::Jsonl) return;
   size_t bytes = 0;
-  for (const std::string& name : layout_.carriedNames()) bytes += name.size();
+  for (const std::string& name : names_) bytes += name.size();
   char* p = RowRoom(out, bytes + 128);
-  size_t index = 0;
-  for (const std::string& name : layout_.carriedNames()) p = Field(p, index++, name);
-  for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, InputField(static_cast<CalcInput>(i)).name);
-  for (const char* r : kResultNames) p = Field(p, index++, r);
-  out.Done(EndRow(p));
+  for (size_t index = 0; index < names_.size(); ++index) p = Field(p, index, names_[index]);
+  out.Done(EndRow(p, {}));
 }
 
 char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
@@ -585,18 +447,40 @@ char* BatchWriter::Results(char* p, size_t index, const RowNumbers& n) const {
     char* start = p;
     p = picture->Put(p, value);
     if (p > start && p[-1] == '%') --p;  // the share without its "%"
-    p = End(p);
+    if (p == start) {
+      p = Null(p);
+    } else if (format_ == BatchFormat::Jsonl) {
+      // a JSON number has no leading zeros ("00.00" is 0.00)
+      char* digits = start + (*start == '-' ? 1 : 0);
+      char* from = digits;
+      while (from + 1 < p && from[0] == '0' && from[1] >= '0' && from[1] <= '9') ++from;
+      if (from > digits) {
+        std::memmove(digits, from, static_cast<size_t>(p - from));
+        p -= from - digits;
+      }
+    }
   }
   for (int64_t t : {n.mttr, n.mtbf}) {
-    p = Begin(p, index++);
-    p = End(PutSecTcDGM(p, Low32(t)));
+    // without a failure there is no time to repair nor between failures
+    if (n.failures == 0) {
+      p = Null(Begin(p, index++));
+      continue;
+    }
+    if (format_ == BatchFormat::Jsonl) {
+      p = Begin(p, index++);
+      *p++ = '"';
+      p = PutSecTcDGM(p, Low32(t));
+      *p++ = '"';
+    } else {
+      p = PutSecTcDGM(Begin(p, index++), Low32(t));
+    }
   }
   return p;
 }
 
 RowNumbers RollupNumbers(const TMesOEE& o) {
-  return {o.COP.Procent,  o.D.Procent,         o.W.Procent, o.J.Procent,
-          o.OEE.AsSingle, o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF};
+  return {o.COP.Procent,       o.D.Procent, o.W.Procent, o.J.Procent, o.OEE.AsSingle,
+          o.OEE.TotalAsSingle, o.UR.MTTR,   o.UR.MTBF,   o.UR.Awarii};
 }
 
 std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
@@ -613,7 +497,8 @@ std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
     if (p > buf && p[-1] == '%') --p;
     texts[k++].assign(buf, p);
   }
-  for (int64_t t : {n.mttr, n.mtbf}) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
+  for (int64_t t : {n.mttr, n.mtbf})
+    if (n.failures != 0) texts[k++].assign(buf, PutSecTcDGM(buf, Low32(t)));
   return texts;
 }
 
@@ -621,30 +506,36 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
   const size_t carried = layout_.carried().size();
   for (size_t r = from; r < block.rows.size(); ++r) {
     const BatchBlock::Row& row = block.rows[r];
-    const uint32_t cells = row.firstCell;
-    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (row.error >= 0 ? kCalcInputCount : 0);
-    size_t bytes = (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (cells == 0 ? 0 : block.cellEnds[cells - 1]);
+    const bool cells = row.error >= 0 && !row.figures;  // the inputs' cells as they were given
+    const uint32_t firstCell = row.firstCell;
+    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (cells ? kCalcInputCount : 0);
+    size_t bytes =
+        (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (firstCell == 0 ? 0 : block.cellEnds[firstCell - 1]);
     if (row.error >= 0) bytes += block.errors[static_cast<size_t>(row.error)].size();
     char* p = RowRoom(out, bytes);
     size_t index = 0;
-    uint32_t cell = cells;
+    uint32_t cell = firstCell;
     for (; index < carried; ++index) p = Field(p, index, block.Cell(cell++));
-    if (row.error >= 0) {
+    if (cells) {
       // the cells as they were given, no results
-      for (int i = 0; i < kCalcInputCount; ++i) p = Field(p, index++, block.Cell(cell++));
-      for (size_t r = 0; r + 1 < kResultCount; ++r) p = Field(p, index++, {});
+      for (int i = 0; i < kCalcInputCount; ++i) {
+        const std::string_view c = block.Cell(cell++);
+        p = format_ == BatchFormat::Jsonl && c.empty() ? Null(Begin(p, index++)) : Field(p, index++, c);
+      }
+      for (size_t k = 0; k + 1 < kResultCount; ++k) p = Null(Begin(p, index++));
       p = Field(p, index, block.errors[static_cast<size_t>(row.error)]);
-      out.Done(EndRow(p));
+      out.Done(EndRow(p, "row"));
       continue;
     }
     for (int i = 0; i < kCalcInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
       p = Begin(p, index++);
-      p = End(f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f)));
+      p = f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f));
     }
     p = Results(p, index, row.num);
     index += kResultCount - 1;
-    out.Done(EndRow(Field(p, index, "ok")));
+    p = Field(p, index, row.error >= 0 ? std::string_view(block.errors[static_cast<size_t>(row.error)]) : "ok");
+    out.Done(EndRow(p, "row"));
   }
 }
 
@@ -653,7 +544,7 @@ void BatchWriter::Total(TextBuffer& out, const BatchTotal& total, const TMesOEE&
       "TOTAL: " + (total.rows() == 0 ? std::string(Tr("żaden wiersz nie został obliczony")) : RowsText(total.rows()));
   std::vector<std::string_view> carried(layout_.carried().size());
   if (!carried.empty()) carried[0] = "TOTAL";
-  Rollup(out, carried, total, o, status);
+  Rollup(out, carried, total, o, status, "total");
 }
 
 void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const BatchGroups::Group& g,
@@ -665,130 +556,33 @@ void BatchWriter::GroupRow(TextBuffer& out, const BatchGroups& groups, const Bat
     carried[column] = g.values[k];
     values += (k ? ", " : "") + ShownText(g.values[k]);
   }
-  Rollup(out, carried, g.total, o, TrArgs("GRUPA: %1: %2", {values, RowsText(g.total.rows())}));
+  Rollup(out, carried, g.total, o, TrArgs("GRUPA: %1: %2", {values, RowsText(g.total.rows())}), "group");
 }
 
 void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total,
-                         const TMesOEE& o, const std::string& status) const {
+                         const TMesOEE& o, const std::string& status, std::string_view kind) const {
   size_t bytes = status.size() + 8;
   for (std::string_view c : carried) bytes += c.size();
   char* p = RowRoom(out, bytes);
   size_t index = 0;
   for (std::string_view c : carried) p = Field(p, index++, c);
   if (total.rows() == 0) {
-    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Field(p, index++, {});
-    out.Done(EndRow(Field(p, index, status)));
+    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Null(Begin(p, index++));
+    out.Done(EndRow(Field(p, index, status), kind));
     return;
   }
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     p = Begin(p, index++);
-    if (f == CalcInput::pzm) {
-      if (total.mode() >= -1) p = PutInt(p, total.mode());
-    } else if (f != CalcInput::kr && f != CalcInput::occ) {
+    if (f == CalcInput::pzm && total.mode() >= -1) {
+      p = PutInt(p, total.mode());
+    } else if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ) {
       p = PutInt(p, total.sum(f));
+    } else {
+      p = Null(p);
     }
-    p = End(p);
   }
   p = Results(p, index, RollupNumbers(o));
   index += kResultCount - 1;
-  out.Done(EndRow(Field(p, index, status)));
-}
-
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// Digits only, exactly n of them.
-bool Digits(std::string_view s, size_t n, int& out) {
-  if (s.size() != n) return false;
-  out = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    out = out * 10 + (c - '0');
-  }
-  return true;
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-// The ISO weekday, 1 Monday to 7 Sunday.
-int IsoWeekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7) + 1; }
-
-}  // namespace
-
-bool ParseBatchDate(std::string_view text, int& year, int& month, int& day) {
-  text = TrimBlanks(text);
-  // a time after the date
-  const size_t cut = text.find_first_of(" T");
-  if (cut != std::string_view::npos) text = text.substr(0, cut);
-  bool ok = false;
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-')
-    ok = Digits(text.substr(0, 4), 4, year) && Digits(text.substr(5, 2), 2, month) && Digits(text.substr(8, 2), 2, day);
-  else if (text.size() == 10 && text[2] == '.' && text[5] == '.')
-    ok = Digits(text.substr(6, 4), 4, year) && Digits(text.substr(3, 2), 2, month) && Digits(text.substr(0, 2), 2, day);
-  return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
-}
-
-std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
-  char buf[16];
-  switch (period) {
-    case BatchPeriod::Day: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day); break;
-    case BatchPeriod::Month: std::snprintf(buf, sizeof buf, "%04d-%02d", year, month); break;
-    case BatchPeriod::Year: std::snprintf(buf, sizeof buf, "%04d", year); break;
-    case BatchPeriod::Week: {
-      // the ISO week: the one holding the date's Thursday, counted in that
-      // Thursday's year
-      const int64_t days = DaysFromCivil(year, month, day);
-      const int64_t thursday = days - IsoWeekday(days) + 4;
-      int y = year;
-      if (thursday < DaysFromCivil(y, 1, 1))
-        --y;
-      else if (thursday >= DaysFromCivil(y + 1, 1, 1))
-        ++y;
-      const int64_t week = (thursday - DaysFromCivil(y, 1, 1)) / 7 + 1;
-      std::snprintf(buf, sizeof buf, "%04d-W%02d", y, static_cast<int>(week));
-      break;
-    }
-    case BatchPeriod::None: return {};
-  }
-  return buf;
-}
-
-void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
-  auto [it, added] = index_.try_emplace(key, groups_.size());
-  if (added) {
-    Group g;
-    size_t from = 0;
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const size_t to = key.find('\x1F', from);
-      g.values.emplace_back(key, from, to - from);
-      from = to + 1;
-    }
-    if (date_ >= 0) g.values.emplace_back(key, from);
-    groups_.push_back(std::move(g));
-  }
-  groups_[it->second].total.Add(in, sc);
-}
-
-std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
-  std::vector<const Group*> out;
-  for (const Group& g : groups_) out.push_back(&g);
-  if (sorted)
-    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) { return a->values < b->values; });
-  return out;
+  out.Done(EndRow(Field(p, index, status), kind));
 }

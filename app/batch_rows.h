@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/batch_cells.h"
 #include "app/calc_model.h"
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
@@ -30,7 +31,8 @@ std::string ShownText(std::string_view text);
 // The columns of the input: the inputs of "report" by name, by the caption
 // of the window's field in Polish or English or by its symbol ("tz",
 // "Postoje planowane [Tpp]", "Planned stops", "[Tpp]"; any letter case,
-// blanks around ignored), every other column carried through.
+// blanks around ignored), or by the symbol in brackets anywhere in the name
+// ("Failures [Taw]"), every other column carried through.
 class BatchLayout {
  public:
   // From the header's fields; throws PlxError naming source (the input) when
@@ -49,6 +51,9 @@ class BatchLayout {
   const std::vector<std::string>& carriedNames() const { return carriedNames_; }
 
  private:
+  // Notes on the carried columns named almost like an input.
+  void NoteLookalikes(const std::vector<std::string_view>& header, std::vector<std::string>& notes) const;
+
   std::vector<int> input_;
   std::array<int, kCalcInputCount> column_{};
   std::vector<size_t> carried_;
@@ -59,6 +64,7 @@ class BatchLayout {
 struct RowNumbers {
   float cop = 0, d = 0, w = 0, j = 0, oee = 0, teep = 0;
   int64_t mttr = 0, mtbf = 0;
+  int64_t failures = 0;  // none: no MTTR and MTBF, which are not 00:00:00
 };
 
 // The rows read, their cells, inputs and figures, handed from the reading
@@ -67,16 +73,20 @@ struct BatchBlock {
   struct Row {
     uint32_t firstCell = 0;  // carried cells, then for a bad row the inputs' cells
     int32_t error = -1;      // index into errors, -1 for a good row
+    bool figures = false;    // a row with an error whose figures are shown (inconsistent)
     TCalcInputs in;
     RowNumbers num;
   };
   std::vector<Row> rows;
-  std::string text;                 // the cells one after another
-  std::vector<uint32_t> cellEnds;   // where each cell ends in text
-  std::vector<std::string> errors;  // the status of the bad rows
-  std::vector<std::string> notes;   // for stderr: where each error is
-  uint64_t consumed = 0;            // input bytes read up to the block's end
-  uint64_t skipped = 0;             // records with no non-empty cell, not rows
+  std::string text;                  // the cells one after another
+  std::vector<uint32_t> cellEnds;    // where each cell ends in text
+  std::vector<std::string> errors;   // the status of the bad rows
+  std::vector<std::string> notes;    // for stderr: where each error is
+  uint64_t consumed = 0;             // input bytes read up to the block's end
+  uint64_t skipped = 0;              // records with no non-empty cell, not rows
+  uint64_t totals = 0;               // rows that are totals of the rows above, not shifts
+  uint64_t inconsistent = 0;         // rows whose figures are inconsistent (among the errors)
+  std::vector<std::string> remarks;  // for stderr: rows left out that are no errors
 
   void Clear();
   void AddCell(std::string_view cell);
@@ -132,12 +142,23 @@ class BatchTotal {
 // The calendar period of a roll-up by date.
 enum class BatchPeriod { None, Day, Week, Month, Year };
 
-// The date of a cell: "2024-03-04" or "04.03.2024", blanks around, and a
-// time after it (" 06:00", "T06:00:00") ignored. False when it is none.
-bool ParseBatchDate(std::string_view text, int& year, int& month, int& day);
+// The date of a cell: "2024-03-04", "2024/3/4", "04.03.2024", "4.3.2024" or
+// a spreadsheet's serial number of days (1 is 1899-12-31), blanks around,
+// and a time after it (" 06:00", "T06:00:00") ignored. False when it is
+// none, also for "3/4/2024" unless order says which is the day.
+// The order of day and month in a date such as "3/4/2024", which the date
+// cannot tell: unknown (such a date is refused), day first, month first.
+enum class DateOrder { Unknown, DayFirst, MonthFirst };
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order = DateOrder::Unknown);
 // The label of the period of a date: "2024-03-04", "2024-W10" (ISO week,
 // Monday first, in its ISO year), "2024-03" or "2024".
 std::string PeriodLabel(BatchPeriod period, int year, int month, int day);
+
+// A cell without the blanks around it.
+std::string_view TrimmedCell(std::string_view s);
+// The order of group values: numbers within them by value (M-2 before
+// M-10), letters by the Polish alphabet (Ł after L), case aside.
+bool NaturalLess(std::string_view a, std::string_view b);
 
 // Roll-ups by the values of some carried columns and by the period of a
 // date column: one BatchTotal for each distinct tuple, kept in the order of
@@ -146,8 +167,11 @@ class BatchGroups {
  public:
   // columns and date: indexes into the layout's carried columns (date -1
   // for none).
-  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period)
-      : columns_(std::move(columns)), date_(date), period_(period) {}
+  // dateName: the date column's name, for its messages; order: of day and
+  // month in "3/4/2024".
+  BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period, std::string dateName = {},
+              DateOrder order = DateOrder::Unknown)
+      : columns_(std::move(columns)), date_(date), period_(period), dateName_(std::move(dateName)), order_(order) {}
 
   // The key of a row from its carried cells (cell(i) the i-th carried cell);
   // false, with the message, when its date cannot be read.
@@ -170,6 +194,8 @@ class BatchGroups {
   std::vector<size_t> columns_;
   int date_;
   BatchPeriod period_;
+  std::string dateName_;
+  DateOrder order_;
   std::unordered_map<std::string, size_t> index_;
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
@@ -179,15 +205,20 @@ template <class Cell>
 bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) const {
   key.clear();
   for (size_t c : columns_) {
-    key += cell(c);
+    key += TrimmedCell(cell(c));
     key += '\x1F';
   }
   if (date_ >= 0) {
     const std::string_view text = cell(static_cast<size_t>(date_));
     if (text != lastDate_) {  // rows of one date mostly come together
       int y = 0, m = 0, d = 0;
-      if (!ParseBatchDate(text, y, m, d)) {
-        error = TrArgs("data: %1 nie jest datą", {QuotedCell(text)});
+      if (!ParseBatchDate(text, y, m, d, order_)) {
+        error = TrArgs("%1: %2 nie jest datą (2024-03-04, 2024/03/04, 4.03.2024 lub liczba seryjna arkusza)",
+                       {ShownText(dateName_), QuotedCell(text)});
+        // "3/4/2024": which is the day, only the user can say
+        const size_t slash = text.find('/');
+        if (order_ == DateOrder::Unknown && slash != std::string_view::npos && slash <= 2)
+          error += "; " + std::string(Tr("kolejność dnia i miesiąca podaje --date-format dmy|mdy"));
         return false;
       }
       lastDate_ = text;
@@ -202,12 +233,16 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
 // applies its options and computes.
 class BatchRows {
  public:
-  BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma);
+  // commaSeparated: the file's separator is a comma, so its decimal mark is
+  // a point.
+  BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma, bool commaSeparated);
 
   // The inputs of a record; false with every wrong cell: its column and
   // message, in the order of the columns.
   using Errors = std::vector<std::pair<size_t, std::string>>;
-  bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) const;
+  // A blank cell keeps the start value; a value outside the input's range
+  // (BatchRangeOf) is an error, never limited into it.
+  bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors);
   // The figures of a case; the counter object then holds its slots.
   void Compute(const TCalcInputs& in, RowNumbers& out);
   const TSVCountersClass& counters() const { return sc_; }
@@ -216,6 +251,7 @@ class BatchRows {
   std::vector<std::pair<size_t, CalcInput>> present_;  // the inputs the table has, with their columns
   TCalcInputs start_;
   bool decimalComma_;
+  DecimalMark mark_;  // learnt from the rows as they come
   TSVCountersClass sc_;
   TMesOEE oee_;
 };
@@ -260,18 +296,22 @@ class BatchWriter {
   // needs neither (numbers and times).
   char* Field(char* p, size_t index, std::string_view value) const;
   char* Begin(char* p, size_t index) const;
-  char* End(char* p) const;
-  char* EndRow(char* p) const;
+  // JSON: null where CSV leaves a field empty.
+  char* Null(char* p) const;
   char* Results(char* p, size_t index, const RowNumbers& n) const;
   // A roll-up row with the given carried cells and status.
   void Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total, const TMesOEE& o,
-              const std::string& status) const;
+              const std::string& status, std::string_view kind) const;
+  // JSON: the kind of row, the last key ("row", "group", "total").
+  char* EndRow(char* p, std::string_view kind) const;
 
   const BatchLayout& layout_;
   BatchFormat format_;
   char sep_;
   std::string_view eol_;
-  std::vector<std::string> keys_;  // JSON: the quoted key and colon of each column
+  // JSON: the quoted key and colon of each column
+  std::vector<std::string> keys_;
+  std::vector<std::string> names_;  // of the columns, a carried one renamed where it repeats another
   size_t keyBytes_ = 0;
   FixedPicture oee_;        // the picture of OEE and TEEP
   bool special_[256] = {};  // bytes that make a CSV field quoted

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "app/batch_files.h"
+#include "app/batch_report.h"
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
 #include "app/cli_output.h"
@@ -26,6 +29,9 @@
 #include "lib/PlxTranslation.h"
 #include "lib/PlxWholeFile.h"
 #include "lib/uPLXL_Strings.h"
+
+using batch_files::Input;
+using batch_files::Output;
 
 namespace {
 
@@ -40,177 +46,6 @@ static_assert(kBlockBytes + 4 * CsvReader::kMaxRecord < (uint64_t{1} << 32));
 constexpr size_t kMaxNotes = 1000;                      // bad rows named on stderr
 constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
 
-// Where the rows come from: a file, the process's standard input (read
-// through its descriptor, so that a read error is told from the end), or
-// another stream. Every read error throws PlxError.
-class Input {
- public:
-  Input(const std::string& path, std::istream& stream) : path_(path), stream_(stream) {}
-  ~Input() {
-    if (fd_ >= 0 && path_ != "-") ::close(fd_);
-  }
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-
-  // Throws PlxError when the file cannot be opened.
-  void Open() {
-    struct stat st {};
-    if (path_ == "-") {
-      if (&stream_ != &std::cin) return;
-      fd_ = STDIN_FILENO;
-      if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
-      streaming_ = !S_ISREG(st.st_mode);
-      return;
-    }
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) errno = EISDIR;
-    if (fd_ < 0 || S_ISDIR(st.st_mode)) throw PlxError(FileFailure(FileAction::Open, path_, errno));
-    if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
-    streaming_ = !S_ISREG(st.st_mode);
-  }
-
-  size_t Read(char* buffer, size_t capacity) {
-    if (fd_ < 0) {
-      stream_.read(buffer, static_cast<std::streamsize>(capacity));
-      if (stream_.bad()) throw PlxError(Tr("nie można odczytać standardowego wejścia"));
-      return static_cast<size_t>(stream_.gcount());
-    }
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, capacity);
-      if (n >= 0) {
-        read_ += static_cast<uint64_t>(n);
-        return static_cast<size_t>(n);
-      }
-      if (errno == EINTR) continue;
-      if (path_ == "-") throw PlxError(WithReason(Tr("nie można odczytać standardowego wejścia"), errno));
-      throw PlxError(FileFailure(FileAction::Read, path_, errno));
-    }
-  }
-
-  std::string name() const { return path_ == "-" ? Tr("standardowe wejście") : path_; }
-  uint64_t size() const { return size_; }  // 0 when not a regular file
-  // Bytes read so far (from the reading thread; for the progress line).
-  uint64_t bytesRead() const { return read_; }
-  // A pipe or a terminal: rows are written as they come.
-  bool streaming() const { return streaming_; }
-  // The file read, for the output not to write over it in place.
-  bool Same(int fd) const {
-    struct stat a {
-    }, b{};
-    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  }
-
- private:
-  std::string path_;
-  std::istream& stream_;
-  int fd_ = -1;
-  uint64_t size_ = 0;
-  std::atomic<uint64_t> read_{0};
-  bool streaming_ = false;
-};
-
-// Where the rows go: the command's output stream, or a file that is replaced
-// only when everything is written (see TFileReplacement); a device or a pipe,
-// also behind a link, is written where it is. A file that may be written in
-// a folder that takes no temporary file is written in place (over its old
-// text, cut to the new length at the end), unless it is the input.
-class Output {
- public:
-  Output(const std::string& path, std::ostream& stream) : path_(path), stream_(stream) {}
-  ~Output() { Abandon(); }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  // Writes the file where it is (its folder takes no temporary file).
-  bool inPlace() const { return inPlace_; }
-
-  // Each throws PlxError when the output cannot be written.
-  void Open(const Input& input) {
-    if (path_ == "-") return;
-    struct stat st {};
-    const bool exists = ::stat(path_.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-      device_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-      if (device_ >= 0) return;
-    } else if (file_.Open(path_)) {
-      return;
-    } else if (exists && (errno == EACCES || errno == EPERM || errno == EROFS) && PermitsWriting(path_)) {
-      const int failed = errno;
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd >= 0 && input.Same(fd)) {
-        ::close(fd);
-        throw PlxError(TrArgs("%1 (folder nie przyjmuje pliku tymczasowego, a zapis w miejscu zniszczyłby wejście)",
-                              {FileFailure(FileAction::Write, path_, failed)}));
-      }
-      if (fd >= 0) {
-        device_ = fd;
-        inPlace_ = true;
-        return;
-      }
-    }
-    Failed();
-  }
-
-  void Write(std::string_view data) {
-    const int fd = Fd();
-    if (fd < 0) {
-      stream_.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (!stream_) throw PlxError(Tr(kStdoutFailure));
-      return;
-    }
-    while (!data.empty()) {
-      const ssize_t n = ::write(fd, data.data(), data.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Failed();
-      data.remove_prefix(static_cast<size_t>(n));
-    }
-  }
-
-  // Hands what is written on at once (a pipe or a terminal reads it).
-  void Flush() {
-    if (Fd() < 0) {
-      stream_.flush();
-      if (!stream_) throw PlxError(Tr(kStdoutFailure));
-    }
-  }
-
-  void Finish() {
-    if (Fd() < 0) {
-      stream_.flush();
-      if (!stream_) throw PlxError(Tr(kStdoutFailure));
-      return;
-    }
-    bool ok = true;
-    if (device_ >= 0) {
-      if (inPlace_) {
-        const off_t end = ::lseek(device_, 0, SEEK_CUR);
-        ok = end >= 0 && ::ftruncate(device_, end) == 0;
-      }
-      ok = ::close(device_) == 0 && ok;
-      device_ = -1;
-    } else {
-      ok = file_.Commit();
-    }
-    if (!ok) Failed();
-  }
-
-  void Abandon() {
-    if (device_ >= 0) ::close(device_);
-    device_ = -1;
-    file_.Abandon();
-  }
-
- private:
-  int Fd() const { return device_ >= 0 ? device_ : file_.fd(); }
-  [[noreturn]] void Failed() const { throw PlxError(FileFailure(FileAction::Write, path_, errno)); }
-
-  std::string path_;
-  std::ostream& stream_;
-  int device_ = -1;
-  bool inPlace_ = false;
-  TFileReplacement file_;
-};
-
 // Reads records into blocks: cells, inputs, figures, and what is wrong with a
 // bad row.
 class Reading {
@@ -219,10 +54,13 @@ class Reading {
           BatchGroups* groups, bool streaming)
       : reader_(reader),
         layout_(layout),
-        rows_(layout, start, reader.decimalComma()),
+        rows_(layout, start, reader.decimalComma(), reader.separator() == ','),
         total_(total),
         groups_(groups),
-        streaming_(streaming) {}
+        streaming_(streaming) {
+    for (int i = 0; i < kCalcInputCount; ++i)
+      present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
+  }
 
   // False when the input has no more rows. Streaming, a block ends also
   // where the rows read so far are all there is for now.
@@ -247,15 +85,49 @@ class Reading {
     return true;
   }
 
+  // The carried cell that says the row is a total, or none.
+  const std::string_view* TotalWord() const {
+    for (size_t c : layout_.carried())
+      if (c < record_.fields.size() && IsTotalWord(record_.fields[c])) return &record_.fields[c];
+    return nullptr;
+  }
+
+  // A row that is a total, not a shift: left out and said.
+  void SkipTotal(BatchBlock& b, const std::string& why) {
+    ++b.totals;
+    sums_.Reset();
+    b.remarks.push_back(TrArgs("wiersz %1: %2: pominięty, nie jest zmianą", {std::to_string(record_.line), why}));
+  }
+
+  // A line of units under the header ("[min]", "[szt.]", "(s)"): every
+  // cell with something in it in brackets.
+  bool UnitsLine() const {
+    if (record_.bad) return false;
+    bool any = false;
+    for (std::string_view f : record_.fields) {
+      f = TrimmedCell(f);
+      if (f.empty()) continue;
+      if (f.size() < 2 || !((f.front() == '[' && f.back() == ']') || (f.front() == '(' && f.back() == ')')))
+        return false;
+      any = true;
+    }
+    return any;
+  }
+
   void Add(BatchBlock& b) {
-    if (Empty()) {
+    const bool first = first_;
+    first_ = false;
+    if (Empty() || (first && UnitsLine())) {
       ++b.skipped;
+      return;
+    }
+    if (const std::string_view* word = TotalWord()) {
+      SkipTotal(b, TrArgs("wiersz sumy (%1)", {QuotedCell(*word)}));
       return;
     }
     BatchBlock::Row row;
     row.firstCell = static_cast<uint32_t>(b.cellEnds.size());
     const auto& fields = record_.fields;
-    for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
 
     std::string error, note;  // the status, and the line on stderr with the places
     if (record_.bad) {
@@ -278,23 +150,42 @@ class Reading {
         errors_.emplace_back(layout_.columns(),
                              TrArgs("więcej pól (%1) niż w nagłówku (%2)",
                                     {std::to_string(fields.size()), std::to_string(layout_.columns())}));
+      else if (fields.size() < layout_.columns())
+        errors_.emplace_back(fields.size(), TrArgs("mniej pól (%1) niż w nagłówku (%2)",
+                                                   {std::to_string(fields.size()), std::to_string(layout_.columns())}));
       for (const auto& [column, message] : errors_) {
         error += (error.empty() ? "" : "; ") + message;
-        note += (note.empty() ? Place(reader_.Locate(record_, column).line, column + 1)
+        note += (note.empty() ? Place(reader_.Locate(record_, std::min(column, fields.size() - 1)).line, column + 1)
                               : "; " + TrArgs("kolumna %1", {std::to_string(column + 1)})) +
                 ": " + message;
       }
       if (good && errors_.empty()) {
+        if (sums_.IsTotal(row.in, present_)) {
+          SkipTotal(b, Tr("dane równe sumom wierszy powyżej"));
+          return;
+        }
+        sums_.Add(row.in);
         rows_.Compute(row.in, row.num);
-        if (total_) total_->Add(row.in, rows_.counters());
-        if (groups_) groups_->Add(key_, row.in, rows_.counters());
+        error = Inconsistency(row.in);
+        if (!error.empty()) {
+          // its figures are shown as the window shows them, in no roll-up
+          row.figures = true;
+          ++b.inconsistent;
+          note = TrArgs("wiersz %1", {std::to_string(record_.line)}) + ": " + error;
+        } else {
+          if (total_) total_->Add(row.in, rows_.counters());
+          if (groups_) groups_->Add(key_, row.in, rows_.counters());
+        }
       }
     }
+    for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
     if (!error.empty()) {
-      for (int i = 0; i < kCalcInputCount; ++i) {
-        const int c = layout_.columnOf(static_cast<CalcInput>(i));
-        b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
-                                                                   : std::string_view());
+      if (!row.figures) {
+        for (int i = 0; i < kCalcInputCount; ++i) {
+          const int c = layout_.columnOf(static_cast<CalcInput>(i));
+          b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
+                                                                     : std::string_view());
+        }
       }
       row.error = static_cast<int32_t>(b.errors.size());
       b.notes.push_back(std::move(note));
@@ -316,6 +207,9 @@ class Reading {
   CsvRecord record_;
   BatchRows::Errors errors_;
   std::string key_;  // of the row's group
+  std::array<bool, kCalcInputCount> present_{};
+  RunningSums sums_;   // of the rows since the last total
+  bool first_ = true;  // the next record is the first after the header
 };
 
 // Blocks handed from the reading thread to the writing one, in order.
@@ -408,6 +302,9 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
     const auto& names = layout.carriedNames();
     for (size_t k = 0; k < names.size(); ++k)
       if (trimmed(names[k]) == trimmed(name)) return k;
+    const std::string upper = Utf8UpperCase(trimmed(name));
+    for (size_t k = 0; k < names.size(); ++k)
+      if (Utf8UpperCase(trimmed(names[k])) == upper) return k;
     std::string list;
     for (const std::string& n : names) list += (list.empty() ? "" : ", ") + ("\"" + ShownText(n) + "\"");
     throw UsageError(source + ": " + TrArgs("nie ma kolumny \"%1\" wśród kolumn przeniesionych", {ShownText(name)}) +
@@ -421,155 +318,144 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
     from = comma + 1;
   }
   const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
-  return std::make_unique<BatchGroups>(std::move(columns), date, o.period);
+  return std::make_unique<BatchGroups>(std::move(columns), date, o.period,
+                                       date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string(),
+                                       o.dateOrder);
 }
 
-// A group's roll-up as the batch wrote its row, kept for the period report.
-struct GroupFigures {
-  const BatchGroups::Group* group;
-  RowNumbers numbers;
-  double lostSeconds;
-  int64_t rows;
+// A stream buffer that takes everything and keeps nothing.
+struct NullBuffer : std::streambuf {
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// The period report's data from the roll-ups; model->oee holds the TOTAL,
-// figures the groups' rows as written (none without groups). Nothing is
-// computed again for a group: its figures and texts are those of its row.
-void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& total, const BatchGroups* groups,
-                  std::vector<GroupFigures>& figures, Tcalc_model& model) {
-  d.rows = total.rows();
-  d.total = &model.oee;
-  d.totalTexts = RollupTexts(model.oee);
-  const BatchTotal::Losses l = total.LostTime(model.oee);
-  // named in Polish: the Pareto shows them in the chosen language
-  d.losses = {{kLossCauseNames[0], l.changeover / 60},
-              {kLossCauseNames[1], l.unplanned / 60},
-              {kLossCauseNames[2], l.breakdowns / 60},
-              {kLossCauseNames[3], l.speed / 60},
-              {kLossCauseNames[4], l.quality / 60}};
-  const TMOEE_WE& we = model.oee.dwe;
-  TrendData& t = d.trend;
-  t.low = we.oee_p_min;
-  t.high = we.oee_p_opt;
-  t.lowColor = we.oee_color_min;
-  t.midColor = we.oee_color_midle;
-  t.highColor = we.oee_color_opt;
-
-  std::string grouping;
-  if (!o.group.empty()) grouping = TrArgs("grupy: %1", {o.group});
-  if (o.period != BatchPeriod::None) {
-    static const char* const kPeriods[] = {"", TrNoop("dzień"), TrNoop("tydzień"), TrNoop("miesiąc"), TrNoop("rok")};
-    grouping +=
-        (grouping.empty() ? "" : "; ") + TrArgs("okres: %1 (%2)", {Tr(kPeriods[static_cast<int>(o.period)]), o.date});
-  }
-  d.grouping = grouping.empty() ? Tr("cała tabela jako jedna grupa") : grouping;
-
-  auto setPoint = [](TrendSeries& s, size_t at, const RowNumbers& n) {
-    s.oee[at] = n.oee;
-    s.d[at] = n.d;
-    s.w[at] = n.w;
-    s.j[at] = n.j;
-  };
-  if (!groups) {
-    // one group over the whole table
-    const RowNumbers n = RollupNumbers(model.oee);
-    d.groupCount = 1;
-    d.groups.push_back({"TOTAL", RollupTexts(n), n.oee, total.rows() > 0 ? l.sum() / 60 : 0, total.rows()});
-    t.periods = {kWholePeriod};
-    const std::vector<float> none{-1};
-    t.series.push_back({"OEE", none, none, none, none, true});
-    if (total.rows() > 0) setPoint(t.series[0], 0, n);
+// Fills blocks from reading and hands each to put, in order: in this thread,
+// or with two, reading, parsing and computing in one thread and put (the
+// texts and writing) in this one. A failure of either is thrown here.
+void ReadAll(Reading& reading, int threads, const std::function<void(const BatchBlock&)>& put) {
+  if (threads == 1) {
+    BatchBlock block;
+    while (reading.Fill(block)) put(block);
     return;
   }
-
-  // the groups in the order of their values, as the sorted rows come
-  if (o.groupsInInputOrder)
-    std::stable_sort(figures.begin(), figures.end(),
-                     [](const GroupFigures& a, const GroupFigures& b) { return a.group->values < b.group->values; });
-  // One pass over the groups, each read once: its line of the trend (the
-  // values before the period; the groups of a line follow one another, so
-  // that a line's name is made once for each run of them), its period, and
-  // the line's roll-up.
-  const bool byDate = groups->date() >= 0;
-  std::unordered_map<std::string, size_t> seriesIndex;
-  std::vector<BatchTotal> seriesTotals;
-  std::unordered_map<std::string_view, uint32_t> periodIndex;
-  std::vector<std::string_view> labels;  // of the periods, as they come
-  std::vector<uint32_t> seriesOf(figures.size()), periodOf(figures.size());
-  const std::vector<std::string>* runValues = nullptr;
-  size_t si = 0;
-  for (size_t i = 0; i < figures.size(); ++i) {
-    const BatchGroups::Group& g = *figures[i].group;
-    const size_t keys = byDate ? g.values.size() - 1 : g.values.size();
-    if (!runValues || !std::equal(g.values.begin(), g.values.begin() + static_cast<long>(keys), runValues->begin(),
-                                  runValues->begin() + static_cast<long>(keys))) {
-      std::string series;
-      for (size_t k = 0; k < keys; ++k) series += (series.empty() ? "" : ", ") + g.values[k];
-      if (series.empty()) series = "OEE";
-      const auto [at, added] = seriesIndex.try_emplace(series, t.series.size());
-      if (added) {
-        t.series.push_back({series, {}, {}, {}, {}, true});
-        seriesTotals.emplace_back();
+  BlockQueue queue(3);
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      for (;;) {
+        auto b = queue.TakeFree();
+        if (!b) return;
+        if (!reading.Fill(*b)) break;
+        queue.PutFull(std::move(b));
       }
-      si = at->second;
-      runValues = &g.values;
+    } catch (...) {
+      failure = std::current_exception();
     }
-    seriesOf[i] = static_cast<uint32_t>(si);
-    seriesTotals[si].Merge(g.total);
-    if (byDate) {
-      const auto [at, added] = periodIndex.try_emplace(g.values.back(), static_cast<uint32_t>(labels.size()));
-      if (added) labels.emplace_back(g.values.back());
-      periodOf[i] = at->second;
-    }
-  }
-  // the periods in time order: their labels sort so
-  std::vector<uint32_t> order(labels.size()), rank(labels.size());
-  for (uint32_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return labels[a] < labels[b]; });
-  for (uint32_t k = 0; k < order.size(); ++k) rank[order[k]] = k;
-  if (byDate) {
-    for (uint32_t k : order) t.periods.emplace_back(labels[k]);
-  } else {
-    t.periods = {kWholePeriod};
-  }
-  for (TrendSeries& s : t.series)
-    for (auto* v : {&s.oee, &s.d, &s.w, &s.j}) v->assign(t.periods.size(), -1);
-  for (size_t i = 0; i < figures.size(); ++i)
-    if (figures[i].rows > 0) setPoint(t.series[seriesOf[i]], byDate ? rank[periodOf[i]] : 0, figures[i].numbers);
-
-  // with many lines only the best and the worst by their own roll-up named
-  if (t.series.size() > kTrendMaxNamed) {
-    TSVCountersClass sc;
-    TMesOEE oee;
-    std::vector<std::pair<float, size_t>> byOee;
-    for (size_t i = 0; i < seriesTotals.size(); ++i) {
-      seriesTotals[i].Compute(sc, oee, false);
-      byOee.emplace_back(oee.OEE.AsSingle, i);
-    }
-    std::sort(byOee.begin(), byOee.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (TrendSeries& s : t.series) s.named = false;
-    for (size_t k = 0; k < byOee.size(); ++k)
-      if (k < kTrendNamedEach || k + kTrendNamedEach >= byOee.size()) t.series[byOee[k].second].named = true;
-  }
-
-  // the table: the best groups by OEE, ties in the order of their values
-  d.groupCount = figures.size();
-  std::vector<size_t> best(figures.size());
-  for (size_t i = 0; i < best.size(); ++i) best[i] = i;
-  const size_t kept = std::min(kPeriodGroupsKept, best.size());
-  std::partial_sort(best.begin(), best.begin() + static_cast<long>(kept), best.end(), [&](size_t a, size_t b) {
-    const float x = figures[a].numbers.oee, y = figures[b].numbers.oee;
-    return x > y || (!(y > x) && a < b);
+    queue.PutFull(nullptr);
   });
-  for (size_t i = 0; i < kept; ++i) {
-    const GroupFigures& f = figures[best[i]];
-    PeriodReportData::Group row;
-    for (size_t k = 0; k < f.group->values.size(); ++k) row.name += (k ? ", " : "") + f.group->values[k];
-    row.texts = RollupTexts(f.numbers);
-    row.oee = f.numbers.oee;
-    row.rows = f.rows;
-    row.lostMinutes = row.rows > 0 ? f.lostSeconds / 60 : 0;
-    d.groups.push_back(std::move(row));
+  try {
+    while (auto b = queue.TakeFull()) {
+      put(*b);
+      queue.PutFree(std::move(b));
+    }
+  } catch (...) {
+    queue.Stop();
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// What the rows were: for the closing line, the exit status and the report.
+struct RowCounts {
+  uint64_t rows = 0, bad = 0, skipped = 0, totals = 0, inconsistent = 0;
+};
+
+// The closing line on err.
+void SayCounts(std::ostream& err, const std::string& source, const RowCounts& n, double seconds) {
+  err << "oeecalc: batch: " << ShownText(source) << ": "
+      << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3 i sum %4, błędnych %5 (w tym niespójnych %6); czas %7",
+                {RowsText(static_cast<int64_t>(n.rows + n.skipped + n.totals)), std::to_string(n.rows - n.bad),
+                 std::to_string(n.skipped), std::to_string(n.totals), std::to_string(n.bad),
+                 std::to_string(n.inconsistent), SecondsText(seconds)})
+      << "\n";
+}
+
+// Writes the group rows and the TOTAL row into text; model->oee then holds
+// the TOTAL when it is wanted. The groups' figures for the report when it is
+// wanted.
+std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter& writer, TextBuffer& text,
+                                       const BatchTotal& total, const BatchGroups* groups, Tcalc_model& model,
+                                       bool wantTotal, bool wantReport) {
+  std::vector<GroupFigures> figures;
+  if (groups) {
+    const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
+    if (wantReport) figures.reserve(ordered.size());
+    for (const BatchGroups::Group* g : ordered) {
+      g->total.Compute(model.statusc, model.oee, false);
+      writer.GroupRow(text, *groups, *g, model.oee);
+      if (wantReport)
+        figures.push_back({g, RollupNumbers(model.oee), g->total.LostTime(model.oee).sum(), g->total.rows()});
+    }
+  }
+  if (wantTotal) {
+    total.Compute(model.statusc, model.oee);
+    if (o.total) writer.Total(text, total, model.oee);
+  }
+  return figures;
+}
+
+// Paints what is asked for: the TOTAL's picture, the period report and its
+// pictures.
+void Paint(const BatchOptions& o, const CliPainters& painters, Tcalc_model& model, const std::string& source,
+           const RowCounts& n, const BatchTotal& total, const BatchGroups* groups, std::vector<GroupFigures>& figures,
+           bool wantReport) {
+  if (!o.picture.empty()) {
+    if (!painters.render) throw PlxError("--picture: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
+    painters.render(model, CliPicture::Main, o.picture);
+  }
+  if (wantReport) {
+    if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
+    PeriodReportData data;
+    data.source = ShownText(source);
+    data.refused = static_cast<int64_t>(n.bad);
+    data.skipped = static_cast<int64_t>(n.totals);
+    GatherReport(data, o, total, groups, figures, model);
+    painters.period(data, {o.report, o.trend, o.pareto});
+  }
+}
+
+// Says once which inputs the table has no column for, and what they are.
+void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::string& source, int set) {
+  std::string missing;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    if (layout.columnOf(f) < 0) missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
+  }
+  if (missing.empty()) return;
+  err << "oeecalc: batch: " << ShownText(source) << ": "
+      << (set >= 0 ? TrArgs("tabela nie ma kolumn %1: wartości z zestawu %2", {missing, set == 0 ? "A" : "B"})
+                   : TrArgs("tabela nie ma kolumn %1: w każdym wierszu 0 (pzm 2, kr 1)", {missing}))
+      << "\n";
+}
+
+// An output that names the input file (also through a link or another
+// path) would destroy what it is made from: refused before anything is read.
+void RefuseOutputsOverInput(const BatchOptions& o) {
+  struct stat input {};
+  if (o.input == "-" || ::stat(o.input.c_str(), &input) != 0 || !S_ISREG(input.st_mode)) return;
+  const std::pair<const char*, const std::string*> outputs[] = {{"--out", &o.out},
+                                                                {"--report", &o.report},
+                                                                {"--trend", &o.trend},
+                                                                {"--pareto", &o.pareto},
+                                                                {"--picture", &o.picture}};
+  for (const auto& [option, path] : outputs) {
+    struct stat st {};
+    if (path->empty() || *path == "-" || ::stat(path->c_str(), &st) != 0) continue;
+    if (st.st_dev == input.st_dev && st.st_ino == input.st_ino)
+      throw UsageError(std::string(option) + ": " +
+                       TrArgs("\"%1\" to plik wejścia; zapis zniszczyłby dane", {ShownText(*path)}));
   }
 }
 
@@ -578,6 +464,7 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
                  const CliPainters& painters) {
   const auto started = std::chrono::steady_clock::now();
+  RefuseOutputsOverInput(o);
   // the start values, as report starts
   auto model = std::make_unique<Tcalc_model>(o.setsFile);
   PrepareCase(*model);
@@ -585,7 +472,9 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   // rows started from defaults in place of the stored set would be figures of
   // another case: nothing is computed
   model->ThrowIfSetsUnreadable();
-  const TCalcInputs start = model->in;
+  // without a set a row starts from nothing: the window's design values are
+  // no part of a shift
+  const TCalcInputs start = o.set >= 0 ? model->in : BatchStart();
 
   Input input(o.input, in);
   input.Open();
@@ -598,13 +487,11 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   layout.Init(header.fields, input.name(), &headerNotes);
   for (const std::string& note : headerNotes)
     err << "oeecalc: batch: " << ShownText(input.name()) << ": " << note << "\n";
+  MissingInputs(err, layout, input.name(), o.set);
 
   // no --out with --report: the rows go nowhere and are not made
   const bool discard = o.out.empty();
-  struct NullBuffer : std::streambuf {
-    int overflow(int c) override { return c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-  } nullBuffer;
+  NullBuffer nullBuffer;
   std::ostream nowhere(&nullBuffer);
   Output output(discard ? std::string("-") : o.out, discard ? nowhere : out);
   output.Open(input);
@@ -623,16 +510,19 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool terminal =
       errTerminal && (input.size() >= kProgressFrom || (streaming && (o.out != "-" || !::isatty(STDOUT_FILENO))));
   Progress progress(err, input.size());
-  uint64_t rows = 0, badRows = 0, skipped = 0;
+  RowCounts n;
 
   // writes one block; throws when the output fails
   auto put = [&](const BatchBlock& b) {
     if (!o.onlyGroups && !discard) writer.Rows(text, b);
     for (const std::string& note : b.notes)
-      if (badRows++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
-    rows += b.rows.size();
-    skipped += b.skipped;
-    if (terminal) progress.Update(rows, input.bytesRead());
+      if (n.bad++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
+    for (const std::string& remark : b.remarks)
+      if (n.totals++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << remark << "\n";
+    n.rows += b.rows.size();
+    n.skipped += b.skipped;
+    n.inconsistent += b.inconsistent;
+    if (terminal) progress.Update(n.rows, input.bytesRead());
     if (!streaming && text.size() < (size_t{1} << 20)) return;
     output.Write(text.view());
     text.clear();
@@ -640,62 +530,15 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
-  const int threads = o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1);
-  if (threads == 1) {
-    BatchBlock block;
-    while (reading.Fill(block)) put(block);
-  } else {
-    // reading, parsing and computing in one thread, texts and writing in this one
-    BlockQueue queue(3);
-    std::exception_ptr failure;
-    std::thread worker([&] {
-      try {
-        for (;;) {
-          auto b = queue.TakeFree();
-          if (!b) return;
-          if (!reading.Fill(*b)) break;
-          queue.PutFull(std::move(b));
-        }
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      queue.PutFull(nullptr);
-    });
-    try {
-      while (auto b = queue.TakeFull()) {
-        put(*b);
-        queue.PutFree(std::move(b));
-      }
-    } catch (...) {
-      queue.Stop();
-      worker.join();
-      throw;
-    }
-    worker.join();
-    if (failure) std::rethrow_exception(failure);
-  }
+  ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
-  std::vector<GroupFigures> figures;
-  if (groups) {
-    const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
-    if (wantReport) figures.reserve(ordered.size());
-    for (const BatchGroups::Group* g : ordered) {
-      g->total.Compute(model->statusc, model->oee, false);
-      writer.GroupRow(text, *groups, *g, model->oee);
-      if (wantReport)
-        figures.push_back({g, RollupNumbers(model->oee), g->total.LostTime(model->oee).sum(), g->total.rows()});
-    }
-  }
-  if (wantTotal) {
-    total.Compute(model->statusc, model->oee);
-    if (o.total) writer.Total(text, total, model->oee);
-  }
+  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
   output.Write(text.view());
   output.Finish();
-  if (badRows > kMaxNotes)
+  if (n.bad > kMaxNotes)
     err << "oeecalc: batch: "
-        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(badRows), std::to_string(kMaxNotes)})
+        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(n.bad), std::to_string(kMaxNotes)})
         << "\n";
   if (reader.encodingGuessed())
     err << "oeecalc: batch: " << ShownText(input.name()) << ": "
@@ -703,27 +546,18 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (output.inPlace())
     err << "oeecalc: batch: " << ShownText(o.out) << ": "
         << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";
-  if (o.summary || errTerminal) {
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (o.summary || errTerminal)
+    SayCounts(err, input.name(), n, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  // no figure of the period: nothing to paint, and no page that shows none
+  if (n.rows == n.bad) {
     err << "oeecalc: batch: " << ShownText(input.name()) << ": "
-        << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3, błędnych %4; czas %5",
-                  {RowsText(static_cast<int64_t>(rows + skipped)), std::to_string(rows - badRows),
-                   std::to_string(skipped), std::to_string(badRows), SecondsText(seconds)})
-        << "\n";
+        << (n.rows == 0 ? Tr("tabela nie ma żadnego wiersza zmiany") : Tr("żaden wiersz nie został obliczony"))
+        << (wantReport || !o.picture.empty() ? std::string("; ") + Tr("raportu ani obrazu nie zapisano") : "") << "\n";
+    return 1;
   }
 
-  if (!o.picture.empty()) {
-    if (!painters.render) throw PlxError("--picture: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
-    painters.render(*model, CliPicture::Main, o.picture);
-  }
-  if (wantReport) {
-    if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
-    PeriodReportData data;
-    data.source = ShownText(input.name());
-    GatherReport(data, o, total, groups.get(), figures, *model);
-    painters.period(data, {o.report, o.trend, o.pareto});
-  }
-  return badRows > 0 ? 1 : 0;
+  Paint(o, painters, *model, input.name(), n, total, groups.get(), figures, wantReport);
+  return n.bad > 0 ? 1 : 0;
 }
 
 namespace {
@@ -744,6 +578,8 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   o.summary = a.Has("summary");
   if (const CliValue* v = a.Last("group")) o.group = v->text;
   if (const CliValue* v = a.Last("date")) o.date = v->text;
+  if (const CliValue* v = a.Last("date-format"))
+    o.dateOrder = v->text == "dmy" ? DateOrder::DayFirst : DateOrder::MonthFirst;
   if (const CliValue* v = a.Last("period")) {
     o.period = v->text == "day"     ? BatchPeriod::Day
                : v->text == "week"  ? BatchPeriod::Week
@@ -779,11 +615,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"csv", "jsonl"},
        {},
        TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
-      {"set",
-       OptionKind::SetName,
-       {},
-       {},
-       TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych")},
+      {"set", OptionKind::SetName, {}, {}, TrNoop("wartości startowe z zapisanego zestawu zamiast zera")},
       {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
       {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
       {"threads", OptionKind::Choice, {"1", "2"}, {}, TrNoop("wątki obliczeń (domyślnie 2, gdy są dwa rdzenie)")},
@@ -812,7 +644,13 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        OptionKind::Text,
        {},
        TrNoop("KOLUMNA"),
-       TrNoop("kolumna daty dla --period (2024-03-04 lub 04.03.2024, także z godziną)")},
+       TrNoop("kolumna daty dla --period (2024-03-04, 2024/03/04, 4.03.2024 lub liczba seryjna arkusza, także z "
+              "godziną)")},
+      {"date-format",
+       OptionKind::Choice,
+       {"dmy", "mdy"},
+       {},
+       TrNoop("kolejność dnia i miesiąca w datach takich jak 3/4/2024 (bez niej są odrzucane)")},
       {"only-groups", OptionKind::Flag, {}, {}, TrNoop("tylko wiersze grup (i TOTAL), bez wierszy zmian")},
       {"group-order",
        OptionKind::Choice,
@@ -831,15 +669,18 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   c.help = TrNoop(
       "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
       "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka albo z wiersza \"sep=\";\n"
-      "  przy \";\" i tabulatorze także przecinek dziesiętny; cyfry grupowane po trzy, np. \"11 469\");\n"
+      "  przy \";\" i tabulatorze także przecinek dziesiętny; cyfry grupowane po trzy, np. \"11 469\",\n"
+      "  albo kropką lub przecinkiem, który nie jest znakiem dziesiętnym pliku; czasy także jako 8:00);\n"
       "  końce wierszy LF, CR LF lub CR; UTF-8, UTF-16 ze znacznikiem BOM lub Windows-1250;\n"
       "  bez pliku lub \"-\": standardowe wejście. Wynik zawsze w UTF-8.\n"
       "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
       "  bez znaczenia), podpisy pól okna lub ich symbole ([TZ], [Tpp], ...); pozostałe kolumny\n"
-      "  przechodzą do wyniku bez zmian. Puste pole: wartość startowa. Wiersz bez żadnej wartości\n"
-      "  (same separatory) jest pomijany.\n"
+      "  przechodzą do wyniku bez zmian. Puste pole i brakująca kolumna: 0 (pzm 2, kr 1), z --set\n"
+      "  wartość zestawu. Wiersz bez żadnej wartości (same separatory) i wiersz sumy są pomijane.\n"
       "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
-      "Błędny wiersz trafia do wyniku z opisem każdego błędu w kolumnie status; kod wyjścia 1.\n");
+      "Błędny wiersz (także wartość spoza zakresu pola) trafia do wyniku z opisem każdego błędu\n"
+      "  w kolumnie status; wiersz niespójny (czasy ponad czas zamówiony, braki ponad sztuki)\n"
+      "  z wynikami, lecz poza sumami; kod wyjścia 1.\n");
   c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
   return c;

@@ -23,7 +23,8 @@ struct BatchOptions {
   bool summary = false;  // the closing line on err also when it is not a terminal
   std::string group;     // carried columns, comma-separated, to roll up by
   BatchPeriod period = BatchPeriod::None;
-  std::string date;  // the carried column of the dates for period
+  std::string date;                          // the carried column of the dates for period
+  DateOrder dateOrder = DateOrder::Unknown;  // of day and month in "3/4/2024"
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
   std::string report;  // the period report as PDF

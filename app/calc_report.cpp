@@ -119,6 +119,10 @@ ordered_json CaseJson(const Tcalc_model& m) {
   }
   j["inputs"] = inputs;
   j["summary"] = m.summary;
+  // the same without its mark-up, for a reader that shows no HTML
+  std::string plain = HtmlToText(m.summary);
+  while (!plain.empty() && (plain.back() == '\n' || plain.back() == ' ')) plain.pop_back();
+  j["summaryText"] = plain;
   ordered_json hints;
   for (size_t i = 0; i < kHintInputs.size(); ++i) hints[InputField(kHintInputs[i]).name] = m.hints[i];
   j["hints"] = hints;

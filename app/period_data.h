@@ -16,6 +16,8 @@ struct PeriodReportData {
   std::string source;                     // the input's name
   std::string grouping;                   // how the groups are made, for the page's heading
   int64_t rows = 0;                       // the rows the TOTAL covers
+  int64_t refused = 0;                    // rows with an error or inconsistent figures, in no roll-up
+  int64_t skipped = 0;                    // rows that were totals of the rows above
   const TMesOEE* total = nullptr;         // the TOTAL, computed with its texts
   std::array<std::string, 8> totalTexts;  // COP D W J OEE TEEP MTTR MTBF as the TOTAL row writes them
   std::vector<LossCause> losses;          // the period's lost minutes by cause

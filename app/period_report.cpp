@@ -38,8 +38,10 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   PageTop(p, left, width, QTr("Raport okresu OEE"));
   double y = 30;
   p.setFont(ReportFont(11));
-  p.drawText(QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-             QTrArgs("%1: %2 obliczonych wierszy; %3", {d.source, std::to_string(d.rows), d.grouping}));
+  p.drawText(
+      QRectF(left, y, width, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+      QTrArgs("%1: %2 obliczonych wierszy, %3 odrzuconych, %4 pominiętych wierszy sum; %5",
+              {d.source, std::to_string(d.rows), std::to_string(d.refused), std::to_string(d.skipped), d.grouping}));
   y += rowH;
 
   ReportHeading(p, area, y, QTr("Kaskada OEE okresu (TOTAL)"));
@@ -58,7 +60,9 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
     p.drawText(QRectF(x + 3, cy, cell * 0.35, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromUtf8(TrC("symbol", kFigureNames[i])));
     const bool share = i < 6;
-    p.drawText(QRectF(x + cell * 0.3, cy, cell * 0.5, rowH + 2), Qt::AlignRight | Qt::AlignVCenter, Q(d.totalTexts[i]));
+    // no failure: no MTTR or MTBF, which 00:00:00 would claim
+    const QString text = !share && d.totalTexts[i].empty() ? QTr("brak awarii") : Q(d.totalTexts[i]);
+    p.drawText(QRectF(x + cell * 0.3, cy, cell * 0.5, rowH + 2), Qt::AlignRight | Qt::AlignVCenter, text);
     if (share) p.drawText(QRectF(x + cell * 0.8 + 3, cy, cell * 0.2, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter, "%");
   }
   y += 2 * (rowH + 4) + 4;

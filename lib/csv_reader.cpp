@@ -150,6 +150,21 @@ class CsvReader::Decoder {
       rawAt_ = 2;
       return;
     }
+    if (asked_ == CsvEncoding::Auto) {
+      // UTF-16 without its mark: text whose every other byte is zero (in
+      // the bytes there are: a pipe may give no more until it is answered)
+      while (raw_.size() < 4 && !eof_) MoreRaw();
+      const size_t n = std::min<size_t>(raw_.size(), 64) & ~size_t{1};
+      bool oddZero = n >= 4, evenZero = n >= 4;
+      for (size_t i = 0; i < n; i += 2) {
+        oddZero = oddZero && raw_[i] != '\0' && raw_[i + 1] == '\0';
+        evenZero = evenZero && raw_[i] == '\0' && raw_[i + 1] != '\0';
+      }
+      if (oddZero || evenZero) {
+        mode_ = oddZero ? Mode::Utf16Le : Mode::Utf16Be;
+        return;
+      }
+    }
     switch (asked_) {
       case CsvEncoding::Auto: mode_ = Mode::Undecided; break;
       case CsvEncoding::Utf8: mode_ = Mode::Utf8; break;
@@ -320,13 +335,25 @@ void CsvReader::Start() {
     consumed_ += 3;
   }
   readFirstRecord();
-  // "sep=X" alone on the first line names the separator
+  // "sep=X" alone on the first line names the separator; also in quotes
+  // ("sep=;") and with separators after it ("sep=;;;;"), as spreadsheets
+  // save it again
   const char* b = buf_.get() + begin_;
   size_t body = end - begin_;
   while (body > 0 && (b[body - 1] == '\n' || b[body - 1] == '\r')) --body;
-  if (body == 5 && (b[0] == 's' || b[0] == 'S') && (b[1] == 'e' || b[1] == 'E') && (b[2] == 'p' || b[2] == 'P') &&
-      b[3] == '=') {
-    if (sep_ == 0) sep_ = b[4];
+  std::string_view line(b, body), after;
+  if (line.size() >= 2 && line.front() == '"' && line.find('"', 1) != std::string_view::npos) {
+    const size_t close = line.find('"', 1);
+    after = line.substr(close + 1);
+    line = line.substr(1, close - 1);
+  }
+  const auto onlySeparators = [](std::string_view s, char c) {
+    return s.find_first_not_of(std::string{c, ',', ';', '\t'}) == std::string_view::npos;
+  };
+  if (line.size() >= 5 && (line[0] == 's' || line[0] == 'S') && (line[1] == 'e' || line[1] == 'E') &&
+      (line[2] == 'p' || line[2] == 'P') && line[3] == '=' &&
+      line.substr(5).find_first_not_of(line[4]) == std::string_view::npos && onlySeparators(after, line[4])) {
+    if (sep_ == 0) sep_ = line[4];
     consumed_ += end - begin_;
     begin_ = end;
     ++line_;

@@ -81,10 +81,9 @@ TEST_F(PictureCommandsTest, BatchPaintsItsTotal) {
   const std::string out = (dir / "rows.csv").string();
   ASSERT_EQ(Call({"batch", csv, "--out", out, "--picture", png}), 0) << err.str();
   const std::string rendered = (dir / "report.png").string();
-  ASSERT_EQ(
-      Call({"render", "main", "--out",   rendered, "--tz", "940", "--pp",  "40", "--pnp", "70", "--ecp",   "650",
-            "--law",  "3",    "--count", "17000",  "--pz", "60",  "--pzv", "30", "--aw",  "90", "--braki", "400"}),
-      0)
+  ASSERT_EQ(Call({"render", "main", "--out",   rendered, "--tz", "940", "--pp",  "40", "--pnp", "70", "--ecp",   "650",
+                  "--law",  "3",    "--count", "17000",  "--pz", "0",   "--pzv", "0",  "--aw",  "0",  "--braki", "0"}),
+            0)
       << err.str();
   const QImage a(QString::fromStdString(png)), b(QString::fromStdString(rendered));
   ASSERT_FALSE(a.isNull());

@@ -151,7 +151,7 @@ TEST_F(EnglishPictures, TrendAndParetoOfTheBatchAreEnglish) {
     for (int day = 4; day <= 6; ++day)
       for (int line = 1; line <= 10; ++line)
         f << "2024-03-0" << day << ",L" << line << ",480,30," << 5 * line << ",1," << day << "," << 3 * line << ",1,"
-          << 300 + 10 * line << ",8000," << 10 * day << ",2\n";
+          << 250 + 10 * line << ",8000," << 10 * day << ",2\n";  // within the ordered time
   }
   { std::ofstream(tmp / "none.csv") << header << "2024-03-04,L1,480,0,0,1,0,0,0,480,14400,0,2\n"; }
   const std::vector<std::vector<std::string>> runs = {

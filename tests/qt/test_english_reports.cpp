@@ -119,7 +119,7 @@ TEST_F(EnglishReports, PeriodReportHasNoPolish) {
                           "Speed losses", "Groups by OEE", "Losses [min]"})
       EXPECT_NE(text.find(w), std::string::npos) << w;
     EXPECT_TRUE(std::regex_search(text, kEnglishDate));
-    const std::string rows = "rows computed: 3; ";
+    const std::string rows = "rows computed: 3, refused: 0, total rows skipped: 0; ";
     const size_t at = text.find(rows);
     ASSERT_NE(at, std::string::npos);
     text.erase(at + rows.size(), text.find('\n', at) - at - rows.size());

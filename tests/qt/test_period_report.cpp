@@ -132,3 +132,21 @@ TEST_F(PeriodReport, UnwritableReportLeavesNothingAndFails) {
   EXPECT_FALSE(fs::exists(tmp / "nie-ma"));
   EXPECT_EQ(Call({"batch", csv, "--report", tmp / "okres.png"}), 2);  // the ending is checked
 }
+
+// A period without a failure shows no MTTR or MTBF but says so, and the page
+// counts the rows refused and the totals skipped.
+TEST_F(PeriodReport, NoFailureAndTheRowsLeftOut) {
+  std::ofstream(csv) << "linia,tz,ecp,count,law\n"
+                        "L1,480,400,1000,0\n"
+                        "L1,480,x,1000,0\n"
+                        "Suma,960,800,2000,0\n";
+  ASSERT_EQ(Call({"batch", csv, "--report", pdf}), 1) << err.str();  // the refused row
+  const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
+  EXPECT_NE(text.find("1 obliczonych wierszy, 1 odrzuconych, 1 pominiętych wierszy sum"), std::string::npos) << text;
+  const size_t figures = text.find("Wskaźniki okresu");
+  ASSERT_NE(figures, std::string::npos) << text;
+  const std::string part = text.substr(figures, text.find("Straty czasu") - figures);
+  EXPECT_NE(part.find("MTTR"), std::string::npos) << part;
+  EXPECT_NE(part.find("brak awarii"), std::string::npos) << part;
+  EXPECT_EQ(part.find("00:00:00"), std::string::npos) << part;
+}

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "app/calc_batch.h"
 #include "app/calc_cli.h"
@@ -79,7 +80,7 @@ TEST_F(BatchExports, FilesAsPlantsExportThem) {
     if (*c.err)
       EXPECT_NE(r.err.find(c.err), std::string::npos) << c.file << "\n" << r.err;
     else
-      EXPECT_EQ(r.err, "") << c.file;
+      EXPECT_EQ(ErrBesidesMissing(r.err), "") << c.file;
   }
   // the same Windows-1250 letters as JSON: correct UTF-8
   const BatchRun j = Run("", {Fixture("cp1250.csv"), "--format", "jsonl"});
@@ -87,7 +88,7 @@ TEST_F(BatchExports, FilesAsPlantsExportThem) {
   // said as the encoding to read, it is not guessed
   const BatchRun said = Run("", {Fixture("cp1250.csv"), "--encoding", "cp1250"});
   EXPECT_EQ(said.status, 0);
-  EXPECT_EQ(said.err, "");
+  EXPECT_EQ(ErrBesidesMissing(said.err), "");
   EXPECT_EQ(Lines(said.out).at(1).substr(0, 10), "Łódź-1;");
 }
 
@@ -140,7 +141,7 @@ TEST_F(BatchExports, ManySameNamesAsJsonKeys) {
   const BatchRun r = Run(header + row, {"--format", "jsonl"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto j = nlohmann::ordered_json::parse(r.out);
-  EXPECT_EQ(j.size(), 4000u + 2 + 13 + 9);
+  EXPECT_EQ(j.size(), 4000u + 2 + 13 + 9 + 1);  // and the kind of row
   // the first 3,999 numbered from 2, the last one keeps its name
   EXPECT_EQ(j.begin().key(), "_2");
   EXPECT_EQ(std::next(j.begin()).key(), "_3");
@@ -161,9 +162,10 @@ TEST_F(BatchExports, MessagesQuoteCellsSafely) {
   EXPECT_NE(r.out.find(";\"" + status + "\"\n"), std::string::npos) << r.out;  // quoted for its ";"
   EXPECT_EQ(r.out.find("\n1"), std::string::npos);
   EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 4), "ó\xFF;");  // carried as it was
-  EXPECT_EQ(r.err,
+  EXPECT_EQ(ErrBesidesMissing(r.err),
             "oeecalc: batch: standardowe wejście, wiersz 2, kolumna 2: tz: '1\xEF\xBF\xBD\\x00\\n2' nie jest "
-            "liczbą; kolumna 3: pp: 'x y' nie jest liczbą\n");
+            "liczbą; kolumna 3: pp: 'x y' nie jest liczbą\n"
+            "oeecalc: batch: standardowe wejście: żaden wiersz nie został obliczony\n");
   EXPECT_EQ(SanitizeUtf8(r.err), r.err);
 }
 
@@ -176,8 +178,8 @@ TEST_F(BatchExports, ATotalOverNoRowShowsNoFigures) {
 TEST_F(BatchExports, SummaryLine) {
   const BatchRun r = Run("id;tz\n1;\n;\n2;x\n3;400\n", {"--summary"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("oeecalc: batch: standardowe wejście: wczytano 4 wiersze: obliczono 2, pominięto pustych 1, "
-                       "błędnych 1; czas "),
+  EXPECT_NE(r.err.find("oeecalc: batch: standardowe wejście: wczytano 4 wiersze: obliczono 2, pominięto pustych 1 i "
+                       "sum 0, błędnych 1 (w tym niespójnych 0); czas "),
             std::string::npos)
       << r.err;
 }
@@ -275,6 +277,11 @@ TEST(BatchPeriods, DatesAndTheirPeriods) {
       {"2024-12-30", "2024-12-30", "2025-W01", "2024-12"},
       {"2021-01-03", "2021-01-03", "2020-W53", "2021-01"},
       {"29.02.2024", "2024-02-29", "2024-W09", "2024-02"},
+      // as spreadsheets also write them: slashes, no leading zeros, a serial number
+      {"2024/03/04", "2024-03-04", "2024-W10", "2024-03"},
+      {"4.3.2024 6:00", "2024-03-04", "2024-W10", "2024-03"},
+      {"45355", "2024-03-04", "2024-W10", "2024-03"},
+      {"1", "1899-12-31", "1899-W52", "1899-12"},
   };
   for (const D& d : dates) {
     int y = 0, m = 0, day = 0;
@@ -284,10 +291,18 @@ TEST(BatchPeriods, DatesAndTheirPeriods) {
     EXPECT_EQ(PeriodLabel(BatchPeriod::Month, y, m, day), d.month);
     EXPECT_EQ(PeriodLabel(BatchPeriod::Year, y, m, day), std::string(d.day).substr(0, 4));
   }
-  for (const char* bad :
-       {"", "2024-02-30", "29.02.2023", "2024-13-01", "2024/03/04", "4.3.2024", "2024-03-04x", "abc"}) {
+  for (const char* bad : {"", "2024-02-30", "29.02.2023", "2024-13-01", "3/4/2024", "2024-03.04", "2024-03-04x", "abc",
+                          "0", "2958466", "45355.5"}) {
     int y = 0, m = 0, d = 0;
     EXPECT_FALSE(ParseBatchDate(bad, y, m, d)) << bad;
+  }
+  // "3/4/2024" in the order said
+  for (const auto& [order, month, day] :
+       {std::tuple{DateOrder::DayFirst, 4, 3}, std::tuple{DateOrder::MonthFirst, 3, 4}}) {
+    int y = 0, m = 0, d = 0;
+    ASSERT_TRUE(ParseBatchDate("3/4/2024 06:00", y, m, d, order));
+    EXPECT_EQ(std::tuple(y, m, d), std::tuple(2024, month, day));
+    EXPECT_FALSE(ParseBatchDate("13/13/2024", y, m, d, order));
   }
 }
 
@@ -306,10 +321,12 @@ TEST_F(BatchExports, GroupsByMachineAndWeek) {
   for (int i = 0; i < 120; ++i) {
     const std::string machine = "M-" + std::to_string(1 + rng() % 3);
     const auto& [date, week] = kDates[rng() % 4];
-    std::map<std::string, int64_t> v = {{"tz", 300 + rng() % 500}, {"pp", rng() % 60},   {"pz", rng() % 60},
-                                        {"pzv", rng() % 30},       {"pnp", rng() % 60},  {"aw", rng() % 90},
-                                        {"law", 1 + rng() % 4},    {"ecp", rng() % 400}, {"count", rng() % 9000},
-                                        {"braki", rng() % 300}};
+    // consistent rows, which every roll-up takes
+    std::map<std::string, int64_t> v = {
+        {"tz", 700 + rng() % 500}, {"pp", rng() % 60},     {"pz", rng() % 60},   {"pnp", rng() % 60},
+        {"aw", rng() % 90},        {"law", 1 + rng() % 4}, {"ecp", rng() % 400}, {"count", 300 + rng() % 9000},
+        {"braki", rng() % 300}};
+    v["pzv"] = static_cast<int64_t>(rng() % static_cast<unsigned>(v["pz"] + 1));
     const bool badDate = i % 17 == 5;
     input += (badDate ? std::string("2016-02-30") : std::string(date)) + ";" + machine + ";x";
     for (const char* n : kSummed) {
@@ -379,11 +396,13 @@ TEST_F(BatchExports, WritesInPlaceInAReadOnlyFolder) {
   };
   EXPECT_EQ(run(in, folder / "out.csv"), 0);
   EXPECT_EQ(ReadFile(folder / "out.csv"), Run("tz\n480\n").out);
-  EXPECT_EQ(ReadFile(tmp / "err.txt"), "oeecalc: batch: " + (folder / "out.csv").string() +
-                                           ": folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu\n");
-  EXPECT_EQ(run(folder / "in.csv", folder / "in.csv"), 1);
+  EXPECT_EQ(ErrBesidesMissing(ReadFile(tmp / "err.txt")),
+            "oeecalc: batch: " + (folder / "out.csv").string() +
+                ": folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu\n");
+  // the input as its own output is refused before it is read
+  EXPECT_EQ(run(folder / "in.csv", folder / "in.csv"), 2);
   EXPECT_EQ(ReadFile(folder / "in.csv"), "tz\n480\n");
-  EXPECT_NE(ReadFile(tmp / "err.txt").find("zniszczyłby wejście"), std::string::npos) << ReadFile(tmp / "err.txt");
+  EXPECT_NE(ReadFile(tmp / "err.txt").find("to plik wejścia"), std::string::npos) << ReadFile(tmp / "err.txt");
   fs::permissions(folder, fs::perms::owner_all);
 }
 

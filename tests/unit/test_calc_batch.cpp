@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -21,10 +22,6 @@ namespace {
 // The names of the columns after the carried ones.
 const std::string kOutputNames =
     "tz,pp,pz,pzm,pzv,pnp,aw,law,ecp,count,braki,kr,occ,COP,D,W,J,OEE,TEEP,MTTR,MTBF,status";
-// The design values of the window as used, and their results as report gives them.
-const std::string kDesign = "480,35,30,2,15,10,45,2,300,9000,200,1,2.0";
-const std::string kDesignResults = "89.58,83.72,83.33,97.78,68.22,61.11,00:22:30,04:00:00";
-
 std::string WithSeparator(std::string s, char sep) {
   for (char& c : s)
     if (c == ',') c = sep;
@@ -34,55 +31,66 @@ std::string WithSeparator(std::string s, char sep) {
 class Batch : public BatchFixture {};
 
 // Separators, quotes, decimal commas, carried columns, empty cells and line
-// ends: each small table and all that comes out of it.
+// ends: each small table and all that comes out of it. A row starts from
+// nothing: what its cells leave out is zero.
 TEST_F(Batch, SmallTables) {
   struct Case {
     const char* name;
     std::string input;
     std::string output;
+    int status = 0;
+    const char* err = "";
   };
-  const std::string row = kDesign + "," + kDesignResults + ",ok";
+  const std::string zero = Report({}) + ",ok";
   const Case cases[] = {
       {"carried columns keep their order, names in any case", "data,TZ,zmiana\n2024-01-01,,1\n2024-01-02,480,2\n",
-       "data,zmiana," + kOutputNames + "\n2024-01-01,1," + row + "\n2024-01-02,2," + row + "\n"},
+       "data,zmiana," + kOutputNames + "\n2024-01-01,1," + zero + "\n2024-01-02,2," + Report({"--tz", "480"}) +
+           ",ok\n"},
       {"semicolons with a decimal comma", "maszyna;occ;tz\nM-1;2,5;\n",
-       WithSeparator(
-           "maszyna," + kOutputNames + "\nM-1,480,35,30,2,15,10,45,2,300,9000,200,1,2.5," + kDesignResults + ",ok\n",
-           ';')},
+       WithSeparator("maszyna," + kOutputNames + "\n", ';') + "M-1;" + Report({"--occ", "2.5"}, ';') + ";ok\n"},
       {"tabs", "a\tkr\nx\t3\n",
-       WithSeparator("a," + kOutputNames + "\nx,480,35,30,2,15,10,45,2,300,9000,200,3,2.0," + kDesignResults + ",ok\n",
-                     '\t')},
+       WithSeparator("a," + kOutputNames + "\n", '\t') + "x\t" + Report({"--kr", "3"}, '\t') + "\tok\n"},
       {"quoted cells are quoted again only where they must be",
        "\"uwaga, \"\"ważne\"\"\",\"tz\"\n\"a,b\",\"\"\n\"c\",\n",
-       "\"uwaga, \"\"ważne\"\"\"," + kOutputNames + "\n\"a,b\"," + row + "\nc," + row + "\n"},
-      {"blanks around names and in cells", " tz , pp ,x\n  , ,y\n", "x," + kOutputNames + "\ny," + row + "\n"},
-      {"fewer cells than the header", "x,tz,pp\ny\n", "x," + kOutputNames + "\ny," + row + "\n"},
-      {"byte-order mark and CR LF", "\xEF\xBB\xBFtz\r\n480\r\n", kOutputNames + "\r\n" + row + "\r\n"},
-      {"header only", "tz,pp\n", kOutputNames + "\n"},
+       "\"uwaga, \"\"ważne\"\"\"," + kOutputNames + "\n\"a,b\"," + zero + "\nc," + zero + "\n"},
+      {"blanks around names and in cells", " tz , pp ,x\n  , ,y\n", "x," + kOutputNames + "\ny," + zero + "\n"},
+      {"byte-order mark and CR LF", "\xEF\xBB\xBFtz\r\n480\r\n",
+       kOutputNames + "\r\n" + Report({"--tz", "480"}) + ",ok\r\n"},
+      // a row cut off is refused, not completed with zeros
+      {"fewer cells than the header", "x,tz,pp\ny\n",
+       "x," + kOutputNames + "\ny,,,,,,,,,,,,,,,,,,,,,,mniej pól (1) niż w nagłówku (3)\n", 1,
+       "wiersz 2, kolumna 2: mniej pól (1) niż w nagłówku (3)"},
+      {"header only", "tz,pp\n", kOutputNames + "\n", 1, "tabela nie ma żadnego wiersza zmiany"},
   };
   for (const Case& c : cases) {
     const BatchRun r = Run(c.input);
-    EXPECT_EQ(r.status, 0) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
     EXPECT_EQ(r.out, c.output) << c.name;
-    EXPECT_EQ(r.err, "") << c.name;
+    if (*c.err)
+      EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << "\n" << r.err;
+    else
+      EXPECT_EQ(ErrBesidesMissing(r.err), "") << c.name;
   }
 }
 
-TEST_F(Batch, InputsAreAppliedAsReportAppliesThem) {
+// A value the engine cannot take is refused with the input, the value and
+// the range; it is never bent into a field's range.
+TEST_F(Batch, ValuesOutOfRangeAreRefused) {
   const BatchRun r =
       Run("tz;pp;pzm;occ;kr;law\n"
           "20000000;-5;9;2,345;0;0\n"
-          "1e3;0;-1;0,01;1;1\n"
+          "1e3;0;1;0,5;1;1\n"
           "600,0;12;1;999999;5;3\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1].substr(0, lines[1].rfind(";ok")),
-            Report({"--tz", "20000000", "--pp", "-5", "--pzm", "9", "--occ", "2.345", "--kr", "0", "--law", "0"}, ';'));
-  EXPECT_EQ(lines[2].substr(0, lines[2].rfind(";ok")),
-            Report({"--tz", "1e3", "--pp", "0", "--pzm", "-1", "--occ", "0.01", "--kr", "1", "--law", "1"}, ';'));
-  EXPECT_EQ(lines[3].substr(0, lines[3].rfind(";ok")),
-            Report({"--tz", "600", "--pp", "12", "--pzm", "1", "--occ", "999999", "--kr", "5", "--law", "3"}, ';'));
+  EXPECT_EQ(lines[1].substr(lines[1].find('"') + 1),
+            "pp: '-5' poza zakresem 0–35791394; pzm: '9' poza zakresem 0–2; kr: '0' poza zakresem 1–2147483647\"");
+  EXPECT_EQ(lines[2], Report({"--tz", "1000", "--pzm", "1", "--occ", "0.5", "--law", "1"}, ';') + ";ok");
+  EXPECT_EQ(
+      lines[3],
+      Report({"--tz", "600", "--pp", "12", "--pzm", "1", "--occ", "999999", "--kr", "5", "--law", "3"}, ';') + ";ok");
+  EXPECT_NE(r.err.find("wiersz 2, kolumna 2: pp: '-5' poza zakresem"), std::string::npos) << r.err;
 }
 
 TEST_F(Batch, StartsFromAStoredSet) {
@@ -94,20 +102,34 @@ TEST_F(Batch, StartsFromAStoredSet) {
                        Report({"--set", "B", "--aw", "90"}) + ",ok\n");
 }
 
+// One object a line: inputs and shares as numbers, times as texts, null
+// where there is none, and which kind of row it is.
 TEST_F(Batch, JsonLines) {
-  const BatchRun r = Run("data,tz,status\n\"a\"\"b\",,x\n", {"--format", "jsonl"});
+  const BatchRun r =
+      Run("data,tz,law,aw,ecp,status\n\"a\"\"b\",480,2,45,300,x\nc,480,,,300,\n", {"--format", "jsonl", "--total"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto j = nlohmann::ordered_json::parse(r.out);
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u);
+  const auto j = nlohmann::ordered_json::parse(lines[0]);
   EXPECT_EQ(j["data"], "a\"b");
   EXPECT_EQ(j["status_2"], "x");  // a carried column named like a result
   EXPECT_EQ(j["status"], "ok");
-  EXPECT_EQ(j["tz"], "480");
-  EXPECT_EQ(j["occ"], "2.0");
-  EXPECT_EQ(j["OEE"], "68.22");
+  EXPECT_EQ(j["kind"], "row");
+  EXPECT_EQ(j["tz"], 480);
+  EXPECT_EQ(j["occ"], 0.0);
+  EXPECT_EQ(j["D"], 90.63);  // 435 of 480 minutes
+  EXPECT_EQ(j["MTTR"], "00:22:30");
   EXPECT_EQ(j["MTBF"], "04:00:00");
-  EXPECT_EQ(j.size(), 3u + 13u + 8u);
-  EXPECT_EQ(r.out.back(), '\n');
-  EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);  // one line a row
+  EXPECT_EQ(j.size(), 3u + 13u + 8u + 1u);
+  const auto none = nlohmann::ordered_json::parse(lines[1]);
+  EXPECT_TRUE(none["MTTR"].is_null() && none["MTBF"].is_null()) << lines[1];
+  const auto total = nlohmann::ordered_json::parse(lines[2]);
+  EXPECT_EQ(total["kind"], "total");
+  EXPECT_EQ(total["law"], 2);
+  EXPECT_TRUE(total["kr"].is_null() && total["occ"].is_null());
+  EXPECT_EQ(total["MTBF"], "08:00:00");
+  // the CSV header names the carried column as JSON does
+  EXPECT_EQ(Lines(Run("status,tz\nx,1\n").out)[0], "status_2," + kOutputNames);
 }
 
 // A bad row is written with its error and named on stderr; the rows after it
@@ -132,8 +154,8 @@ TEST_F(Batch, BadRowsDoNotStopTheRun) {
   EXPECT_EQ(lines[3], "c,480,35,,,,,,,,,,," + noResults + "więcej pól (4) niż w nagłówku (3)");
   EXPECT_EQ(lines[4], "d,480,\"3\"\"5\",,,,,,,,,,," + noResults + "cudzysłów w polu bez cudzysłowów");
   EXPECT_EQ(lines[5], "e,\"\"\"480\",,,,,,,,,,,," + noResults + "niezamknięty cudzysłów");
-  EXPECT_EQ(lines[6], "f," + kDesign + "," + kDesignResults + ",ok");
-  EXPECT_EQ(lines[7].substr(0, 6), "g,480,");
+  EXPECT_EQ(lines[6], "f," + Report({"--tz", "480"}) + ",ok");
+  EXPECT_EQ(lines[7].substr(0, 4), "g,0,");
   EXPECT_EQ(lines[8].substr(lines[8].rfind(',') + 1), "TOTAL: 2 wiersze");
   for (const char* where :
        {"wiersz 2, kolumna 2: tz: 'abc'", "wiersz 3, kolumna 2: tz: '1.5'", "wiersz 4, kolumna 4: więcej pól",
@@ -170,21 +192,31 @@ TEST_F(Batch, TablesThatCannotBeRead) {
   EXPECT_EQ(r.err, "oeecalc: batch: nie można otworzyć pliku \"" + missing + "\": nie ma takiego pliku ani folderu\n");
 }
 
-// Random rows, every cell possibly empty or out of its field's range: each
-// batch row is what report --json gives for the same inputs.
+// Random rows, every cell possibly empty or out of range: each row the
+// engine can take is what report --json gives for the same inputs, and is
+// "Niespójne dane" exactly when its inputs as used are inconsistent; every
+// other row is refused with its range.
 TEST_F(Batch, RandomRowsEqualTheReport) {
   std::mt19937 rng(2024);
   const std::vector<std::string> names = {"tz",  "pp",  "pz", "pzm",   "pzv",   "pnp", "aw",
                                           "law", "ecp", "id", "count", "braki", "kr",  "occ"};
+  bool outOfRange = false;
   auto value = [&](const std::string& name) -> std::string {
     const unsigned r = rng() % 100;
     if (r < 20) return "";
-    if (name == "pzm") return std::to_string(static_cast<int>(rng() % 6) - 1);
-    if (name == "occ") return std::to_string(rng() % 5000) + "." + std::to_string(rng() % 1000);
-    if (r < 25) return std::to_string(static_cast<int>(rng() % 100) - 50);
-    if (r < 28) return std::to_string(9999990 + rng() % 20);
+    if (name == "pzm") {
+      const int m = static_cast<int>(rng() % 5) - 1;
+      outOfRange = outOfRange || m < 0 || m > 2;
+      return std::to_string(m);
+    }
+    if (name == "occ") return std::to_string(1 + rng() % 5000) + "." + std::to_string(rng() % 1000);
+    if (r < 23) {
+      outOfRange = true;
+      return std::to_string(-1 - static_cast<int>(rng() % 50));
+    }
+    if (r < 26 && name != "count" && name != "braki") return std::to_string(9999980 + rng() % 20);
     if (name == "count" || name == "braki") return std::to_string(rng() % 30000);
-    if (name == "law" || name == "kr") return std::to_string(rng() % 12);
+    if (name == "law" || name == "kr") return std::to_string(1 + rng() % 11);
     return std::to_string(rng() % 1500);
   };
   for (const std::string set : {"", "A"}) {
@@ -193,10 +225,12 @@ TEST_F(Batch, RandomRowsEqualTheReport) {
     for (const std::string& n : names) input += (input.empty() ? "" : ";") + n;
     input += "\n";
     std::vector<std::vector<std::string>> options;
-    for (int i = 0; i < 150; ++i) {
+    std::vector<bool> refused;
+    for (int i = 0; i < 200; ++i) {
       std::vector<std::string> args;
       if (!set.empty()) args = {"--set", set};
       std::string line;
+      outOfRange = false;
       for (const std::string& n : names) {
         std::string v = n == "id" ? std::to_string(i) : value(n);
         if (!v.empty() && n != "id") args.insert(args.end(), {"--" + n, v});
@@ -205,17 +239,39 @@ TEST_F(Batch, RandomRowsEqualTheReport) {
       }
       input += line + "\n";
       options.push_back(args);
+      refused.push_back(outOfRange);
     }
     const BatchRun r = Run(input, set.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--set", set});
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     const auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), options.size() + 1);
+    int inconsistent = 0;
     for (size_t i = 0; i < options.size(); ++i) {
       const std::string& line = lines[i + 1];
       ASSERT_EQ(line.substr(0, line.find(';')), std::to_string(i));
+      // the status after the id, 13 inputs and 8 results, quoted when it
+      // holds the separator
+      size_t statusAt = 0;
+      for (int k = 0; k < 22; ++k) statusAt = line.find(';', statusAt) + 1;
       const size_t from = line.find(';') + 1;
-      EXPECT_EQ(line.substr(from, line.rfind(";ok") - from), Report(options[i], ';')) << "row " << i;
+      std::string status = line.substr(statusAt);
+      if (!status.empty() && status[0] == '"') status = status.substr(1, status.size() - 2);
+      if (refused[i]) {
+        EXPECT_NE(status.find("poza zakresem"), std::string::npos) << "row " << i << ": " << line;
+        continue;
+      }
+      EXPECT_EQ(line.substr(from, statusAt - 1 - from), Report(options[i], ';')) << "row " << i;
+      const auto cells = Split(line.substr(from), ';');  // the inputs as used, in their order
+      std::map<std::string, int64_t> in;
+      const char* const kOrder[] = {"tz", "pp", "pz", "pzm", "pzv", "pnp", "aw", "law", "ecp", "count", "braki"};
+      for (size_t k = 0; k < std::size(kOrder); ++k) in[kOrder[k]] = std::stoll(cells[k]);
+      const bool wrong = in["pp"] + in["pz"] + in["pnp"] + in["aw"] + in["ecp"] > in["tz"] ||
+                         in["braki"] > in["count"] || (in["pzm"] == 2 && in["pzv"] > in["pz"]);
+      inconsistent += wrong;
+      EXPECT_EQ(status.rfind("Niespójne dane: ", 0) == 0, wrong) << "row " << i << ": " << line;
+      if (!wrong) EXPECT_EQ(status, "ok") << "row " << i;
     }
+    EXPECT_GT(inconsistent, 0);
   }
 }
 
@@ -224,16 +280,19 @@ TEST_F(Batch, RandomRowsEqualTheReport) {
 TEST_F(Batch, TotalIsOneReportOnTheSums) {
   std::mt19937 rng(5);
   const char* const kSummed[] = {"tz", "pp", "pz", "pzv", "pnp", "aw", "law", "ecp", "count", "braki"};
-  for (const int mode : {0, 1, 2, -1, 99}) {
+  for (const int mode : {0, 1, 2, 99}) {
     std::string input = "tz,pp,pz,pzm,pzv,pnp,aw,law,ecp,count,braki\n";
     std::map<std::string, int64_t> sum;
     int64_t lossPart = 0;
     for (int i = 0; i < 40; ++i) {
       const int m = mode == 99 ? static_cast<int>(rng() % 3) : mode;  // 99: mixed
-      std::map<std::string, int64_t> v = {{"tz", 300 + rng() % 500}, {"pp", rng() % 60},   {"pz", rng() % 60},
-                                          {"pzv", rng() % 30},       {"pnp", rng() % 60},  {"aw", rng() % 90},
-                                          {"law", 1 + rng() % 4},    {"ecp", rng() % 400}, {"count", rng() % 9000},
-                                          {"braki", rng() % 300}};
+      // consistent rows: their times within the ordered time, the scrap
+      // within the parts, the part beyond the norm within the changeover
+      std::map<std::string, int64_t> v = {
+          {"tz", 700 + rng() % 500}, {"pp", rng() % 60},     {"pz", rng() % 60},   {"pnp", rng() % 60},
+          {"aw", rng() % 90},        {"law", 1 + rng() % 4}, {"ecp", rng() % 400}, {"count", 300 + rng() % 9000},
+          {"braki", rng() % 300}};
+      v["pzv"] = static_cast<int64_t>(rng() % static_cast<unsigned>(v["pz"] + 1));
       for (const char* n : kSummed) sum[n] += v[n];
       lossPart += m == 1 ? v["pz"] : m == 2 ? v["pzv"] : 0;
       input += std::to_string(v["tz"]) + "," + std::to_string(v["pp"]) + "," + std::to_string(v["pz"]) + "," +
@@ -291,11 +350,13 @@ TEST_F(Batch, OutputFiles) {
   ASSERT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(ReadFile(out), toStdout.out);
-  // the output may replace the input, which keeps its permissions; no temporary file stays behind
-  fs::permissions(csv, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  ASSERT_EQ(Run("", {csv, "--out", csv}).status, 0);
-  EXPECT_EQ(ReadFile(csv), toStdout.out);
-  EXPECT_EQ(fs::status(csv).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // the output may not replace the input: refused before it is read, the
+  // input kept, no temporary file left
+  const std::string table = ReadFile(csv);
+  const BatchRun over = Run("", {csv, "--out", csv});
+  EXPECT_EQ(over.status, 2);
+  EXPECT_NE(over.err.find("--out: \"" + csv + "\" to plik wejścia"), std::string::npos) << over.err;
+  EXPECT_EQ(ReadFile(csv), table);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.dir()), fs::directory_iterator()), 2);
 
   // a link stays a link, and the file it points at gets the rows
@@ -307,14 +368,16 @@ TEST_F(Batch, OutputFiles) {
   const std::string bad = tmp / "missing/out.csv";
   const BatchRun r = Run("tz\n1\n", {"--out", bad});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "oeecalc: batch: nie można zapisać pliku \"" + bad + "\": nie ma takiego pliku ani folderu\n");
+  EXPECT_EQ(ErrBesidesMissing(r.err),
+            "oeecalc: batch: nie można zapisać pliku \"" + bad + "\": nie ma takiego pliku ani folderu\n");
 
   // a read-only file is not replaced, not even by root
   const std::string kept = tmp.Write("kept.csv", "old\n");
   fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const BatchRun readOnly = Run("tz\n1\n", {"--out", kept});
   EXPECT_EQ(readOnly.status, 1);
-  EXPECT_EQ(readOnly.err, "oeecalc: batch: nie można zapisać pliku \"" + kept + "\": brak uprawnień\n");
+  EXPECT_EQ(ErrBesidesMissing(readOnly.err),
+            "oeecalc: batch: nie można zapisać pliku \"" + kept + "\": brak uprawnień\n");
   EXPECT_EQ(ReadFile(kept), "old\n");
 }
 
@@ -331,7 +394,7 @@ TEST_F(Batch, FailedWriteOfTheOutputStream) {
   std::istringstream in("tz\n1\n");
   std::ostringstream err;
   EXPECT_EQ(RunCommandLine({"batch", "--sets-file", sets}, in, out, err), 1);
-  EXPECT_EQ(err.str(), "oeecalc: batch: nie można zapisać wyniku na standardowe wyjście\n");
+  EXPECT_EQ(ErrBesidesMissing(err.str()), "oeecalc: batch: nie można zapisać wyniku na standardowe wyjście\n");
   std::istringstream help;
   EXPECT_EQ(RunCommandLine({"batch", "--help"}, help, out, err), 1);
 }

@@ -76,6 +76,10 @@ TEST_F(Cli, ReportOfAPeriodOfThousandsOfHours) {
   EXPECT_EQ(over["summary"],
             "suma czasów: <b>10000:00:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  suma "
             "czasów większa od czasu zamówionego o 9999:00:00");
+  // beside the mark-up, the same as plain text
+  EXPECT_EQ(j["summaryText"], "suma czasów: 2000:00:00     czas nierozliczony ( czas zamówiony - suma ): 160:00:00");
+  EXPECT_EQ(over["summaryText"],
+            "suma czasów: 10000:00:00\nNiespójne dane  suma czasów większa od czasu zamówionego o 9999:00:00");
 }
 
 // Every duration at its field's limit: the sum beyond 32 bits is exact and

@@ -138,7 +138,10 @@ TEST_F(EnglishCli, TheTextsInEnglish) {
   EXPECT_NE(batch.out.find(";TOTAL: 2 rows\n"), std::string::npos) << batch.out;
   EXPECT_NE(batch.err.find(", row 4, column 3: tz: 'x' is not a number; column 9: braki: '1.5'"), std::string::npos)
       << batch.err;
-  EXPECT_NE(batch.err.find(": read 3 rows: computed 2, skipped 0 empty, 1 bad; time "), std::string::npos) << batch.err;
+  EXPECT_NE(
+      batch.err.find(": read 3 rows: computed 2, skipped 0 empty and 0 totals, 1 bad (0 of them inconsistent); time "),
+      std::string::npos)
+      << batch.err;
   // seconds with a decimal point
   EXPECT_TRUE(std::regex_search(batch.err, std::regex("; time [0-9]+\\.[0-9]{2} s\n$"))) << batch.err;
 }
@@ -253,15 +256,16 @@ TEST_F(EnglishCli, WhatScriptsReadKeepsItsFormInBothLanguages) {
 TEST_F(EnglishCli, TheBatchTakesEnglishCaptionsInAnyLanguage) {
   const std::string captions =
       tmp.Write("captions.csv",
-                "Scheduled time;Planned stops [Tpp];Breakdowns;Number of breakdowns;Cavities;Cycle time (s);Scrap\n"
-                "400;20;5;1;2;1,5;10\n");
+                "Scheduled time;Planned stops [Tpp];Breakdowns;Number of breakdowns;Cavities;Cycle time (s);Scrap;"
+                "Parts made\n"
+                "400;20;5;1;2;1,5;10;1000\n");
   for (const char* lang : {"pl", "en"}) {
     const CliRun r = Call({"batch", captions, "--lang", lang});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "tz;pp;pz;pzm;pzv;pnp;aw;law;ecp;count;braki;kr;occ;COP;D;W;J;OEE;TEEP;MTTR;MTBF;status")
         << lang;
-    EXPECT_EQ(r.out.find("\n400;20;30;2;15;10;5;1;300;9000;10;2;1.5;"), r.out.find('\n')) << lang << r.out;
+    EXPECT_EQ(r.out.find("\n400;20;0;2;0;0;5;1;0;1000;10;2;1.5;"), r.out.find('\n')) << lang << r.out;
   }
 }
 

@@ -137,13 +137,15 @@ TEST_F(CliOutputs, BatchNamesTheFirstThousandBadRows) {
                   std::to_string(i) + "' nie jest liczbą\n";
     if (c.countLine)
       expected += "oeecalc: batch: błędnych wierszy: " + std::to_string(c.badRows) + " (pokazano pierwsze 1000)\n";
-    EXPECT_EQ(r.err, expected);
+    // after the line that names the inputs the table lacks
+    const std::string missing = "oeecalc: batch: " + csv + ": tabela nie ma kolumn ";
+    ASSERT_EQ(r.err.rfind(missing, 0), 0u) << r.err.substr(0, 200);
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1), expected);
 
     // the header and every row, the good ones computed
     const std::string written = ReadFile(out);
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), rows + 1);
-    EXPECT_NE(written.find("\n2;400;35;30;2;15;10;45;2;300;9000;200;1;2.0;87.50;80.00;100.00;97.78;78.22;68.44;"
-                           "00:22:30;03:20:00;ok\n"),
+    EXPECT_NE(written.find("\n2;400;0;0;2;0;0;0;0;0;0;0;1;0.0;100.00;100.00;00.00;100.00;0.00;0.00;;;ok\n"),
               std::string::npos);
   }
 }
