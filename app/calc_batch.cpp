@@ -440,6 +440,17 @@ void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::stri
       << "\n";
 }
 
+// Names the lines of a UTF-8 table whose bytes that are not UTF-8 were read
+// as Windows-1250.
+void SayRecodedLines(std::ostream& err, const std::string& source, const CsvReader& reader) {
+  std::string lines;
+  for (const int64_t line : reader.recodedLines()) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+  const auto more = reader.recodedLineCount() - static_cast<int64_t>(reader.recodedLines().size());
+  if (more > 0) lines += " " + TrArgs("(i %1 więcej)", {std::to_string(more)});
+  err << "oeecalc: batch: " << ShownText(source) << ": "
+      << TrArgs("bajty, które nie są UTF-8, odczytane jako Windows-1250 w wierszach %1", {lines}) << "\n";
+}
+
 // An output that names the input file (also through a link or another
 // path) would destroy what it is made from: refused before anything is read.
 void RefuseOutputsOverInput(const BatchOptions& o) {
@@ -543,6 +554,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (reader.encodingGuessed())
     err << "oeecalc: batch: " << ShownText(input.name()) << ": "
         << TrArgs("tekst nie jest w UTF-8, odczytany jako %1", {CsvEncodingName(reader.encoding())}) << "\n";
+  if (reader.recodedLineCount() > 0) SayRecodedLines(err, input.name(), reader);
   if (output.inPlace())
     err << "oeecalc: batch: " << ShownText(o.out) << ": "
         << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";

@@ -59,6 +59,31 @@ size_t FirstNonAscii(const char* p, size_t n) {
   return n;
 }
 
+// The bytes s[0, n) start a UTF-8 character that the bytes after them may
+// complete.
+bool Utf8Start(const char* s, size_t n) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  const size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (need == 0 || n >= need) return false;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+// The length of the longest start of p[0, n) that is whole UTF-8 characters.
+size_t Utf8Prefix(const char* p, size_t n) {
+  const std::string_view s(p, n);
+  size_t i = 0;
+  while (i < n) {
+    i += FirstNonAscii(p + i, n - i);
+    if (i == n) break;
+    const size_t length = Utf8CharLength(s, i);
+    if (length == 0) break;
+    i += length;
+  }
+  return i;
+}
+
 }  // namespace
 
 const char* CsvEncodingName(CsvEncoding e) {
@@ -93,8 +118,8 @@ class CsvReader::Decoder {
             eof_ = true;
             return 0;
           }
-          if (mode_ == Mode::Utf8) return n;
-          const size_t k = FirstNonAscii(out, n);
+          const size_t k = mode_ == Mode::Utf8 ? Utf8Prefix(out, n) : FirstNonAscii(out, n);
+          CountLines(out, k);
           if (k == n) return n;
           raw_.assign(out + k, n - k);
           rawAt_ = 0;
@@ -108,6 +133,7 @@ class CsvReader::Decoder {
       readyAt_ = 0;
       if (mode_ == Mode::Undecided) {
         const size_t k = FirstNonAscii(raw_.data() + rawAt_, raw_.size() - rawAt_);
+        CountLines(raw_.data() + rawAt_, k);
         ready_.append(raw_, rawAt_, k);
         rawAt_ += k;
         if (rawAt_ < raw_.size()) Decide();
@@ -126,6 +152,8 @@ class CsvReader::Decoder {
     }
   }
   bool guessed() const { return asked_ == CsvEncoding::Auto && mode_ == Mode::Cp1250; }
+  const std::vector<int64_t>& recodedLines() const { return recodedLines_; }
+  int64_t recodedLineCount() const { return recodedLineCount_; }
 
  private:
   enum class Mode { Undecided, Utf8, Cp1250, Utf16Le, Utf16Be };
@@ -185,8 +213,7 @@ class CsvReader::Decoder {
     const std::string_view raw = std::string_view(raw_).substr(rawAt_);
     size_t i = 0;
     if (mode_ == Mode::Utf8) {
-      ready_.append(raw);
-      i = raw.size();
+      i = DecodeUtf8(raw);
     } else if (mode_ == Mode::Cp1250) {
       ready_.reserve(raw.size() * 3);
       for (; i < raw.size(); ++i) {
@@ -233,7 +260,45 @@ class CsvReader::Decoder {
     }
   }
 
+  // UTF-8 into ready_, where a byte that is not UTF-8 (a name pasted from a
+  // program that writes Windows-1250) is read as Windows-1250 and its line
+  // kept; up to a character whose rest is still to come. Gives the bytes taken.
+  size_t DecodeUtf8(std::string_view raw) {
+    size_t i = 0;
+    while (i < raw.size()) {
+      const size_t k = Utf8Prefix(raw.data() + i, raw.size() - i);
+      CountLines(raw.data() + i, k);
+      ready_.append(raw.substr(i, k));
+      i += k;
+      if (i == raw.size() || (!eof_ && Utf8Start(raw.data() + i, raw.size() - i))) break;
+      PutUtf8(ready_, kCp1250[static_cast<unsigned char>(raw[i]) - 0x80]);
+      ++i;
+      const int64_t line = lines_ + 1;
+      if (recodedLineCount_ == 0 || recodedLast_ != line) {
+        ++recodedLineCount_;
+        recodedLast_ = line;
+        if (recodedLines_.size() < kRecodedLinesKept) recodedLines_.push_back(line);
+      }
+    }
+    return i;
+  }
+
+  // Counts the line ends of text handed on as UTF-8: LF, CR LF or CR alone.
+  void CountLines(const char* p, size_t n) {
+    if (n == 0) return;
+    if (crPending_ && p[0] != '\n') ++lines_;
+    crPending_ = false;
+    for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\n', p + n - at))); ++at) ++lines_;
+    for (const char* at = p; (at = static_cast<const char*>(std::memchr(at, '\r', p + n - at))); ++at) {
+      if (at + 1 == p + n)
+        crPending_ = true;
+      else if (at[1] != '\n')
+        ++lines_;
+    }
+  }
+
   static constexpr size_t kRawPiece = size_t{1} << 16;
+  static constexpr size_t kRecodedLinesKept = 10;
 
   Source source_;
   CsvEncoding asked_;
@@ -245,6 +310,11 @@ class CsvReader::Decoder {
   size_t rawAt_ = 0;
   std::string ready_;  // decoded, not yet handed over
   size_t readyAt_ = 0;
+  int64_t lines_ = 0;  // line ends before the text not yet handed on
+  bool crPending_ = false;
+  std::vector<int64_t> recodedLines_;  // the first lines with bytes read as Windows-1250
+  int64_t recodedLineCount_ = 0;
+  int64_t recodedLast_ = 0;
 };
 
 CsvReader::CsvReader(Source source, char separator, CsvEncoding encoding)
@@ -276,6 +346,10 @@ bool CsvReader::LineBuffered() const {
 
 CsvEncoding CsvReader::encoding() const { return decoder_->encoding(); }
 bool CsvReader::encodingGuessed() const { return decoder_->guessed(); }
+
+const std::vector<int64_t>& CsvReader::recodedLines() const { return decoder_->recodedLines(); }
+
+int64_t CsvReader::recodedLineCount() const { return decoder_->recodedLineCount(); }
 
 bool CsvReader::Fill() {
   if (begin_ > 0) {

@@ -98,6 +98,12 @@ class CsvReader {
   CsvEncoding encoding() const;
   // The encoding was not said but found from the bytes (Windows-1250).
   bool encodingGuessed() const;
+  // In UTF-8 text, bytes that are not UTF-8 are read as Windows-1250 (a name
+  // pasted in from a program that writes it): the first lines where that was
+  // done so far (up to ten, 1-based, of the text decoded: the reader may be
+  // ahead of the records taken) and how many lines in all.
+  const std::vector<int64_t>& recodedLines() const;
+  int64_t recodedLineCount() const;
 
  private:
   enum class Step { Done, More, Bad };

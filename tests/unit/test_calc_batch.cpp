@@ -163,6 +163,20 @@ TEST_F(Batch, BadRowsDoNotStopTheRun) {
     EXPECT_NE(r.err.find(where), std::string::npos) << where << "\n" << r.err;
 }
 
+// A machine's name pasted into a UTF-8 table from a program that writes
+// Windows-1250 is the same machine, and its line is named.
+TEST_F(Batch, AWindows1250NameInAUtf8TableIsReadAsSuch) {
+  const BatchRun r = Run("maszyna;tz;ecp\nŁódź-1;480;400\n\xA3\xF3\x64\x9F-1;480;300\n", {"--group", "maszyna"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u) << r.out;
+  EXPECT_EQ(lines[2].substr(0, 8), "Łódź-1;");
+  EXPECT_EQ(lines[3].substr(0, 8), "Łódź-1;");
+  EXPECT_NE(lines[3].find("GRUPA: Łódź-1: 2 wiersze"), std::string::npos) << lines[3];
+  EXPECT_NE(r.err.find("bajty, które nie są UTF-8, odczytane jako Windows-1250 w wierszach 3\n"), std::string::npos)
+      << r.err;
+}
+
 TEST_F(Batch, TablesThatCannotBeRead) {
   struct Case {
     std::string input;

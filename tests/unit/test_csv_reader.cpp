@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "lib/csv_reader.h"
 
@@ -85,7 +86,7 @@ const Case kCases[] = {
     {"UTF-16 BE with its mark", std::string("\xFE\xFF\0a\0,\0b\0\n\xD8\0", 12), ',', "1:a|b\n2:\xEF\xBF\xBD\n"},
     {"Windows-1250: not UTF-8", "id;nazwa\n1;\xB9\xE6\xEA\xB3\xF1\xF3\x9C\x9F\xBF \xA3\xA5\n", ';',
      "1:id|nazwa\n2:1|ąćęłńóśźż ŁĄ\n"},
-    {"UTF-8 stays UTF-8 after a bad byte", "a\nż\xB9\n", ',', "1:a\n2:ż\xB9\n"},
+    {"UTF-8 stays UTF-8, a byte that is not UTF-8 is Windows-1250", "a\nż\xB9\n", ',', "1:a\n2:żą\n"},
 };
 
 TEST(CsvReader, RecordsAndErrors) {
@@ -125,7 +126,7 @@ TEST(CsvReader, Encodings) {
       {"a\nó\n", CsvEncoding::Auto, CsvEncoding::Utf8, false, "1:a\n2:ó\n"},
       {"a\n", CsvEncoding::Auto, CsvEncoding::Utf8, false, "1:a\n"},
       {"a\n\xC3\xB3\n", CsvEncoding::Cp1250, CsvEncoding::Cp1250, false, "1:a\n2:Ăł\n"},
-      {"a\n\xF3\n", CsvEncoding::Utf8, CsvEncoding::Utf8, false, "1:a\n2:\xF3\n"},
+      {"a\n\xF3\n", CsvEncoding::Utf8, CsvEncoding::Utf8, false, "1:a\n2:ó\n"},
       {std::string("a\0\n\0", 4), CsvEncoding::Utf16, CsvEncoding::Utf16, false, "1:a\n"},
   };
   for (const E& c : cases) {
@@ -142,6 +143,61 @@ TEST(CsvReader, Encodings) {
   const std::string all = Dump(r);
   EXPECT_TRUE(all.ends_with("\n20002:ł|ą\n")) << all.substr(all.size() - 20);
   EXPECT_EQ(DumpInPieces(text, 7), all);
+}
+
+// A Windows-1250 name pasted into a UTF-8 table: read as Windows-1250 and its
+// line named, whatever the line ends and however the input arrives; a UTF-8
+// character cut between two pieces is not such a byte.
+TEST(CsvReader, BytesThatAreNotUtf8InUtf8AreNamedByLine) {
+  struct R {
+    std::string input, records;
+    std::vector<int64_t> lines;
+  };
+  const R cases[] = {
+      {"m;n
+Łódź;1
+£ód;2
+Ł¹;3
+", "1:m|n
+2:Łódź|1
+3:Łódź|2
+4:Łą|3
+", {3, 4}},
+      {"m;n
+ż;1
+"a
+b";2
+x³;3
+", "1:m|n
+2:ż|1
+3:a
+b|2
+5:xł|3
+", {5}},
+      {"m;nż;1x³;3", "1:m|n
+2:ż|1
+4:xł|3
+", {4}},
+      {"m;n
+żółć;1
+", "1:m|n
+2:żółć|1
+", {}},
+  };
+  for (const R& c : cases)
+    for (size_t chunk : {1, 2, 3, 64}) {
+      size_t pos = 0;
+      CsvReader r([&](char* buffer, size_t capacity) {
+        const size_t n = std::min({chunk, capacity, c.input.size() - pos});
+        std::memcpy(buffer, c.input.data() + pos, n);
+        pos += n;
+        return n;
+      });
+      EXPECT_EQ(Dump(r), c.records) << c.input << " " << chunk;
+      EXPECT_EQ(r.recodedLines(), c.lines) << c.input << " " << chunk;
+      EXPECT_EQ(r.recodedLineCount(), static_cast<int64_t>(c.lines.size()));
+      EXPECT_EQ(r.encoding(), CsvEncoding::Utf8);
+    }
 }
 
 TEST(CsvReader, SeparatorGivenAndLineEnds) {
