@@ -497,8 +497,16 @@ void TForm1::SavePicture(PictureKind kind) {
 void TForm1::CopyPicture(PictureKind kind) {
   auto* data = new QMimeData;
   data->setImageData(RenderPicture(*model, kind));
-  data->setData("image/svg+xml", RenderSvg(*model, kind));
+  // the image is copied even when its SVG cannot be made (its library
+  // missing); the window stays and says why
+  std::string svgFailure;
+  try {
+    data->setData("image/svg+xml", renderSvg ? renderSvg(kind) : RenderSvg(*model, kind));
+  } catch (const PlxError& e) {
+    svgFailure = e.what();
+  }
   QGuiApplication::clipboard()->setMimeData(data);
+  if (!svgFailure.empty()) ShowError(QString::fromStdString(svgFailure));
 }
 
 void TForm1::CopyFigures() {
