@@ -580,6 +580,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const auto started = std::chrono::steady_clock::now();
   // the start values, as report starts
   auto model = std::make_unique<Tcalc_model>(o.setsFile);
+  model->namedSetsFile = o.namedSetsFile;
   PrepareCase(*model);
   if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
   // rows started from defaults in place of the stored set would be figures of
@@ -763,6 +764,7 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   // the report instead of the rows, unless --out asks for them too
   if (!o.report.empty() && !a.Has("out")) o.out.clear();
   o.setsFile = c.setsFile;
+  o.namedSetsFile = !c.defaultSetsFile;
   return RunBatchWith(o, c.in, c.out, c.err, c.painters);
 }
 

@@ -1,6 +1,9 @@
 #include "app/calc_cli.h"
 
+#include <sys/stat.h>
+
 #include <QString>
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -37,6 +40,13 @@ CliOption PictureOut(const std::string& name, std::vector<std::string> endings, 
 
 const char* const kStartSetHelp = TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych okna");
 
+// The model of a command on its parameter file.
+std::unique_ptr<Tcalc_model> CaseModel(const CliContext& c) {
+  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  m->namedSetsFile = !c.defaultSetsFile;
+  return m;
+}
+
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
 void BuildCase(Tcalc_model& m, const CliArgs& a) {
@@ -55,7 +65,7 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
 }
 
 int RunReport(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   if (const CliValue* pdf = a.Last("pdf")) {
     if (!c.painters.pdf) throw PlxError(Tr("raport PDF niedostępny w tej wersji"));
@@ -93,7 +103,7 @@ void CheckReport(const CliArgs& a) {
 bool PaintsPdf(const CliArgs& a) { return a.Has("pdf"); }
 
 int RunSets(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   PrepareCase(*m);
   m->CalcSets();
   if (a.Has("json")) {
@@ -112,7 +122,7 @@ int RunSets(const CliArgs& a, CliContext& c) {
 }
 
 int RunStore(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   m->ThrowIfSetsUnreadable();  // a set read as defaults is not stored
   const int set = static_cast<int>(a.argument->number);
@@ -129,7 +139,7 @@ int RunLegend(const CliArgs&, CliContext& c) {
 
 int RunRender(const CliArgs& a, CliContext& c) {
   if (!c.painters.render) throw PlxError(Tr("rysowanie niedostępne w tej wersji"));
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   const bool sets = a.argument->text == "sets";
   if (sets) m->CalcSets();
@@ -151,6 +161,10 @@ void CheckRender(const CliArgs& a) {
 
 int RunScreenshot(const CliArgs& a, CliContext& c) {
   if (!c.painters.screenshot) throw PlxError(Tr("zrzut okna niedostępny w tej wersji"));
+  // the window reads the sets as it is made: a named file must be there
+  struct stat st {};
+  if (!c.defaultSetsFile && ::stat(c.setsFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    throw PlxError(FileFailure(FileAction::Read, c.setsFile, ENOENT));
   c.painters.screenshot(c.setsFile, a.Set().value_or(0), a.Last("out")->text);
   return 0;
 }

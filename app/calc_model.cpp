@@ -1,6 +1,7 @@
 #include "app/calc_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "lib/PlxError.h"
@@ -203,6 +204,7 @@ void Tcalc_model::CalcCount() {
 TMemIniFile Tcalc_model::ReadSets() {
   TMemIniFile file(ini.FileName());
   setsReadError_ = file.readError();
+  if (setsReadError_ == 0 && namedSetsFile && file.missing()) setsReadError_ = ENOENT;
   return file;
 }
 

@@ -100,6 +100,9 @@ class Tcalc_model {
 
   TCalcInputs in;          // the values the fields yield
   bool auto_calc = false;  // the "auto" option: count, occ, braki and kr changes run "Przelicz"
+  // The user named the parameter file: a read that finds no file fails
+  // (setsReadFailure) instead of giving the defaults of a new file.
+  bool namedSetsFile = false;
 
   TSVCountersClass statusc;
   TMesOEE oee;
@@ -165,8 +168,8 @@ class Tcalc_model {
   void CalcSets();
   // Why the last read of the parameter file failed
   // ("nie można odczytać pliku …: reason", said in the language in use when
-  // asked); empty after a read that succeeded or found no file, and after a
-  // store.
+  // asked); empty after a read that succeeded or found no file (unless the
+  // file was named), and after a store.
   std::string setsReadFailure() const;
   // Throws PlxError with setsReadFailure() when the last read failed: a
   // command that must not go on with defaults in place of the stored sets.

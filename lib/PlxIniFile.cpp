@@ -498,7 +498,9 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
-  complete_ = ReadWholeFileChecked(fileName_, text, kMaxIniBytes) != TWholeFileRead::Unreadable;
+  const TWholeFileRead read = ReadWholeFileChecked(fileName_, text, kMaxIniBytes);
+  complete_ = read != TWholeFileRead::Unreadable;
+  missing_ = read == TWholeFileRead::Missing;
   // an error number is always given, even where the system left none
   if (!complete_) readError_ = errno != 0 ? errno : EIO;
   doc_.Parse(text);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,34 @@ TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
   // the marker of set B: black at the left edge of the lower cascade
   EXPECT_EQ(img.pixelColor(8 + 3, 8 + 150), QColor(Qt::black));
   EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
+}
+
+// Reads of file bytes that succeed, except the one numbered g_failingRead
+// (from 0), which fails with an I/O error as on a flaky network share.
+int g_failingRead = -1;
+int g_readsSeen = 0;
+ssize_t OneFailingRead(int fd, void* buffer, size_t count) {
+  if (g_readsSeen++ == g_failingRead) {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, count);
+}
+
+// The window loads set A while it is made; a failure there queues its stop
+// box. A command answers no box: it fails with the reason and writes nothing,
+// even when the later load of set B succeeds.
+TEST_F(PictureCommandsTest, ScreenshotFailsOnAReadErrorInsteadOfWaitingForABox) {
+  std::ofstream(sets) << "[b0]\ntz=600\n[b1]\ntz=700\n";
+  const std::string png = (dir / "shot.png").string();
+  for (int failing : {0, 1}) {
+    ScopedService<TReadFunction, SetReadFunction> shim(OneFailingRead);
+    g_failingRead = failing;
+    g_readsSeen = 0;
+    EXPECT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 1) << failing;
+    EXPECT_EQ(err.str(), "oeecalc: screenshot: nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia\n");
+    EXPECT_FALSE(fs::exists(png));
+  }
 }
 
 // The picture of a batch's roll-up is the main picture of one report on the

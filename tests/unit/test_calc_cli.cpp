@@ -234,6 +234,32 @@ TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
   EXPECT_TRUE(r.out.empty());
 }
 
+// A parameter file the user names must be there: a typing error in its name
+// gives no figures of the built-in defaults. A store creates it.
+TEST_F(Cli, ANamedSetsFileThatIsNotThereIsAnErrorForEveryReadingCommand) {
+  const std::string typo = (dir / "typo.ini").string();
+  const std::string csv = tmp.Write("shifts.csv", "tz,pp\n480,30\n");
+  const std::vector<std::vector<std::string>> reading = {
+      {"sets"}, {"sets", "--json"}, {"report", "--set", "B"}, {"report", "--set", "A", "--json"},
+      {"store", "A", "--set", "B"}, {"batch", csv, "--set", "B"}};
+  for (std::vector<std::string> args : reading) {
+    args.insert(args.end(), {"--sets-file", typo});
+    const CliRun r = Call(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.err, "oeecalc: " + args[0] + ": nie można odczytać pliku \"" + typo +
+                         "\": nie ma takiego pliku ani folderu\n");
+    EXPECT_FALSE(fs::exists(typo)) << args[0];
+  }
+  // what reads no set runs; a store makes the file, and then it is read
+  EXPECT_EQ(Call({"report", "--tz", "600", "--sets-file", typo}).status, 0);
+  const CliRun store = Call({"store", "B", "--tz", "600", "--sets-file", typo});
+  ASSERT_EQ(store.status, 0) << store.err;
+  const CliRun stored = Call({"report", "--set", "B", "--json", "--sets-file", typo});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  EXPECT_EQ(nlohmann::json::parse(stored.out)["inputs"]["tz"], 600);
+}
+
 TEST_F(Cli, EveryCommandAnswersHelpAndTheVersion) {
   for (const char* command : {"report", "sets", "store", "legend", "render", "screenshot", "batch"}) {
     for (const char* help : {"--help", "-h"}) {
@@ -293,8 +319,8 @@ TEST_F(Cli, AFailedReadOfTheSetsShowsDefaultsSaysWhyAndStoresNothing) {
   const std::string stored = "[b0]\ntz=600\n[b1]\ntz=700\n";
   std::ofstream(sets, std::ios::binary) << stored;
   const std::string why = "nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia";
-  // what each reading command answers without a file
-  const std::string none = (dir / "none.ini").string();
+  // what each reading command answers with a file of no sets
+  const std::string none = tmp.Write("none.ini", "");
   const std::vector<std::vector<std::string>> reading = {{"sets"}, {"sets", "--json"}, {"report", "--set", "B"}};
   for (const auto& command : reading) {
     std::vector<std::string> args = command;
