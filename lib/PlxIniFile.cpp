@@ -512,7 +512,10 @@ TMemIniFile::TMemIniFile(std::string fileName, TIniDocument doc)
 void TMemIniFile::UpdateFile() const {
   // the document lacks what the file held: replacing the file would lose it
   if (!complete_) throw EIniFileException(WithReason("Unable to write to " + fileName_, readError_));
-  WriteFileAtomically(fileName_, doc_.Text());
+  // a file too large to be read again would lose everything it holds
+  const std::string text = doc_.Text();
+  if (text.size() > kMaxIniBytes) throw EIniFileException(WithReason("Unable to write to " + fileName_, EFBIG));
+  WriteFileAtomically(fileName_, text);
 }
 
 bool TMemIniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const {

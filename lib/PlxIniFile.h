@@ -147,8 +147,8 @@ class TMemIniFile : public TCustomIniFile {
   // The file as doc holds it, read already.
   TMemIniFile(std::string fileName, TIniDocument doc);
   // Writes the document to its file atomically; raises EIniFileException when
-  // the file cannot be written or could not be read completely when this
-  // object read it.
+  // the file cannot be written, could not be read completely when this
+  // object read it, or would be larger than a read takes (16 MB).
   void UpdateFile() const;
   const TIniDocument& Document() const { return doc_; }
   // errno of the read when the file was there but could not be read

@@ -273,6 +273,40 @@ TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
   EXPECT_TRUE(ReadText(path) == text);
 }
 
+// A store never writes a file larger than a read takes: both sets would be
+// lost to every later read and store.
+TEST_F(CalcSets, AStoreNeverWritesAFileTooLargeToReadAgain) {
+  constexpr size_t kLimit = 16u << 20;
+  // how much a store of set B adds to a file of set A and a comment
+  const auto withComment = [](size_t bytes) { return "[b0]\ntz=600\n; " + std::string(bytes, 'x') + "\n"; };
+  WriteText(path, withComment(1));
+  Tcalc_model m(path.string());
+  m.in.tz = 700;
+  m.SaveSet(1);
+  const size_t added = ReadText(path).size() - withComment(1).size();
+
+  // a file that the store fills to the limit is written and read back
+  const size_t fits = kLimit - added - withComment(0).size();
+  WriteText(path, withComment(fits));
+  m.SaveSet(1);
+  EXPECT_EQ(fs::file_size(path), kLimit);
+  Tcalc_model back(path.string());
+  back.LoadSet(1);
+  EXPECT_EQ(back.in.tz, 700);
+  EXPECT_EQ(back.setsReadFailure(), "");
+
+  // one byte more is refused and the file kept
+  const std::string text = withComment(fits + 1);
+  WriteText(path, text);
+  try {
+    m.SaveSet(1);
+    ADD_FAILURE() << "stored";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": plik jest za duży");
+  }
+  EXPECT_TRUE(ReadText(path) == text);
+}
+
 // A read of a file's bytes that fails with an I/O error after readsLeft
 // reads that succeed.
 int g_readsLeft = 0;
