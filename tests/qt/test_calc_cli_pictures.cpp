@@ -14,6 +14,7 @@
 #include "app/cli_pictures.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/service_guards.h"
+#include "tests/support/strict_svg.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,28 @@ TEST_F(PictureCommandsTest, ScreenshotFailsOnAReadErrorInsteadOfWaitingForABox) 
     EXPECT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 1) << failing;
     EXPECT_EQ(err.str(), "oeecalc: screenshot: nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia\n");
     EXPECT_FALSE(fs::exists(png));
+  }
+}
+
+// Texts of the data go into the pictures' SVG as characters XML allows: a
+// control character or U+FFFF in a group's name becomes U+FFFD.
+TEST_F(PictureCommandsTest, ControlCharactersOfTheDataLeaveTheSvgWellFormed) {
+  for (const std::string odd : {"\x1b", "\x0c", "\xef\xbf\xbf"}) {
+    const std::string csv = tmp.Write("c.csv",
+                                      "data;maszyna;tz;aw;law;ecp;count;braki\n"
+                                      "2024-03-07;Line" + odd + "7;480;30;40;2;320;9300\n"
+                                      "2024-03-08;M&<2>;480;30;4;200;320;9\n");
+    const std::string trend = (dir / "t.svg").string(), pareto = (dir / "p.svg").string();
+    ASSERT_EQ(Call({"batch", csv, "--group", "maszyna", "--trend", trend, "--pareto", pareto, "--out",
+                    (dir / "rows.csv").string()}),
+              0)
+        << err.str();
+    for (const std::string& svg : {trend, pareto}) {
+      const QByteArray bytes = QByteArray::fromStdString(ReadFile(svg));
+      EXPECT_EQ(SvgXmlError(bytes), "") << svg;
+      EXPECT_EQ(bytes.contains(QByteArray::fromStdString(odd)), false) << svg;
+    }
+    EXPECT_TRUE(QByteArray::fromStdString(ReadFile(trend)).contains("Line\xef\xbf\xbd" "7"));
   }
 }
 

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "lib/uPLXL.h"
+#include "tests/support/strict_svg.h"
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test (even when the test took away its write
-// permission). path() ends with "/".
+// permission). path() ends with "/". Every SVG file left in it must be
+// well-formed XML: the test fails otherwise.
 class TempFolder {
  public:
   TempFolder() {
@@ -24,6 +26,8 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    ExpectStrictSvgFiles(path_);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
