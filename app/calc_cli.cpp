@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "app/batch_rows.h"
 #include "app/calc_batch.h"
 #include "app/calc_explain.h"
 #include "app/calc_language.h"
@@ -182,7 +183,7 @@ std::vector<CliCommand> MakeCommands() {
                  JsonOption(),
                  {"explain", OptionKind::Flag, {}, {}, TrNoop("także kroki obliczenia z liczbami tego przypadku")},
                  {"pdf", OptionKind::Path, {".pdf"}, {}, TrNoop("raport na jednej stronie A4 do pliku PDF")},
-                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF")},
+                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF"), false, /*emptyTaken=*/true},
                  {"with-sets", OptionKind::Flag, {}, {}, TrNoop("raport PDF także z porównaniem zestawów A i B")}};
     c.summary = TrNoop("oblicza jeden przypadek i wypisuje wynik");
     c.help = TrNoop(
@@ -260,7 +261,10 @@ std::vector<CliCommand> MakeCommands() {
   return t;
 }
 
-void PrintRefusal(std::ostream& err, const std::string& command, const std::string& message) {
+// A message on one line: the values it quotes may hold line breaks and
+// other control characters, shown as the batch shows them in cells.
+void PrintRefusal(std::ostream& err, const std::string& command, const std::string& given) {
+  const std::string message = ShownText(given);
   if (command.empty())
     err << "oeecalc: " << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
   else
@@ -358,8 +362,11 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
   } catch (const LanguageError& e) {
     PrintRefusal(err, "", e.what());
     return 2;
+  } catch (const UsageError& e) {
+    PrintRefusal(err, "", e.what());
+    return 2;
   } catch (const PlxError& e) {
-    err << "oeecalc: " << SanitizeUtf8(e.what()) << "\n";
+    err << "oeecalc: " << ShownText(e.what()) << "\n";
     return 1;
   }
   const std::vector<std::string> args = WithoutLeadingLanguage(given);
@@ -389,14 +396,14 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     StartFramework(CalcStart::CommandLine);
     status = command->run(parsed, context);
   } catch (const UsageError& e) {
-    PrintRefusal(err, command->name, SanitizeUtf8(e.what()));
+    PrintRefusal(err, command->name, e.what());
     return 2;
   } catch (const std::bad_alloc&) {
     err << "oeecalc: " << command->name << ": " << Tr("za mało pamięci") << "\n";
     return 1;
   } catch (const std::exception& e) {
     // said once: a failed standard output is not said again after it
-    err << "oeecalc: " << command->name << ": " << SanitizeUtf8(e.what()) << "\n";
+    err << "oeecalc: " << command->name << ": " << ShownText(e.what()) << "\n";
     return 1;
   }
   return FinishOutput(command->name, out, err, status);

@@ -11,7 +11,9 @@
 
 #include "app/Unit_calc.h"
 #include "app/calc_cli.h"
+#include "app/batch_rows.h"
 #include "app/calc_language.h"
+#include "app/calc_language_switch.h"
 #include "app/cli_command.h"
 #include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
@@ -50,9 +52,12 @@ int main(int argc, char** argv) {
       return RunCommandLine(args, std::cout, std::cerr, PictureCommands());
     }
     try {
-      UseLanguage(LanguageRequest(LanguageArgument(args), LanguageFor::Window));
+      StartWindowLanguage(LanguageArgument(args));
     } catch (const LanguageError& e) {
-      std::cerr << "oeecalc: " << e.what() << "\n";
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+      return 2;
+    } catch (const UsageError& e) {
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
       return 2;
     }
     QApplication app(argc, argv);
@@ -74,11 +79,11 @@ int main(int argc, char** argv) {
       return app.exec();
     } catch (const std::exception& e) {
       QMessageBox::critical(nullptr, "Revuzoviro ZIR", QString::fromStdString(e.what()));
-      std::cerr << "oeecalc: " << e.what() << "\n";
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
       return 1;
     }
   } catch (const std::exception& e) {
-    std::cerr << "oeecalc: " << e.what() << "\n";
+    std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
     return 1;
   }
 }
