@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,15 @@ TEST_F(Cli, RefusedCommandLines) {
       {{"render", "sets", "--out", png, "--tz", "5"}, "render: opcja --tz nie dotyczy obrazu sets"},
       {{"render", "sets", "--out", png, "--convert", "ecp"}, "render: opcja --convert nie dotyczy obrazu sets"},
       {{"screenshot", "--out", png, "--tz", "5"}, "screenshot: opcja --tz nie dotyczy polecenia screenshot"},
+      // a value is shown on the message's one line
+      {{"report", "--tz=\n"}, "report: --tz: '\\n' nie jest liczbą"},
+      // two outputs naming one file, refused before the input is looked at
+      {{"batch", "nie-ma.csv", "--trend", "same.png", "--pareto", "same.png"},
+       "batch: opcje --trend i --pareto wskazują ten sam plik: same.png"},
+      {{"batch", "nie-ma.csv", "--out", "same.pdf", "--report", "same.pdf"},
+       "batch: opcje --out i --report wskazują ten sam plik: same.pdf"},
+      {{"batch", "nie-ma.csv", "--picture", "x/../t.svg", "--trend", "./t.svg"},
+       "batch: opcje --picture i --trend wskazują ten sam plik: ./t.svg"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -224,6 +234,25 @@ TEST_F(Cli, RefusedCommandLines) {
   EXPECT_EQ(unknown.err, "oeecalc: nieznane polecenie: raport\n(oeecalc --help: opis poleceń)\n");
   // any letter case of an ending is the same ending
   EXPECT_TRUE(ParseCommandLine({"render", "main", "--out", "A.SVG"}).command);
+}
+
+TEST_F(Cli, LanguageOptionsAndQuotedValues) {
+  // --lang options before the command: the last one counts
+  const CliRun twice = Call({"--lang", "en", "--lang", "pl", "legend"});
+  EXPECT_EQ(twice.status, 0) << twice.err;
+  EXPECT_EQ(twice.out.rfind("<b>Tz</b><ind = \"50\">czas zamówiony", 0), 0u);
+  const CliRun noValue = Call({"--lang"});
+  EXPECT_EQ(noValue.status, 2);
+  EXPECT_EQ(noValue.err, "oeecalc: brak wartości opcji --lang\n(oeecalc --help: opis poleceń)\n");
+  {
+    EnvGuard env("OEECALC_LANG", "en\n");
+    const CliRun r = Call({"legend"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("oeecalc: OEECALC_LANG: nieznany język: en\\n (dostępne: pl", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  }
+  // an empty title is a title, as in the window
+  EXPECT_TRUE(ParseCommandLine({"report", "--pdf", "r.pdf", "--title", ""}).command);
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {

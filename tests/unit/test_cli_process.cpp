@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -43,17 +45,18 @@ class Installed : public ::testing::Test {
     }
     ::chmod(runtime.c_str(), 0700);
   }
-  ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-    return RunProgram(prog + "oeecalc", args,
-                      {{"HOME", home.substr(0, home.size() - 1)},
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "",
+                 const std::map<std::string, std::optional<std::string>>& more = {}) {
+    std::map<std::string, std::optional<std::string>> env = more;
+    env.insert({{"HOME", home.substr(0, home.size() - 1)},
                        {"XDG_DATA_HOME", std::nullopt},
                        {"XDG_CONFIG_HOME", std::nullopt},
                        {"XDG_CACHE_HOME", std::nullopt},
                        {"XDG_STATE_HOME", std::nullopt},
                        {"XDG_RUNTIME_DIR", runtime},
                        {"TMPDIR", tmpdir},
-                       {"QT_QPA_PLATFORM", "offscreen"}},
-                      stdoutPath);
+                {"QT_QPA_PLATFORM", "offscreen"}});
+    return RunProgram(prog + "oeecalc", args, env, stdoutPath);
   }
 
   TempFolder root;
@@ -199,6 +202,25 @@ TEST_F(Installed, PathsNameTheSameFileByteForByte) {
   ASSERT_EQ(Run({"render", "main", "--out", png}).status, 0);
   EXPECT_EQ(ReadFile(png).substr(1, 3), "PNG");
   EXPECT_EQ(Tree(work), (std::set<std::string>{"link.ini", "obraz \xC5.png", "z\xFF\xFE zestawy.ini"}));
+}
+
+// The window, ended once it has painted its first frame: it starts in Polish
+// when the remembered language's folder is damaged, and --lang without a
+// value opens no window but is refused.
+TEST_F(Installed, ABrokenRememberedLanguageStillOpensTheWindow) {
+  root.Write("home/.config/oeecalc/oeecalc.ini", "[window]\nlanguage=xx\n");
+  root.Write("home/.local/share/oeecalc/lang/xx/lang.ini", "[lang]\nuse=1\nname=Xx\nlang_file=phrases.ini\n");
+  const std::map<std::string, std::optional<std::string>> firstFrame = {{"OEECALC_QUIT_AFTER_FIRST_PAINT", "1"},
+                                                                        {"OEECALC_LANG", std::nullopt}};
+  const ProgramRun window = Run({}, "", firstFrame);
+  EXPECT_EQ(window.status, 0) << window.err;
+  const ProgramRun noValue = Run({"--lang"}, "", firstFrame);
+  EXPECT_EQ(noValue.status, 2);
+  EXPECT_EQ(noValue.err, "oeecalc: brak wartości opcji --lang\n");
+  // an explicit request for the damaged language is refused with the reason
+  const ProgramRun asked = Run({"--lang", "xx"}, "", firstFrame);
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_NE(asked.err.find("phrases.ini"), std::string::npos) << asked.err;
 }
 
 }  // namespace
