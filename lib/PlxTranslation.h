@@ -22,8 +22,10 @@ class TextCatalogue {
   // Adds the entries of one ".po" file's text. An entry already there stays
   // (the first file read wins); fuzzy entries, entries without a translation
   // and the header are left out, and so is an entry with a field that cannot
-  // be read; a line that is not understood is skipped. Translations that are
-  // not UTF-8 have their bad bytes replaced.
+  // be read, and one whose translation does not fill the same places %1 … %9
+  // as its Polish text (the Polish text is used for it); a line that is not
+  // understood is skipped. Translations that are not UTF-8 have their bad
+  // bytes replaced.
   void AddPo(std::string_view text);
 
   // The translation of polish (in context, when not empty); null when the
