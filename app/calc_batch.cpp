@@ -389,8 +389,7 @@ std::string SecondsText(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f s", s);
   std::string t = buf;
-  const char* separator = TrC("separator dziesiętny", ",");
-  if (separator[0] && !separator[1]) std::replace(t.begin(), t.end(), '.', separator[0]);
+  std::replace(t.begin(), t.end(), '.', DecimalMark());
   return t;
 }
 

@@ -178,6 +178,11 @@ const char* TrC(const char* context, const char* polish) {
   return t ? t->c_str() : polish;
 }
 
+char DecimalMark() {
+  const std::string_view mark = TrC("separator dziesiętny", ",");
+  return mark == "." ? '.' : ',';
+}
+
 std::string FillArgs(std::string_view text, std::initializer_list<std::string_view> args) {
   std::string out;
   out.reserve(text.size() + 32);

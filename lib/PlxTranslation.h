@@ -60,6 +60,11 @@ const std::string& Tr(const std::string& polish);
 // word that is a noun in one place and a verb in another).
 const char* TrC(const char* context, const char* polish);
 
+// The decimal mark of the language in use: "." or "," as its catalogue says
+// ("separator dziesiętny"); any other translation of it (another figure, a
+// character of several bytes) would write a wrong number, and gives ",".
+char DecimalMark();
+
 // Tr(polish) with %1 … %9 replaced by args, in one pass: an argument's own
 // text is not read for places again.
 std::string TrArgs(const char* polish, std::initializer_list<std::string_view> args);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/calc_language.h"
+#include "app/period_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxTranslation.h"
 #include "tests/support/language_guard.h"
@@ -178,6 +180,19 @@ TEST(TextCatalogue, ATranslationWithOtherPlacesIsRefused) {
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_NE(r.out.find("1 text(s) whose places %1 … %9 differ"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("msgid \"opcje --%1 i --%2 wskazują ten sam plik: %3\""), std::string::npos) << r.out;
+}
+
+// A decimal mark is "." or ",": a catalogue that gives another figure or a
+// character of several bytes writes no wrong number.
+TEST(TextCatalogue, TheDecimalMarkIsAPointOrAComma) {
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "499.2"}, {",", "499,2"}, {"5", "499,2"}, {"\xd9\xab", "499,2"}, {"..", "499,2"}};
+  for (const auto& [mark, shown] : cases) {
+    TextCatalogue c;
+    c.AddPo("msgctxt \"separator dziesiętny\"\nmsgid \",\"\nmsgstr \"" + mark + "\"\n");
+    ActiveCatalogueGuard active(c);
+    EXPECT_EQ(MinutesText(499.2), shown) << mark;
+  }
 }
 
 // The desktop's and the user's language variables of one case; the rest unset.
