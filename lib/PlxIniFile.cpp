@@ -1,5 +1,7 @@
 #include "lib/PlxIniFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -395,9 +397,16 @@ namespace {
 std::chrono::milliseconds g_lockWait{10000};
 
 // The reason a lock was not had: another program kept the file, or the lock
-// file could not be made.
+// file could not be made. Something in the lock file's place that cannot be
+// used is named, with what to do about it.
 std::string LockFailure(const std::string& path, int errnum) {
   if (errnum == EWOULDBLOCK) return "Unable to write to " + path + ": " + Tr("plik zapisuje w tej chwili inny program");
+  const std::string lock = LockFileOf(path);
+  struct stat st {};
+  if (errnum != 0 && ::lstat(lock.c_str(), &st) == 0)
+    return "Unable to write to " + path + ": " +
+           TrArgs("plik blokady \"%1\": %2 (usuń go, jeśli żaden program nie zapisuje teraz tego pliku)",
+                  {lock, SystemReason(errnum)});
   return WithReason("Unable to write to " + path, errnum);
 }
 }  // namespace

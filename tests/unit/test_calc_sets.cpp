@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -480,6 +481,45 @@ TEST_F(CalcSets, ALoadWhileAnotherProcessStoresFindsAWholeSet) {
   });
   EXPECT_EQ(ExitStatus(storing), 0);
   EXPECT_EQ(ExitStatus(loading), 0);
+}
+
+// A lock file another user left behind (its program ended, so nobody holds
+// it) does not stop a store; a lock that cannot be used at all is named in
+// the message, with what to do.
+TEST_F(CalcSets, AStaleLockOfAnotherUserIsTakenOverAndAFolderInItsPlaceIsNamed) {
+  const std::string lock = LockFileOf(path.string());
+  WriteText(lock, "");
+  ::chmod(lock.c_str(), 0444);  // not to be written by anyone but root
+  ::chmod(tmp.path().c_str(), 0777);
+  // run as another user where the test may change to one
+  const pid_t other = InProcess([this] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
+    Tcalc_model m(path.string());
+    m.in.tz = 777;
+    try {
+      m.SaveSet(1);
+    } catch (const PlxError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    return 0;
+  });
+  ASSERT_EQ(ExitStatus(other), 0);
+  Tcalc_model back(path.string());
+  back.LoadSet(1);
+  EXPECT_EQ(back.in.tz, 777);
+
+  fs::remove(lock);
+  fs::create_directory(lock);
+  Tcalc_model m(path.string());
+  try {
+    m.SaveSet(0);
+    ADD_FAILURE() << "stored";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": plik blokady \"" + lock +
+                                         "\": to jest folder (usuń go, jeśli żaden program nie zapisuje teraz "
+                                         "tego pliku)");
+  }
 }
 
 }  // namespace
