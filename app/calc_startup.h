@@ -6,7 +6,8 @@
 // calculator's folder of the user's data, $XDG_DATA_HOME/orvexsoft/
 // zephan_mes_client_pro/ (default ~/.local/share/...), or beside the program
 // again when there is no home folder. A file given explicitly (--sets-file,
-// or to the window by a test) is used as it is.
+// or to the window by a test) is used as it is; the command line reads sets
+// only from a named file that is there.
 //
 // Folders: the window's start creates the framework's folders (its user-data
 // folder and "orvex_temporary" in the temporary-files folder) and the folder
