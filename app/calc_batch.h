@@ -19,7 +19,7 @@ struct BatchOptions {
   std::string picture;
   std::string setsFile;
   bool namedSetsFile = false;  // setsFile was given: it must be there
-  int threads = 0;  // 1 or 2; 0: two when the machine has two cores
+  int threads = 0;             // 1 or 2; 0: two when the machine has two cores
   CsvEncoding encoding = CsvEncoding::Auto;
   bool summary = false;  // the closing line on err also when it is not a terminal
   std::string group;     // carried columns, comma-separated, to roll up by

@@ -218,8 +218,7 @@ void RefuseSharedOutputs(const CliCommand& command, const CliArgs& r) {
     std::string key = SameFileKey(v->text);
     for (const auto& [other, otherKey] : outputs)
       if (otherKey == key)
-        throw UsageError(
-            TrArgs("opcje --%1 i --%2 wskazują ten sam plik: %3", {other->option->name, o.name, v->text}));
+        throw UsageError(TrArgs("opcje --%1 i --%2 wskazują ten sam plik: %3", {other->option->name, o.name, v->text}));
     outputs.emplace_back(v, std::move(key));
   }
 }

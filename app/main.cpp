@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/Unit_calc.h"
-#include "app/calc_cli.h"
 #include "app/batch_rows.h"
+#include "app/calc_cli.h"
 #include "app/calc_language.h"
 #include "app/calc_language_switch.h"
 #include "app/cli_command.h"

@@ -40,14 +40,11 @@ std::string TMOEEChart::LabelText(int index) const {
   // A translation gives the words; the number is written by the picture
   // here, which no translation changes.
   const auto percent = [full](double v) { return FormatFloat(full ? "#0.00%" : "#0.0%", v); };
-  const auto phrase = [](int32_t nr, double v) {
-    return plx_core().LANG.frazaFCH(nr) + ":" + FormatFloat("#0.0%", v);
-  };
+  const auto phrase = [](int32_t nr, double v) { return plx_core().LANG.frazaFCH(nr) + ":" + FormatFloat("#0.0%", v); };
   switch (index) {
     case 0: return full ? Tr("Czas Zamówiony: 100%") : Tr("Z:100%");
     case 1: return full ? TrArgs("Czas Operacyjny: %1", {percent(COP)}) : TrArgs("O:%1", {percent(COP)});
-    case 2:
-      return full ? TrArgs("DOSTĘPNOŚĆ: %1", {percent(Dostepnosc)}) : phrase(mes_fraza::Dostepnosc, Dostepnosc);
+    case 2: return full ? TrArgs("DOSTĘPNOŚĆ: %1", {percent(Dostepnosc)}) : phrase(mes_fraza::Dostepnosc, Dostepnosc);
     case 3:
       return full ? TrArgs("WYKORZYSTANIE: %1", {percent(Wykorzystanie)})
                   : phrase(mes_fraza::Wykorzystanie, Wykorzystanie);

@@ -654,13 +654,17 @@ TEST(SvgTexts, MarkupIsEscapedAndWhatXmlCannotHoldIsReplaced) {
   buffer.open(QIODevice::WriteOnly);
   {
     TSvgCanvas cv(&buffer, 200, 50, QString::fromUtf8("Zysk & <strata>\x1b"));
-    cv.TextOut(1, 1, "a\x0c" "b&<c>\xef\xbf\xbf d\xf0\x9f\x98\x80");
+    cv.TextOut(1, 1,
+               "a\x0c"
+               "b&<c>\xef\xbf\xbf d\xf0\x9f\x98\x80");
     ASSERT_TRUE(cv.End());
   }
   const QByteArray svg = buffer.data();
   ASSERT_EQ(SvgXmlError(svg), "") << svg.toStdString();
   EXPECT_EQ(ElementTexts(svg, "title"), QStringList{QString::fromUtf8("Zysk & <strata>\xef\xbf\xbd")});
-  EXPECT_TRUE(ElementTexts(svg, "text").contains(QString::fromUtf8("a\xef\xbf\xbd" "b&<c>\xef\xbf\xbd d\xf0\x9f\x98\x80")))
+  // (a text may be written in pieces, one for each font that has its glyphs)
+  EXPECT_EQ(ElementTexts(svg, "text").join(""), QString::fromUtf8("a\xef\xbf\xbd"
+                                                                  "b&<c>\xef\xbf\xbd d\xf0\x9f\x98\x80"))
       << svg.toStdString();
 }
 

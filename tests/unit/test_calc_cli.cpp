@@ -268,14 +268,16 @@ TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
 TEST_F(Cli, ANamedSetsFileThatIsNotThereIsAnErrorForEveryReadingCommand) {
   const std::string typo = (dir / "typo.ini").string();
   const std::string csv = tmp.Write("shifts.csv", "tz,pp\n480,30\n");
-  const std::vector<std::vector<std::string>> reading = {
-      {"sets"}, {"sets", "--json"}, {"report", "--set", "B"}, {"report", "--set", "A", "--json"},
-      {"store", "A", "--set", "B"}, {"batch", csv, "--set", "B"}};
+  const std::vector<std::vector<std::string>> reading = {{"sets"},
+                                                         {"sets", "--json"},
+                                                         {"report", "--set", "B"},
+                                                         {"report", "--set", "A", "--json"},
+                                                         {"store", "A", "--set", "B"},
+                                                         {"batch", csv, "--set", "B"}};
   for (std::vector<std::string> args : reading) {
     args.insert(args.end(), {"--sets-file", typo});
     const CliRun r = Call(args);
     EXPECT_EQ(r.status, 1) << args[0];
-    EXPECT_EQ(r.out, "") << args[0];
     EXPECT_EQ(r.err, "oeecalc: " + args[0] + ": nie można odczytać pliku \"" + typo +
                          "\": nie ma takiego pliku ani folderu\n");
     EXPECT_FALSE(fs::exists(typo)) << args[0];

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "tests/support/run_program.h"
@@ -49,12 +49,12 @@ class Installed : public ::testing::Test {
                  const std::map<std::string, std::optional<std::string>>& more = {}) {
     std::map<std::string, std::optional<std::string>> env = more;
     env.insert({{"HOME", home.substr(0, home.size() - 1)},
-                       {"XDG_DATA_HOME", std::nullopt},
-                       {"XDG_CONFIG_HOME", std::nullopt},
-                       {"XDG_CACHE_HOME", std::nullopt},
-                       {"XDG_STATE_HOME", std::nullopt},
-                       {"XDG_RUNTIME_DIR", runtime},
-                       {"TMPDIR", tmpdir},
+                {"XDG_DATA_HOME", std::nullopt},
+                {"XDG_CONFIG_HOME", std::nullopt},
+                {"XDG_CACHE_HOME", std::nullopt},
+                {"XDG_STATE_HOME", std::nullopt},
+                {"XDG_RUNTIME_DIR", runtime},
+                {"TMPDIR", tmpdir},
                 {"QT_QPA_PLATFORM", "offscreen"}});
     return RunProgram(prog + "oeecalc", args, env, stdoutPath);
   }

@@ -153,10 +153,10 @@ TEST(Tr, FillsPlacesOnceInAnyOrder) {
 TEST(TextCatalogue, ATranslationWithOtherPlacesIsRefused) {
   TextCatalogue c;
   c.AddPo(
-      "msgid \"plik %1: %2\"\nmsgstr \"%2 in file %1\"\n"   // reordered: taken
-      "msgid \"brak %1\"\nmsgstr \"missing\"\n"              // %1 dropped
-      "msgid \"zapisano\"\nmsgstr \"saved %1\"\n"            // a value that is not there
-      "msgid \"%1 z %2\"\nmsgstr \"%1 of %1\"\n"             // %2 dropped
+      "msgid \"plik %1: %2\"\nmsgstr \"%2 in file %1\"\n"  // reordered: taken
+      "msgid \"brak %1\"\nmsgstr \"missing\"\n"            // %1 dropped
+      "msgid \"zapisano\"\nmsgstr \"saved %1\"\n"          // a value that is not there
+      "msgid \"%1 z %2\"\nmsgstr \"%1 of %1\"\n"           // %2 dropped
       "msgid \"100% gotowe\"\nmsgstr \"100% done\"\n");    // no places at all
   ActiveCatalogueGuard active(c);
   EXPECT_EQ(TrArgs("plik %1: %2", {"a.csv", "brak"}), "brak in file a.csv");
