@@ -27,7 +27,7 @@ class PictureCommandsTest : public ::testing::Test {
   WindowServicesGuard services;  // a screenshot makes the main window
   TempFolder tmp;
   const fs::path dir = tmp.dir();
-  const std::string sets = (dir / "sets.ini").string();
+  const std::string sets = tmp.Write("sets.ini", "");  // no sets stored yet
   std::ostringstream err;
 };
 

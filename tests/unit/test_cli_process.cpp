@@ -119,7 +119,7 @@ TEST_F(Installed, AnInstalledProgramKeepsItsSetsInTheUsersDataFolder) {
 }
 
 TEST_F(Installed, AFailedWriteOfStandardOutputIsAnError) {
-  const std::string sets = work + "sets.ini";
+  const std::string sets = root.Write("work/sets.ini", "");
   const std::vector<std::vector<std::string>> commands = {
       {"report", "--json"}, {"report"}, {"sets"}, {"sets", "--json"}, {"legend"}, {"--help"}, {"store", "A"},
   };
