@@ -205,11 +205,12 @@ const std::string& LanguageRememberFailure() { return g_rememberFailure; }
 
 void StartWindowLanguage(const std::optional<std::string>& argument) {
   const Language& asked = LanguageRequest(argument, LanguageFor::Window);
+  const char* environment = std::getenv("OEECALC_LANG");
+  const bool remembered =
+      !argument && !(environment && *environment) && !asked.folder.empty() && asked.code == RememberedLanguage();
   try {
     UseLanguage(asked);
   } catch (const PlxError& e) {
-    const char* environment = std::getenv("OEECALC_LANG");
-    const bool remembered = !argument && !(environment && *environment) && asked.code == RememberedLanguage();
     if (!remembered) throw;
     // a menu user could not switch back from a window that never opens
     g_startFailure = e.what();

@@ -12,7 +12,8 @@ std::unique_ptr<QPaintDevice, detail::SvgGeneratorHolder::Close*> OpenGenerator(
                                                                                 int height, const QString& title) {
   auto* close = OnDemandFunction<detail::SvgGeneratorHolder::Close>(kSvgLibrary, "SvgDeviceClose");
   auto* open = OnDemandFunction<decltype(SvgDeviceOpen)>(kSvgLibrary, "SvgDeviceOpen");
-  const QString text = XmlText(title);
+  // the generator writes the title as it is given: its mark-up is escaped here
+  const QString text = XmlText(title).toHtmlEscaped();
   return {open(device, width, height, &text), close};
 }
 

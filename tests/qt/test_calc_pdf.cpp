@@ -31,7 +31,7 @@ class ReportPdf : public ::testing::Test {
     return RunPainting(std::move(args), sets, err, out);
   }
   TempFolder tmp;
-  const std::string sets = tmp / "sets.ini";
+  const std::string sets = tmp.Write("sets.ini", "");  // no sets stored yet
   const std::string pdf = tmp / "raport.pdf";
   std::ostringstream err;
 };

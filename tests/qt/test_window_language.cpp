@@ -3,6 +3,7 @@
 // for the next start, and a choice that cannot be kept is said in the status
 // bar.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -165,9 +166,16 @@ TEST_F(LanguageChoice, AChoiceThatCannotBeKeptIsSaidInTheStatusBar) {
   EXPECT_EQ(Status(*form), engine);
 }
 
-ssize_t BrokenRead(int, void*, size_t) {
-  errno = EIO;
-  return -1;
+// Reads of the English language's files fail with an I/O error; every other
+// read (the remembered choice) succeeds.
+ssize_t EnglishUnreadable(int fd, void* buffer, size_t count) {
+  char target[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  if (n > 0 && std::string(target, static_cast<size_t>(n)).find("/lang/en/") != std::string::npos) {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, count);
 }
 
 // A remembered language whose files cannot be read leaves the window in
@@ -178,7 +186,7 @@ TEST_F(LanguageChoice, ARememberedLanguageThatCannotBeReadStartsInPolishAndSaysW
   env.Set("OEECALC_LANG", std::nullopt);
   RememberLanguage("en");
   {
-    ScopedService<TReadFunction, SetReadFunction> broken(BrokenRead);
+    ScopedService<TReadFunction, SetReadFunction> broken(EnglishUnreadable);
     StartWindowLanguage(std::nullopt);
     EXPECT_THROW(StartWindowLanguage(std::string("en")), PlxError);
   }
