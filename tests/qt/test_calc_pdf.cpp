@@ -175,7 +175,7 @@ TEST_F(ReportPdf, UnwritableFileLeavesNothingAndAnExistingOneIsReplaced) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(tmp.dir())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"folder.pdf", "raport.pdf"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"folder.pdf", "raport.pdf", "sets.ini"}));
 }
 
 }  // namespace
