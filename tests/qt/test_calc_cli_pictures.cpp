@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/calc_cli.h"
 #include "app/calc_export.h"
@@ -75,12 +76,17 @@ TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
   EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
 }
 
-// Reads of file bytes that succeed, except the one numbered g_failingRead
-// (from 0), which fails with an I/O error as on a flaky network share.
+// Reads of file bytes that succeed, except the read of g_flakyFile numbered
+// g_failingRead (from 0), which fails with an I/O error as on a flaky
+// network share.
+std::string g_flakyFile;
 int g_failingRead = -1;
 int g_readsSeen = 0;
 ssize_t OneFailingRead(int fd, void* buffer, size_t count) {
-  if (g_readsSeen++ == g_failingRead) {
+  char target[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  const bool flaky = n > 0 && std::string(target, static_cast<size_t>(n)) == g_flakyFile;
+  if (flaky && g_readsSeen++ == g_failingRead) {
     errno = EIO;
     return -1;
   }
@@ -95,6 +101,7 @@ TEST_F(PictureCommandsTest, ScreenshotFailsOnAReadErrorInsteadOfWaitingForABox) 
   const std::string png = (dir / "shot.png").string();
   for (int failing : {0, 1}) {
     ScopedService<TReadFunction, SetReadFunction> shim(OneFailingRead);
+    g_flakyFile = fs::canonical(sets).string();
     g_failingRead = failing;
     g_readsSeen = 0;
     EXPECT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 1) << failing;
