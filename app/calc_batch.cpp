@@ -578,8 +578,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
                  const CliPainters& painters) {
   const auto started = std::chrono::steady_clock::now();
   // the start values, as report starts
-  auto model = std::make_unique<Tcalc_model>(o.setsFile);
-  model->namedSetsFile = o.namedSetsFile;
+  auto model = std::make_unique<Tcalc_model>(o.setsFile, o.namedSetsFile);
   PrepareCase(*model);
   if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
   // rows started from defaults in place of the stored set would be figures of

@@ -43,9 +43,7 @@ const char* const kStartSetHelp = TrNoop("wartości startowe z zapisanego zestaw
 
 // The model of a command on its parameter file.
 std::unique_ptr<Tcalc_model> CaseModel(const CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
-  m->namedSetsFile = !c.defaultSetsFile;
-  return m;
+  return std::make_unique<Tcalc_model>(c.setsFile, !c.defaultSetsFile);
 }
 
 // The case of report, store and render: design values or a stored set,

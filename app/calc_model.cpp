@@ -42,7 +42,7 @@ bool InputByName(const std::string& name, CalcInput& out) {
   return false;
 }
 
-Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
+Tcalc_model::Tcalc_model(const std::string& setsFile, bool named) : namedSetsFile(named), ini(setsFile) {
   oee.dwe.status_time = &statusc;
   oeek1.dwe.status_time = &sk1;
   oeek2.dwe.status_time = &sk2;

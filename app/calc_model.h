@@ -93,8 +93,9 @@ constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp,
 
 class Tcalc_model {
  public:
-  // setsFile: the parameter file ("sets.ini" beside the executable).
-  explicit Tcalc_model(const std::string& setsFile);
+  // setsFile: the parameter file ("sets.ini" beside the executable);
+  // namedSetsFile: the user named it (see namedSetsFile below).
+  explicit Tcalc_model(const std::string& setsFile, bool namedSetsFile = false);
   Tcalc_model(const Tcalc_model&) = delete;
   Tcalc_model& operator=(const Tcalc_model&) = delete;
 
