@@ -309,12 +309,16 @@ void TForm1::ApplyTexts() {
   Image1->setAccessibleName(QTr("Wykres OEE"));
   XiButton18->setText(QTr("legenda"));
   // the engine's name, or in red why the language chosen was not remembered
+  // or the remembered one could not be used
   const std::string& notRemembered = LanguageRememberFailure();
+  const std::string& notStarted = LanguageStartFailure();
+  const QString failure = !notRemembered.empty() ? QTrArgs("Język nie został zapamiętany: %1", {notRemembered})
+                          : !notStarted.empty()
+                              ? QTrArgs("Zapamiętanego języka nie można użyć, okno jest po polsku: %1", {notStarted})
+                              : QString();
   static_cast<HtmlLabel*>(StatusPanels[0])
-      ->setHtmlText(notRemembered.empty()
-                        ? QTr("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES")
-                        : "<FONT color=\"#C00000\">" +
-                              QTrArgs("Język nie został zapamiętany: %1", {notRemembered}).toHtmlEscaped() + "</FONT>");
+      ->setHtmlText(failure.isEmpty() ? QTr("Kalkulator oparty na silniku obliczeniowym systemu Zephan OEE MES")
+                                      : "<FONT color=\"#C00000\">" + failure.toHtmlEscaped() + "</FONT>");
 }
 
 void TForm1::changeEvent(QEvent* e) {
@@ -513,8 +517,16 @@ void TForm1::SavePicture(PictureKind kind) {
 void TForm1::CopyPicture(PictureKind kind) {
   auto* data = new QMimeData;
   data->setImageData(RenderPicture(*model, kind));
-  data->setData("image/svg+xml", RenderSvg(*model, kind));
+  // the image is copied even when its SVG cannot be made (its library
+  // missing); the window stays and says why
+  std::string svgFailure;
+  try {
+    data->setData("image/svg+xml", renderSvg ? renderSvg(kind) : RenderSvg(*model, kind));
+  } catch (const PlxError& e) {
+    svgFailure = e.what();
+  }
   QGuiApplication::clipboard()->setMimeData(data);
+  if (!svgFailure.empty()) ShowError(QString::fromStdString(svgFailure));
 }
 
 void TForm1::CopyFigures() {

@@ -121,6 +121,8 @@ class TForm1 : public QWidget {
   // The clipboard: a picture as an image and as SVG; the summary and the
   // figures as "name<TAB>value" lines.
   void CopyPicture(PictureKind kind);
+  // The picture's SVG for the clipboard; RenderSvg unless a test replaces it.
+  std::function<QByteArray(PictureKind)> renderSvg;
   void CopyFigures();
 
  protected:

@@ -283,8 +283,7 @@ std::string SecondsText(double s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f s", s);
   std::string t = buf;
-  const char* separator = TrC("separator dziesiętny", ",");
-  if (separator[0] && !separator[1]) std::replace(t.begin(), t.end(), '.', separator[0]);
+  std::replace(t.begin(), t.end(), '.', DecimalMark());
   return t;
 }
 
@@ -477,7 +476,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const auto started = std::chrono::steady_clock::now();
   RefuseOutputsOverInput(o);
   // the start values, as report starts
-  auto model = std::make_unique<Tcalc_model>(o.setsFile);
+  auto model = std::make_unique<Tcalc_model>(o.setsFile, o.namedSetsFile);
   PrepareCase(*model);
   if (o.set >= 0) model->LoadSet(static_cast<uint8_t>(o.set));
   // rows started from defaults in place of the stored set would be figures of
@@ -611,6 +610,7 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   // the report instead of the rows, unless --out asks for them too
   if (!o.report.empty() && !a.Has("out")) o.out.clear();
   o.setsFile = c.setsFile;
+  o.namedSetsFile = !c.defaultSetsFile;
   return RunBatchWith(o, c.in, c.out, c.err, c.painters);
 }
 

@@ -18,7 +18,8 @@ struct BatchOptions {
   bool total = false;
   std::string picture;
   std::string setsFile;
-  int threads = 0;  // 1 or 2; 0: two when the machine has two cores
+  bool namedSetsFile = false;  // setsFile was given: it must be there
+  int threads = 0;             // 1 or 2; 0: two when the machine has two cores
   CsvEncoding encoding = CsvEncoding::Auto;
   bool summary = false;  // the closing line on err also when it is not a terminal
   std::string group;     // carried columns, comma-separated, to roll up by

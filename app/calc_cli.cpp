@@ -1,12 +1,15 @@
 #include "app/calc_cli.h"
 
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <QString>
+#include <cerrno>
 #include <iostream>
 #include <memory>
 #include <new>
 
+#include "app/batch_rows.h"
 #include "app/calc_batch.h"
 #include "app/calc_explain.h"
 #include "app/calc_language.h"
@@ -39,6 +42,11 @@ CliOption PictureOut(const std::string& name, std::vector<std::string> endings, 
 
 const char* const kStartSetHelp = TrNoop("wartości startowe z zapisanego zestawu zamiast wartości projektowych okna");
 
+// The model of a command on its parameter file.
+std::unique_ptr<Tcalc_model> CaseModel(const CliContext& c) {
+  return std::make_unique<Tcalc_model>(c.setsFile, !c.defaultSetsFile);
+}
+
 // The case of report, store and render: design values or a stored set,
 // then the inputs in the order given, the conversion and the recompute.
 void BuildCase(Tcalc_model& m, const CliArgs& a) {
@@ -57,7 +65,7 @@ void BuildCase(Tcalc_model& m, const CliArgs& a) {
 }
 
 int RunReport(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   if (const CliValue* pdf = a.Last("pdf")) {
     if (!c.painters.pdf) throw PlxError(Tr("raport PDF niedostępny w tej wersji"));
@@ -97,7 +105,7 @@ void CheckReport(const CliArgs& a) {
 bool PaintsPdf(const CliArgs& a) { return a.Has("pdf"); }
 
 int RunSets(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   PrepareCase(*m);
   m->CalcSets();
   if (a.Has("json")) {
@@ -116,7 +124,7 @@ int RunSets(const CliArgs& a, CliContext& c) {
 }
 
 int RunStore(const CliArgs& a, CliContext& c) {
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   m->ThrowIfSetsUnreadable();  // a set read as defaults is not stored
   const int set = static_cast<int>(a.argument->number);
@@ -141,7 +149,7 @@ int RunLegend(const CliArgs&, CliContext& c) {
 
 int RunRender(const CliArgs& a, CliContext& c) {
   if (!c.painters.render) throw PlxError(Tr("rysowanie niedostępne w tej wersji"));
-  auto m = std::make_unique<Tcalc_model>(c.setsFile);
+  auto m = CaseModel(c);
   BuildCase(*m, a);
   const bool sets = a.argument->text == "sets";
   if (sets) m->CalcSets();
@@ -163,6 +171,10 @@ void CheckRender(const CliArgs& a) {
 
 int RunScreenshot(const CliArgs& a, CliContext& c) {
   if (!c.painters.screenshot) throw PlxError(Tr("zrzut okna niedostępny w tej wersji"));
+  // the window reads the sets as it is made: a named file must be there
+  struct stat st {};
+  if (!c.defaultSetsFile && ::stat(c.setsFile.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    throw PlxError(FileFailure(FileAction::Read, c.setsFile, ENOENT));
   c.painters.screenshot(c.setsFile, a.Set().value_or(0), a.Last("out")->text);
   return 0;
 }
@@ -180,7 +192,7 @@ std::vector<CliCommand> MakeCommands() {
                  JsonOption(),
                  {"explain", OptionKind::Flag, {}, {}, TrNoop("także kroki obliczenia z liczbami tego przypadku")},
                  {"pdf", OptionKind::Path, {".pdf"}, {}, TrNoop("raport na jednej stronie A4 do pliku PDF")},
-                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF")},
+                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF"), false, /*emptyTaken=*/true},
                  {"with-sets", OptionKind::Flag, {}, {}, TrNoop("raport PDF także z porównaniem zestawów A i B")}};
     c.summary = TrNoop("oblicza jeden przypadek i wypisuje wynik");
     c.help = TrNoop(
@@ -258,7 +270,10 @@ std::vector<CliCommand> MakeCommands() {
   return t;
 }
 
-void PrintRefusal(std::ostream& err, const std::string& command, const std::string& message) {
+// A message on one line: the values it quotes may hold line breaks and
+// other control characters, shown as the batch shows them in cells.
+void PrintRefusal(std::ostream& err, const std::string& command, const std::string& given) {
+  const std::string message = ShownText(given);
   if (command.empty())
     err << "oeecalc: " << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
   else
@@ -418,8 +433,11 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
   } catch (const LanguageError& e) {
     PrintRefusal(err, "", e.what());
     return 2;
+  } catch (const UsageError& e) {
+    PrintRefusal(err, "", e.what());
+    return 2;
   } catch (const PlxError& e) {
-    err << "oeecalc: " << SanitizeUtf8(e.what()) << "\n";
+    err << "oeecalc: " << ShownText(e.what()) << "\n";
     return 1;
   }
   const std::vector<std::string> args = WithoutLeadingLanguage(given);
@@ -444,14 +462,14 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     StartFramework(CalcStart::CommandLine);
     status = command->run(parsed, context);
   } catch (const UsageError& e) {
-    PrintRefusal(err, command->name, SanitizeUtf8(e.what()));
+    PrintRefusal(err, command->name, e.what());
     return 2;
   } catch (const std::bad_alloc&) {
     err << "oeecalc: " << command->name << ": " << Tr("za mało pamięci") << "\n";
     return 1;
   } catch (const std::exception& e) {
     // said once: a failed standard output is not said again after it
-    err << "oeecalc: " << command->name << ": " << SanitizeUtf8(e.what()) << "\n";
+    err << "oeecalc: " << command->name << ": " << ShownText(e.what()) << "\n";
     return 1;
   }
   return FinishOutput(command->name, out, err, status);

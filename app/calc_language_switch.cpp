@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <cstdlib>
 
 #include "app/calc_language.h"
 #include "core/uPLX_CORE.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kSeparator = "|";
 
 std::string g_rememberFailure;
+std::string g_startFailure;
 
 // The gap on either side of a separator.
 int Gap(const QFontMetrics& fm) { return fm.horizontalAdvance(' '); }
@@ -185,6 +187,7 @@ void ChooseLanguage(const std::string& code) {
   UseLanguage(*lang);
   InstallQtTexts(QString::fromStdString(code));
   g_rememberFailure.clear();
+  g_startFailure.clear();
   try {
     RememberLanguage(code);
   } catch (const PlxError& e) {
@@ -199,3 +202,20 @@ void ChooseLanguage(const std::string& code) {
 }
 
 const std::string& LanguageRememberFailure() { return g_rememberFailure; }
+
+void StartWindowLanguage(const std::optional<std::string>& argument) {
+  const Language& asked = LanguageRequest(argument, LanguageFor::Window);
+  const char* environment = std::getenv("OEECALC_LANG");
+  const bool remembered =
+      !argument && !(environment && *environment) && !asked.folder.empty() && asked.code == RememberedLanguage();
+  try {
+    UseLanguage(asked);
+  } catch (const PlxError& e) {
+    if (!remembered) throw;
+    // a menu user could not switch back from a window that never opens
+    g_startFailure = e.what();
+    UseLanguage(AvailableLanguages().front());
+  }
+}
+
+const std::string& LanguageStartFailure() { return g_startFailure; }

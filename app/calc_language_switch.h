@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QString>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,3 +68,11 @@ void ChooseLanguage(const std::string& code);
 // Why the last choice was not remembered; empty when it was (or when none
 // was made).
 const std::string& LanguageRememberFailure();
+
+// The window's language at its start: the one LanguageRequest gives for the
+// window. When that is the remembered choice and its files cannot be read,
+// the window starts in Polish and LanguageStartFailure() says why until the
+// next choice; a language asked for by --lang or OEECALC_LANG whose files
+// cannot be read throws PlxError, as an unknown one throws LanguageError.
+void StartWindowLanguage(const std::optional<std::string>& argument);
+const std::string& LanguageStartFailure();

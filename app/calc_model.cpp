@@ -1,6 +1,7 @@
 #include "app/calc_model.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "lib/PlxError.h"
@@ -48,7 +49,7 @@ bool InputByName(const std::string& name, CalcInput& out) {
   return false;
 }
 
-Tcalc_model::Tcalc_model(const std::string& setsFile) : ini(setsFile) {
+Tcalc_model::Tcalc_model(const std::string& setsFile, bool named) : namedSetsFile(named), ini(setsFile) {
   oee.dwe.status_time = &statusc;
   oeek1.dwe.status_time = &sk1;
   oeek2.dwe.status_time = &sk2;
@@ -210,6 +211,7 @@ void Tcalc_model::CalcCount() {
 TMemIniFile Tcalc_model::ReadSets() {
   TMemIniFile file(ini.FileName());
   setsReadError_ = file.readError();
+  if (setsReadError_ == 0 && namedSetsFile && file.missing()) setsReadError_ = ENOENT;
   return file;
 }
 

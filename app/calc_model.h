@@ -103,13 +103,17 @@ std::string LongDurationText(int64_t seconds);
 
 class Tcalc_model {
  public:
-  // setsFile: the parameter file ("sets.ini" beside the executable).
-  explicit Tcalc_model(const std::string& setsFile);
+  // setsFile: the parameter file ("sets.ini" beside the executable);
+  // namedSetsFile: the user named it (see namedSetsFile below).
+  explicit Tcalc_model(const std::string& setsFile, bool namedSetsFile = false);
   Tcalc_model(const Tcalc_model&) = delete;
   Tcalc_model& operator=(const Tcalc_model&) = delete;
 
   TCalcInputs in;          // the values the fields yield
   bool auto_calc = false;  // the "auto" option: count, occ, braki and kr changes run "Przelicz"
+  // The user named the parameter file: a read that finds no file fails
+  // (setsReadFailure) instead of giving the defaults of a new file.
+  bool namedSetsFile = false;
 
   TSVCountersClass statusc;
   TMesOEE oee;
@@ -175,8 +179,8 @@ class Tcalc_model {
   void CalcSets();
   // Why the last read of the parameter file failed
   // ("nie można odczytać pliku …: reason", said in the language in use when
-  // asked); empty after a read that succeeded or found no file, and after a
-  // store.
+  // asked); empty after a read that succeeded or found no file (unless the
+  // file was named), and after a store.
   std::string setsReadFailure() const;
   // Throws PlxError with setsReadFailure() when the last read failed: a
   // command that must not go on with defaults in place of the stored sets.

@@ -188,7 +188,7 @@ QByteArray ReportPdfPages(const QString& title, int pages,
     pdf.setResolution(static_cast<int>(kReportDpi));
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
-    pdf.setTitle(title);
+    pdf.setTitle(XmlText(title));  // the metadata are XML
     pdf.setCreator(ReportProgram() + " (oeecalc)");
     QPainter p;
     if (!p.begin(&pdf)) return {};

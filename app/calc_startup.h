@@ -9,7 +9,7 @@
 // keeps the file beside itself when its folder can be written, otherwise in
 // the same data folder, or beside itself again when there is no home folder.
 // A file given explicitly (--sets-file, or to the window by a test) is used
-// as it is.
+// as it is; the command line reads sets only from a named file that is there.
 //
 // Folders: the window's start creates the framework's folders (its user-data
 // folder and "orvex_temporary" in the temporary-files folder) and the folder

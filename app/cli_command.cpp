@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <utility>
 
 #include "app/calc_model.h"
 #include "lib/PlxTranslation.h"
@@ -77,7 +79,7 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
       break;
     }
     case OptionKind::Text:
-      if (text.empty()) throw UsageError(TrArgs("%1: pusty tekst", {label}));
+      if (text.empty() && !o.emptyTaken) throw UsageError(TrArgs("%1: pusty tekst", {label}));
       break;
   }
   return v;
@@ -186,9 +188,11 @@ std::optional<std::string> LanguageArgument(const std::vector<std::string>& args
     const size_t dashes = a.rfind("--", 0) == 0 ? 2 : a.rfind('-', 0) == 0 ? 1 : 0;
     if (!dashes || a.compare(dashes, name.size(), name) != 0) continue;
     const std::string rest = a.substr(dashes + name.size());
-    if (rest.empty() && i + 1 < args.size())
+    if (rest.empty() && i + 1 == args.size())
+      throw UsageError(TrArgs("brak wartości opcji --%1", {name}));
+    else if (rest.empty())
       found = args[++i];
-    else if (!rest.empty() && rest[0] == '=')
+    else if (rest[0] == '=')
       found = rest.substr(1);
   }
   return found;
@@ -196,9 +200,16 @@ std::optional<std::string> LanguageArgument(const std::vector<std::string>& args
 
 std::vector<std::string> WithoutLeadingLanguage(const std::vector<std::string>& args) {
   const std::string option = "--" + LanguageOption().name;
-  if (!args.empty() && args[0] == option) return {args.begin() + std::min<size_t>(2, args.size()), args.end()};
-  if (!args.empty() && args[0].rfind(option + "=", 0) == 0) return {args.begin() + 1, args.end()};
-  return args;
+  size_t first = 0;
+  while (first < args.size()) {
+    if (args[first] == option)
+      first = std::min(first + 2, args.size());
+    else if (args[first].rfind(option + "=", 0) == 0)
+      ++first;
+    else
+      break;
+  }
+  return {args.begin() + static_cast<std::ptrdiff_t>(first), args.end()};
 }
 
 const std::vector<CliOption>& InputOptions() {
@@ -233,6 +244,31 @@ std::string MeantText(const std::string& typed, const std::vector<std::string>& 
   for (std::string& c : close) c.insert(0, prefix);
   return close.empty() ? std::string() : TrArgs("czy chodziło o: %1?", {Alternatives(close)});
 }
+namespace {
+
+// The same file for two paths: the path of the one that exists or of the
+// folder it would be made in, with its symbolic links followed.
+std::string SameFileKey(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+  return ec ? path : full.string();
+}
+
+// Two outputs of one command naming one file: one would replace the other.
+void RefuseSharedOutputs(const CliCommand& command, const CliArgs& r) {
+  std::vector<std::pair<const CliValue*, std::string>> outputs;
+  for (const CliOption& o : command.options) {
+    const CliValue* v = o.kind == OptionKind::Path ? r.Last(o.name) : nullptr;
+    if (!v || v->text == "-") continue;  // standard output
+    std::string key = SameFileKey(v->text);
+    for (const auto& [other, otherKey] : outputs)
+      if (otherKey == key)
+        throw UsageError(TrArgs("opcje --%1 i --%2 wskazują ten sam plik: %3", {other->option->name, o.name, v->text}));
+    outputs.emplace_back(v, std::move(key));
+  }
+}
+
+}  // namespace
 
 bool HelpAsked(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
@@ -294,6 +330,7 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
   }
   for (const CliOption& o : command.options)
     if (o.required && !r.Has(o.name)) throw UsageError(TrArgs("brak opcji --%1", {o.name}));
+  RefuseSharedOutputs(command, r);
   if (command.check) command.check(r);
   return r;
 }

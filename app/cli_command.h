@@ -47,6 +47,7 @@ struct CliOption {
   std::string valueName{};  // the value in the synopsis; empty: made from kind and values (TrNoop)
   std::string help{};       // one line of the command's help (TrNoop)
   bool required = false;
+  bool emptyTaken = false;  // Text: an empty text is a value (an empty title)
 };
 
 // One option as given, with its value read by its kind.
@@ -118,6 +119,7 @@ const CliOption& SetsFileOption();
 const CliOption& LanguageOption();
 // The value of --lang among args (the last one given before "--"), read
 // before the arguments are parsed: the language of every message after it.
+// Throws UsageError when the last argument is --lang without its value.
 std::optional<std::string> LanguageArgument(const std::vector<std::string>& args);
 // args without a --lang that stands before the command ("oeecalc --lang en
 // report …", "oeecalc --lang en" for the window).

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/Unit_calc.h"
+#include "app/batch_rows.h"
 #include "app/calc_cli.h"
 #include "app/calc_language.h"
+#include "app/calc_language_switch.h"
 #include "app/cli_command.h"
 #include "app/cli_pictures.h"
 #include "app/ucalc_info.h"
@@ -98,9 +100,12 @@ int main(int argc, char** argv) {
       return RunCommandLine(args, std::cout, std::cerr, PictureCommands());
     }
     try {
-      UseLanguage(LanguageRequest(LanguageArgument(args), LanguageFor::Window));
+      StartWindowLanguage(LanguageArgument(args));
     } catch (const LanguageError& e) {
-      std::cerr << "oeecalc: " << e.what() << "\n";
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+      return 2;
+    } catch (const UsageError& e) {
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
       return 2;
     }
     if (!DisplayThere()) {
@@ -134,11 +139,11 @@ int main(int argc, char** argv) {
       return app.exec();
     } catch (const std::exception& e) {
       QMessageBox::critical(nullptr, "Revuzoviro ZIR", QString::fromStdString(e.what()));
-      std::cerr << "oeecalc: " << e.what() << "\n";
+      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
       return 1;
     }
   } catch (const std::exception& e) {
-    std::cerr << "oeecalc: " << e.what() << "\n";
+    std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
     return 1;
   }
 }

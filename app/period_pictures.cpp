@@ -67,7 +67,7 @@ std::string MinutesText(double minutes) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.1f", minutes);
   std::string s = buf;
-  std::replace(s.begin(), s.end(), '.', *TrC("separator dziesiętny", ","));
+  std::replace(s.begin(), s.end(), '.', DecimalMark());
   return s;
 }
 

@@ -57,11 +57,28 @@ void TPLX_LANG::SetupTranslation() {
   PL_txts_fileName = lang_path + "text_pl_read_only.txt";
 }
 
+namespace {
+
+// A file name of lang.ini names a file of the language's folder itself,
+// never one elsewhere ("../x", "/etc/x", "sub/x").
+bool InLanguageFolder(const std::string& name) {
+  return name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+}  // namespace
+
 void TPLX_LANG::ReadTranslation(const std::string& folder) {
-  F_File = std::make_unique<TMemIniFile>(folder + lcfg->ReadString("lang", "lang_file", ""));
+  std::string phrases = lcfg->ReadString("lang", "lang_file", "");
+  Txts_fileName = lcfg->ReadString("lang", "text_file", "");
+  for (std::string* name : {&phrases, &Txts_fileName}) {
+    if (InLanguageFolder(*name)) continue;
+    if (start_error.empty())
+      start_error = TrArgs("plik %1 z lang.ini leży poza folderem języka %2", {SanitizeUtf8(*name), folder});
+    name->clear();
+  }
+  F_File = std::make_unique<TMemIniFile>(phrases.empty() ? std::string() : folder + phrases);
   ParsePhraseFile(F_File->Document().Text(), fpl[1]);
   IDF = 1;
-  Txts_fileName = lcfg->ReadString("lang", "text_file", "");
   if (!Txts_fileName.empty()) Txts_fileName = folder + Txts_fileName;
   LoadHelpTexts();
   LangPrefix = SanitizeUtf8(lcfg->ReadString("lang", "prefix", ""));
@@ -80,10 +97,10 @@ void TPLX_LANG::SelectTranslation(const std::string& folder) {
   read.lcfg = std::make_unique<TIniFile>(folder + "lang.ini");
   read.ReadTranslation(folder);
   if (!read.start_error.empty()) throw PlxError(read.start_error);
-  const std::string& phrases = read.F_File->FileName();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(phrases, ec)) throw PlxError(FileFailure(FileAction::Open, phrases, ENOENT));
+  // a folder or a FIFO in its place says so; what is not there, that it is not
+  const std::string phrases = read.F_File->FileName().empty() ? folder : read.F_File->FileName();
   if (read.F_File->readError()) throw PlxError(FileFailure(FileAction::Read, phrases, read.F_File->readError()));
+  if (read.F_File->missing()) throw PlxError(FileFailure(FileAction::Open, phrases, ENOENT));
   fpl[1] = std::move(read.fpl[1]);
   ftxt[1] = std::move(read.ftxt[1]);
   LangPrefix = std::move(read.LangPrefix);

@@ -37,20 +37,18 @@ int32_t TMOEEChart::LabelWidth() const { return S.full_name ? S.label_width_long
 
 std::string TMOEEChart::LabelText(int index) const {
   const bool full = S.full_name;
-  // The long labels are number pictures of FormatFloat: a translation keeps
-  // its "#0.00%" and quotes any "0", "#", ".", "," or "E+" of its words.
+  // A translation gives the words; the number is written by the picture
+  // here, which no translation changes.
+  const auto percent = [full](double v) { return FormatFloat(full ? "#0.00%" : "#0.0%", v); };
+  const auto phrase = [](int32_t nr, double v) { return plx_core().LANG.frazaFCH(nr) + ":" + FormatFloat("#0.0%", v); };
   switch (index) {
     case 0: return full ? Tr("Czas Zamówiony: 100%") : Tr("Z:100%");
-    case 1: return FormatFloat(full ? Tr("Czas Operacyjny: #0.00%") : Tr("O:#0.0%"), COP);
-    case 2:
-      return FormatFloat(full ? Tr("DOSTĘPNOŚĆ: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Dostepnosc) + ":#0.0%",
-                         Dostepnosc);
+    case 1: return full ? TrArgs("Czas Operacyjny: %1", {percent(COP)}) : TrArgs("O:%1", {percent(COP)});
+    case 2: return full ? TrArgs("DOSTĘPNOŚĆ: %1", {percent(Dostepnosc)}) : phrase(mes_fraza::Dostepnosc, Dostepnosc);
     case 3:
-      return FormatFloat(
-          full ? Tr("WYKORZYSTANIE: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Wykorzystanie) + ":#0.0%",
-          Wykorzystanie);
-    case 4:
-      return FormatFloat(full ? Tr("JAKOŚĆ: #0.00%") : plx_core().LANG.frazaFCH(mes_fraza::Jakosc) + ":#0.0%", Jakosc);
+      return full ? TrArgs("WYKORZYSTANIE: %1", {percent(Wykorzystanie)})
+                  : phrase(mes_fraza::Wykorzystanie, Wykorzystanie);
+    case 4: return full ? TrArgs("JAKOŚĆ: %1", {percent(Jakosc)}) : phrase(mes_fraza::Jakosc, Jakosc);
     default: return {};
   }
 }

@@ -1,5 +1,7 @@
 #include "lib/PlxIniFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -395,9 +397,16 @@ namespace {
 std::chrono::milliseconds g_lockWait{10000};
 
 // The reason a lock was not had: another program kept the file, or the lock
-// file could not be made.
+// file could not be made. Something in the lock file's place that cannot be
+// used is named, with what to do about it.
 std::string LockFailure(const std::string& path, int errnum) {
   if (errnum == EWOULDBLOCK) return "Unable to write to " + path + ": " + Tr("plik zapisuje w tej chwili inny program");
+  const std::string lock = LockFileOf(path);
+  struct stat st {};
+  if (errnum != 0 && ::lstat(lock.c_str(), &st) == 0)
+    return "Unable to write to " + path + ": " +
+           TrArgs("plik blokady \"%1\": %2 (usuń go, jeśli żaden program nie zapisuje teraz tego pliku)",
+                  {lock, SystemReason(errnum)});
   return WithReason("Unable to write to " + path, errnum);
 }
 }  // namespace
@@ -498,7 +507,9 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
-  complete_ = ReadWholeFileChecked(fileName_, text, kMaxIniBytes) != TWholeFileRead::Unreadable;
+  const TWholeFileRead read = ReadWholeFileChecked(fileName_, text, kMaxIniBytes);
+  complete_ = read != TWholeFileRead::Unreadable;
+  missing_ = read == TWholeFileRead::Missing;
   // an error number is always given, even where the system left none
   if (!complete_) readError_ = errno != 0 ? errno : EIO;
   doc_.Parse(text);
@@ -510,7 +521,10 @@ TMemIniFile::TMemIniFile(std::string fileName, TIniDocument doc)
 void TMemIniFile::UpdateFile() const {
   // the document lacks what the file held: replacing the file would lose it
   if (!complete_) throw EIniFileException(WithReason("Unable to write to " + fileName_, readError_));
-  WriteFileAtomically(fileName_, doc_.Text());
+  // a file too large to be read again would lose everything it holds
+  const std::string text = doc_.Text();
+  if (text.size() > kMaxIniBytes) throw EIniFileException(WithReason("Unable to write to " + fileName_, EFBIG));
+  WriteFileAtomically(fileName_, text);
 }
 
 bool TMemIniFile::Lookup(std::string_view section, std::string_view key, std::string& value) const {

@@ -147,13 +147,15 @@ class TMemIniFile : public TCustomIniFile {
   // The file as doc holds it, read already.
   TMemIniFile(std::string fileName, TIniDocument doc);
   // Writes the document to its file atomically; raises EIniFileException when
-  // the file cannot be written or could not be read completely when this
-  // object read it.
+  // the file cannot be written, could not be read completely when this
+  // object read it, or would be larger than a read takes (16 MB).
   void UpdateFile() const;
   const TIniDocument& Document() const { return doc_; }
   // errno of the read when the file was there but could not be read
   // completely (the document is then empty); 0 otherwise.
   int readError() const { return readError_; }
+  // Nothing was there to read.
+  bool missing() const { return missing_; }
 
  protected:
   bool Lookup(std::string_view section, std::string_view key, std::string& value) const override;
@@ -164,6 +166,7 @@ class TMemIniFile : public TCustomIniFile {
   TIniDocument doc_;
   bool complete_ = true;  // the file was read completely, or was not there
   int readError_ = 0;     // errno of a read that was not complete
+  bool missing_ = false;
 };
 
 // Reads a whole file of at most 16 MB; false when it is missing or cannot be

@@ -62,6 +62,14 @@ bool AppendQuoted(std::string_view s, std::string& out) {
   return true;
 }
 
+// The places %1 … %9 a text fills, one bit each.
+unsigned Places(std::string_view text) {
+  unsigned places = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') places |= 1u << (text[i + 1] - '1');
+  return places;
+}
+
 }  // namespace
 
 void TextCatalogue::AddPo(std::string_view text) {
@@ -73,7 +81,9 @@ void TextCatalogue::AddPo(std::string_view text) {
   bool hasContext = false, hasId = false, fuzzy = false, broken = false;
   Field field = Field::None;
   auto store = [&] {
-    if (hasId && !id.empty() && !str.empty() && !fuzzy && !broken) {
+    // a translation must fill the places the Polish text fills, no more and
+    // no fewer: a value left out or one that is not there is a wrong message
+    if (hasId && !id.empty() && !str.empty() && !fuzzy && !broken && Places(id) == Places(str)) {
       std::string key = hasContext ? context + '\x04' + id : id;
       entries_.try_emplace(std::move(key), SanitizeUtf8(str));  // a broken file gives no broken text
     }
@@ -166,6 +176,11 @@ const char* TrC(const char* context, const char* polish) {
   if (!c || !polish) return polish;
   const std::string* t = c->Find(polish, context ? context : "");
   return t ? t->c_str() : polish;
+}
+
+char DecimalMark() {
+  const std::string_view mark = TrC("separator dziesiętny", ",");
+  return mark == "." ? '.' : ',';
 }
 
 std::string FillArgs(std::string_view text, std::initializer_list<std::string_view> args) {

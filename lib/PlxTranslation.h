@@ -22,8 +22,10 @@ class TextCatalogue {
   // Adds the entries of one ".po" file's text. An entry already there stays
   // (the first file read wins); fuzzy entries, entries without a translation
   // and the header are left out, and so is an entry with a field that cannot
-  // be read; a line that is not understood is skipped. Translations that are
-  // not UTF-8 have their bad bytes replaced.
+  // be read, and one whose translation does not fill the same places %1 … %9
+  // as its Polish text (the Polish text is used for it); a line that is not
+  // understood is skipped. Translations that are not UTF-8 have their bad
+  // bytes replaced.
   void AddPo(std::string_view text);
 
   // The translation of polish (in context, when not empty); null when the
@@ -57,6 +59,11 @@ const std::string& Tr(const std::string& polish);
 // The same for a text whose translation depends on where it stands (a short
 // word that is a noun in one place and a verb in another).
 const char* TrC(const char* context, const char* polish);
+
+// The decimal mark of the language in use: "." or "," as its catalogue says
+// ("separator dziesiętny"); any other translation of it (another figure, a
+// character of several bytes) would write a wrong number, and gives ",".
+char DecimalMark();
 
 // Tr(polish) with %1 … %9 replaced by args, in one pass: an argument's own
 // text is not read for places again.

@@ -25,6 +25,13 @@ class Fd {
   ~Fd() { Close(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Close();
+      fd_ = other.Take();
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   int Take() { return std::exchange(fd_, -1); }  // no longer closed here
   void Close() {
@@ -283,6 +290,13 @@ bool TReplaceLock::Acquire(const std::string& path, std::chrono::milliseconds wa
   auto pause = std::chrono::milliseconds(1);
   while (true) {
     Fd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && errno == EACCES) {
+      // a lock file of another user: a lock is had on it through reading as
+      // well, and the system lets it go with its holder, so one left behind
+      // by a program that ended is taken over
+      fd = Fd(::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (fd.get() < 0) errno = EACCES;
+    }
     if (fd.get() < 0) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return false;

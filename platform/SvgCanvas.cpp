@@ -1,6 +1,7 @@
 #include "platform/SvgCanvas.h"
 
 #include "platform/OnDemandLibrary.h"
+#include "platform/QtText.h"
 #include "platform/SvgDevice.h"
 
 namespace {
@@ -11,7 +12,9 @@ std::unique_ptr<QPaintDevice, detail::SvgGeneratorHolder::Close*> OpenGenerator(
                                                                                 int height, const QString& title) {
   auto* close = OnDemandFunction<detail::SvgGeneratorHolder::Close>(kSvgLibrary, "SvgDeviceClose");
   auto* open = OnDemandFunction<decltype(SvgDeviceOpen)>(kSvgLibrary, "SvgDeviceOpen");
-  return {open(device, width, height, &title), close};
+  // the generator writes the title as it is given: its mark-up is escaped here
+  const QString text = XmlText(title).toHtmlEscaped();
+  return {open(device, width, height, &text), close};
 }
 
 }  // namespace
@@ -22,3 +25,7 @@ detail::SvgGeneratorHolder::SvgGeneratorHolder(QIODevice* device, int width, int
 TSvgCanvas::TSvgCanvas(QIODevice* device, int width, int height, const QString& title)
     : detail::SvgGeneratorHolder(device, width, height, title),
       TQPainterCanvas(generator.get(), QRect(0, 0, width, height)) {}
+
+void TSvgCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+  TQPainterCanvas::TextOut(x, y, XmlText(QString::fromStdString(text)).toStdString());
+}

@@ -24,4 +24,6 @@ class TSvgCanvas : private detail::SvgGeneratorHolder, public TQPainterCanvas {
   // of width x height pixels at 96 dpi. Throws PlxError when the SVG library
   // cannot be loaded.
   TSvgCanvas(QIODevice* device, int width, int height, const QString& title = {});
+  // The text with what XML cannot hold replaced (XmlText, platform/QtText.h).
+  void TextOut(int32_t x, int32_t y, const std::string& text) override;
 };

@@ -4,12 +4,15 @@
 # language's catalogues (lang/CODE/*.po) do not translate, or translate only
 # as fuzzy; and the catalogues' entries the sources no longer use. The
 # framework's phrases are checked by the unit tests (test_english_translation).
-# Usage: scripts/missing-texts.sh [CODE]   (default en)
-# Exit status 1 when a text is missing, 0 when the language has them all.
+# Translations that do not fill the same places %1 … %9 as their Polish text
+# are refused too (the program shows the Polish text for them).
+# Usage: scripts/missing-texts.sh [CODE [FOLDER]]   (default en, lang/CODE)
+# Exit status 1 when a text is missing or refused, 0 when the language has them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 code="${1:-en}"
-[ -d "lang/$code" ] || { echo "missing-texts: no folder lang/$code" >&2; exit 2; }
+folder="${2:-lang/$code}"
+[ -d "$folder" ] || { echo "missing-texts: no folder $folder" >&2; exit 2; }
 for tool in xgettext msgcat msgmerge msgattrib; do
   command -v "$tool" >/dev/null || { echo "missing-texts: $tool not found (Debian package gettext)" >&2; exit 2; }
 done
@@ -28,7 +31,7 @@ sed -i 's/charset=CHARSET/charset=UTF-8/' "$work/marked.pot"
 
 # the language's catalogues as one
 shopt -s nullglob
-catalogues=("lang/$code"/*.po)
+catalogues=("$folder"/*.po)
 if ((${#catalogues[@]})); then
   msgcat --use-first --no-wrap "${catalogues[@]}" -o "$work/all.po"
 else
@@ -50,16 +53,34 @@ fuzzy="$(entries "$work/fuzzy.po")"
 unused="$(entries "$work/unused.po" '#~ ')"
 total="$(entries "$work/marked.pot")"
 if ((missing > 0)); then
-  echo "== lang/$code lacks $missing text(s):"
+  echo "== $folder lacks $missing text(s):"
   sed -n '/^#:/,/^msgstr/p' "$work/untranslated.po" | grep -v '^msgstr'
 fi
 if ((fuzzy > 0)); then
-  echo "== lang/$code has $fuzzy fuzzy text(s), read as missing:"
+  echo "== $folder has $fuzzy fuzzy text(s), read as missing:"
   sed -n '/^#:/,/^msgstr/p' "$work/fuzzy.po" | grep -v '^msgstr'
 fi
 if ((unused > 0)); then
-  echo "== lang/$code translates $unused text(s) the sources no longer use:"
+  echo "== $folder translates $unused text(s) the sources no longer use:"
   sed -n '/^#~ msgid/,/^#~ msgstr/p' "$work/unused.po" | grep -v '^#~ msgstr'
 fi
-echo "lang/$code: $((total - missing - fuzzy)) of $total marked texts translated"
-((missing + fuzzy == 0))
+# translated entries whose places %1 … %9 differ from their Polish text's
+msgattrib --no-wrap --translated --no-fuzzy --no-obsolete "$work/merged.po" > "$work/translated.po"
+awk '
+  function places(s,   out, i) { out = ""; for (i = 1; i <= 9; i++) if (index(s, "%" i)) out = out i; return out }
+  function check() {
+    if (id != "" && id != "\"\"" && str != "\"\"" && places(id) != places(str)) print "msgid " id "\nmsgstr " str
+    id = ""; str = ""; field = ""
+  }
+  /^msgid / { check(); field = "id"; id = substr($0, 7); next }
+  /^msgstr / { field = "str"; str = substr($0, 8); next }
+  /^"/ { if (field == "id") id = id $0; else if (field == "str") str = str $0; next }
+  { check() }
+  END { check() }' "$work/translated.po" > "$work/places.txt"
+refused="$(grep -c '^msgid ' "$work/places.txt" || true)"
+if ((refused > 0)); then
+  echo "== $folder has $refused text(s) whose places %1 … %9 differ from the Polish text's, refused:"
+  cat "$work/places.txt"
+fi
+echo "$folder: $((total - missing - fuzzy - refused)) of $total marked texts translated"
+((missing + fuzzy + refused == 0))

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 
+#include "tests/support/strict_svg.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_home.h"
 
 int main(int argc, char** argv) {
   IsolatedHome home;
+  g_leftInTempFolder = ExpectStrictSvgFiles;  // every SVG a test wrote
   UseOffscreenUnlessChosen();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -2,16 +2,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "app/calc_cli.h"
 #include "app/calc_export.h"
 #include "app/cli_pictures.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/service_guards.h"
+#include "tests/support/strict_svg.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +28,7 @@ class PictureCommandsTest : public ::testing::Test {
   WindowServicesGuard services;  // a screenshot makes the main window
   TempFolder tmp;
   const fs::path dir = tmp.dir();
-  const std::string sets = (dir / "sets.ini").string();
+  const std::string sets = tmp.Write("sets.ini", "");  // no sets stored yet
   std::ostringstream err;
 };
 
@@ -70,6 +74,64 @@ TEST_F(PictureCommandsTest, ScreenshotShowsTheWholeWindow) {
   // the marker of set B: black at the left edge of the lower cascade
   EXPECT_EQ(img.pixelColor(8 + 3, 8 + 150), QColor(Qt::black));
   EXPECT_NE(img.pixelColor(8 + 3, 8 + 50), QColor(Qt::black));
+}
+
+// Reads of file bytes that succeed, except the read of g_flakyFile numbered
+// g_failingRead (from 0), which fails with an I/O error as on a flaky
+// network share.
+std::string g_flakyFile;
+int g_failingRead = -1;
+int g_readsSeen = 0;
+ssize_t OneFailingRead(int fd, void* buffer, size_t count) {
+  char target[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  const bool flaky = n > 0 && std::string(target, static_cast<size_t>(n)) == g_flakyFile;
+  if (flaky && g_readsSeen++ == g_failingRead) {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, count);
+}
+
+// The window loads set A while it is made; a failure there queues its stop
+// box. A command answers no box: it fails with the reason and writes nothing,
+// even when the later load of set B succeeds.
+TEST_F(PictureCommandsTest, ScreenshotFailsOnAReadErrorInsteadOfWaitingForABox) {
+  std::ofstream(sets) << "[b0]\ntz=600\n[b1]\ntz=700\n";
+  const std::string png = (dir / "shot.png").string();
+  for (int failing : {0, 1}) {
+    ScopedService<TReadFunction, SetReadFunction> shim(OneFailingRead);
+    g_flakyFile = fs::canonical(sets).string();
+    g_failingRead = failing;
+    g_readsSeen = 0;
+    EXPECT_EQ(Call({"screenshot", "--out", png, "--set", "B"}), 1) << failing;
+    EXPECT_EQ(err.str(), "oeecalc: screenshot: nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia\n");
+    EXPECT_FALSE(fs::exists(png));
+  }
+}
+
+// Texts of the data go into the pictures' SVG as characters XML allows: a
+// control character or U+FFFF in a group's name becomes U+FFFD.
+TEST_F(PictureCommandsTest, ControlCharactersOfTheDataLeaveTheSvgWellFormed) {
+  for (const std::string odd : {"\x1b", "\x0c", "\xef\xbf\xbf"}) {
+    const std::string csv = tmp.Write("c.csv",
+                                      "data;maszyna;tz;aw;law;ecp;count;braki\n"
+                                      "2024-03-07;Line" +
+                                          odd +
+                                          "7;480;30;40;2;320;9300\n"
+                                          "2024-03-08;M&<2>;480;30;4;200;320;9\n");
+    const std::string trend = (dir / "t.svg").string(), pareto = (dir / "p.svg").string();
+    ASSERT_EQ(Call({"batch", csv, "--group", "maszyna", "--trend", trend, "--pareto", pareto, "--out",
+                    (dir / "rows.csv").string()}),
+              0)
+        << err.str();
+    for (const std::string& svg : {trend, pareto}) {
+      const QByteArray bytes = QByteArray::fromStdString(ReadFile(svg));
+      EXPECT_EQ(SvgXmlError(bytes), "") << svg;
+      EXPECT_EQ(bytes.contains(QByteArray::fromStdString(odd)), false) << svg;
+    }
+    EXPECT_TRUE(QByteArray::fromStdString(ReadFile(trend)).contains("\xef\xbf\xbd"));  // U+FFFD in its place
+  }
 }
 
 // The picture of a batch's roll-up is the main picture of one report on the

@@ -31,7 +31,7 @@ class ReportPdf : public ::testing::Test {
     return RunPainting(std::move(args), sets, err, out);
   }
   TempFolder tmp;
-  const std::string sets = tmp / "sets.ini";
+  const std::string sets = tmp.Write("sets.ini", "");  // no sets stored yet
   const std::string pdf = tmp / "raport.pdf";
   std::ostringstream err;
 };
@@ -175,7 +175,7 @@ TEST_F(ReportPdf, UnwritableFileLeavesNothingAndAnExistingOneIsReplaced) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(tmp.dir())) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"folder.pdf", "raport.pdf"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"folder.pdf", "raport.pdf", "sets.ini"}));
 }
 
 }  // namespace

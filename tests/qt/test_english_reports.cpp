@@ -48,7 +48,7 @@ class EnglishReports : public ::testing::Test {
   }
   LanguageGuard en{"en"};
   TempFolder tmp;
-  const std::string sets = tmp / "sets.ini";
+  const std::string sets = tmp.Write("sets.ini", "");  // no sets stored yet
   const std::string pdf = tmp / "report.pdf";
   std::ostringstream err;
 };

@@ -4,10 +4,11 @@
 // filled parts, caption boxes), not taken from the painting code.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,9 @@
 #include "graphics/uMES_G.h"
 #include "mes/uMES_PLX.h"
 #include "platform/QtCanvas.h"
+#include "platform/SvgCanvas.h"
+#include "tests/support/strict_svg.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -444,10 +448,10 @@ TEST_F(PictureTest, ChartCanvasGivesTheSamePicture) {
 class ModelPictureTest : public PictureTest {
  protected:
   void SetUp() override {
-    file_ = (std::filesystem::path(dir_.path().toStdString()) / "sets.ini").string();
+    file_ = (dir_.dir() / "sets.ini").string();
     m_ = std::make_unique<Tcalc_model>(file_);
   }
-  QTemporaryDir dir_;
+  TempFolder dir_;
   std::string file_;
   std::unique_ptr<Tcalc_model> m_;
 };
@@ -576,7 +580,7 @@ TEST_F(ModelPictureTest, ExportPngIsTheRenderedPicture) {
   m.UpdateResult();
   m.CalcSets();
   for (PictureKind k : {PictureKind::Main, PictureKind::Sets}) {
-    const std::string path = (std::filesystem::path(dir_.path().toStdString()) / "p.png").string();
+    const std::string path = (dir_.dir() / "p.png").string();
     ASSERT_NO_THROW(ExportPicture(m, k, path));
     QImage saved(QString::fromStdString(path));
     ASSERT_FALSE(saved.isNull());
@@ -587,7 +591,7 @@ TEST_F(ModelPictureTest, ExportPngIsTheRenderedPicture) {
 TEST_F(ModelPictureTest, ExportSvgIsAVectorPictureOfTheSameBars) {
   Tcalc_model& m = *m_;
   m.UpdateResult();
-  const std::string path = (std::filesystem::path(dir_.path().toStdString()) / "p.SVG").string();
+  const std::string path = (dir_.dir() / "p.SVG").string();
   ASSERT_NO_THROW(ExportPicture(m, PictureKind::Main, path));
   QFile f(QString::fromStdString(path));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -623,8 +627,45 @@ TEST_F(ModelPictureTest, ExportToAnUnwritablePathFailsNamingTheFile) {
   for (const std::string name : {"/nonexistent-folder-of-oee/x.png", "/nonexistent-folder-of-oee/x.svg"})
     EXPECT_EQ(ExportFailure(m, PictureKind::Main, name),
               "nie można zapisać pliku \"" + name + "\": nie ma takiego pliku ani folderu");
-  const std::string folder = dir_.path().toStdString();
+  const std::string folder = dir_.dir().string();
   EXPECT_EQ(ExportFailure(m, PictureKind::Sets, folder), "nie można zapisać pliku \"" + folder + "\": to jest folder");
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the elements called name in an SVG document, in order.
+QStringList ElementTexts(const QByteArray& svg, const QString& name) {
+  QStringList texts;
+  QXmlStreamReader r(svg);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && r.name() == name) texts << r.readElementText(QXmlStreamReader::IncludeChildElements);
+  }
+  return texts;
+}
+
+// A title and texts with mark-up characters, control characters and U+FFFF
+// give a well-formed document that reads back as they were, each character
+// XML cannot hold as U+FFFD.
+TEST(SvgTexts, MarkupIsEscapedAndWhatXmlCannotHoldIsReplaced) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TSvgCanvas cv(&buffer, 200, 50, QString::fromUtf8("Zysk & <strata>\x1b"));
+    cv.TextOut(1, 1,
+               "a\x0c"
+               "b&<c>\xef\xbf\xbf d\xf0\x9f\x98\x80");
+    ASSERT_TRUE(cv.End());
+  }
+  const QByteArray svg = buffer.data();
+  ASSERT_EQ(SvgXmlError(svg), "") << svg.toStdString();
+  EXPECT_EQ(ElementTexts(svg, "title"), QStringList{QString::fromUtf8("Zysk & <strata>\xef\xbf\xbd")});
+  // (a text may be written in pieces, one for each font that has its glyphs)
+  EXPECT_EQ(ElementTexts(svg, "text").join(""), QString::fromUtf8("a\xef\xbf\xbd"
+                                                                  "b&<c>\xef\xbf\xbd d\xf0\x9f\x98\x80"))
+      << svg.toStdString();
 }
 
 }  // namespace

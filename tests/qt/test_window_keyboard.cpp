@@ -23,6 +23,7 @@
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"
+#include "lib/PlxError.h"
 #include "platform/GradientButton.h"
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
@@ -143,6 +144,26 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
   copied = clip->mimeData();
   ASSERT_TRUE(copied && copied->hasImage());
   EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(248, 220));
+}
+
+TEST_F(WindowKeys, ACopyWhoseSvgFailsCopiesTheImageAndKeepsTheWindow) {
+  OpenActive();
+  const std::string why = "nie można załadować biblioteki liboeecalc-svg.so: brak pliku";
+  form->renderSvg = [&](PictureKind) -> QByteArray { throw PlxError(why); };
+  QClipboard* clip = QGuiApplication::clipboard();
+  clip->clear();
+  form->Image1->setFocus();
+  QTest::keyClick(form->Image1, Qt::Key_C, Qt::ControlModifier);
+  const QMimeData* copied = clip->mimeData();
+  ASSERT_TRUE(copied && copied->hasImage());
+  EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), QSize(1229, 337));
+  EXPECT_FALSE(copied->hasFormat("image/svg+xml"));
+  ASSERT_EQ(dialogs->boxes.size(), 1u);
+  EXPECT_EQ(dialogs->boxes[0].tbody, why);
+  EXPECT_TRUE(form->isVisible());
+  // the window goes on working
+  Type(form->SpinEdit_tz, "600");
+  EXPECT_EQ(form->model->in.tz, 600);
 }
 
 TEST_F(WindowKeys, CtrlCElsewhereCopiesTheSummaryAndTheFigures) {

@@ -3,10 +3,13 @@
 // for the next start, and a choice that cannot be kept is said in the status
 // bar.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 #include "app/calc_language.h"
 #include "app/calc_language_switch.h"
@@ -17,6 +20,8 @@
 #include "tests/qt/window_texts.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/qt_service_guards.h"
+#include "tests/support/service_guards.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -159,6 +164,43 @@ TEST_F(LanguageChoice, AChoiceThatCannotBeKeptIsSaidInTheStatusBar) {
   // a choice that is kept clears it
   QTest::mouseClick(form->languageSwitch->button("pl"), Qt::LeftButton);
   EXPECT_EQ(Status(*form), engine);
+}
+
+// Reads of the English language's files fail with an I/O error; every other
+// read (the remembered choice) succeeds.
+ssize_t EnglishUnreadable(int fd, void* buffer, size_t count) {
+  char target[4096];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  if (n > 0 && std::string(target, static_cast<size_t>(n)).find("/lang/en/") != std::string::npos) {
+    errno = EIO;
+    return -1;
+  }
+  return ::read(fd, buffer, count);
+}
+
+// A remembered language whose files cannot be read leaves the window in
+// Polish, saying so where a menu user sees it; a language asked for
+// explicitly is refused instead.
+TEST_F(LanguageChoice, ARememberedLanguageThatCannotBeReadStartsInPolishAndSaysWhy) {
+  EnvGuard env("XDG_CONFIG_HOME", tmp.Mkdir("config"));
+  env.Set("OEECALC_LANG", std::nullopt);
+  RememberLanguage("en");
+  {
+    ScopedService<TReadFunction, SetReadFunction> broken(EnglishUnreadable);
+    StartWindowLanguage(std::nullopt);
+    EXPECT_THROW(StartWindowLanguage(std::string("en")), PlxError);
+  }
+  EXPECT_EQ(LanguageInUse(), "pl");
+  ASSERT_NE(LanguageStartFailure(), "");
+  Open();
+  EXPECT_EQ(Status(*form).toStdString(),
+            "Zapamiętanego języka nie można użyć, okno jest po polsku: " + LanguageStartFailure());
+  EXPECT_EQ(form->Label3->text(), "Postoje planowane [Tpp]");
+  // a choice clears it
+  QTest::mouseClick(form->languageSwitch->button("en"), Qt::LeftButton);
+  EXPECT_EQ(LanguageInUse(), "en");
+  EXPECT_EQ(LanguageStartFailure(), "");
+  EXPECT_EQ(Status(*form), "Calculator built on the calculation engine of the Zephan OEE MES system");
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 
 // A fresh folder under the system's temporary folder, removed with its
 // contents at the end of the test (even when the test took away its write
-// permission). path() ends with "/".
+// permission). path() ends with "/". Before it is removed, the check the
+// test program installs looks at what is left in it (the tests' entries:
+// every SVG file must be well-formed XML).
+inline void (*g_leftInTempFolder)(const std::string& folder) = nullptr;
+
 class TempFolder {
  public:
   TempFolder() {
@@ -24,6 +28,8 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    if (g_leftInTempFolder) g_leftInTempFolder(path_);
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }

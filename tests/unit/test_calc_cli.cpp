@@ -263,6 +263,15 @@ TEST_F(Cli, RefusedCommandLines) {
       {{"render", "sets", "--out", png, "--tz", "5"}, "render: opcja --tz nie dotyczy obrazu sets"},
       {{"render", "sets", "--out", png, "--convert", "ecp"}, "render: opcja --convert nie dotyczy obrazu sets"},
       {{"screenshot", "--out", png, "--tz", "5"}, "screenshot: opcja --tz nie dotyczy polecenia screenshot"},
+      // a value is shown on the message's one line
+      {{"report", "--tz=\n"}, "report: --tz: '\\n' nie jest liczbą"},
+      // two outputs naming one file, refused before the input is looked at
+      {{"batch", "nie-ma.csv", "--trend", "same.png", "--pareto", "same.png"},
+       "batch: opcje --trend i --pareto wskazują ten sam plik: same.png"},
+      {{"batch", "nie-ma.csv", "--out", "same.pdf", "--report", "same.pdf"},
+       "batch: opcje --out i --report wskazują ten sam plik: same.pdf"},
+      {{"batch", "nie-ma.csv", "--picture", "x/../t.svg", "--trend", "./t.svg"},
+       "batch: opcje --picture i --trend wskazują ten sam plik: ./t.svg"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -358,6 +367,23 @@ TEST_F(Cli, HelpOfACommandByNameAndNothingAfterTheVersion) {
   EXPECT_NE(legend.err.find("nadmiarowy argument: extra"), std::string::npos);
   // the language may follow the version
   EXPECT_EQ(Call({"--version", "--lang", "en"}).status, 0);
+TEST_F(Cli, LanguageOptionsAndQuotedValues) {
+  // --lang options before the command: the last one counts
+  const CliRun twice = Call({"--lang", "en", "--lang", "pl", "legend"});
+  EXPECT_EQ(twice.status, 0) << twice.err;
+  EXPECT_EQ(twice.out.rfind("<b>Tz</b><ind = \"50\">czas zamówiony", 0), 0u);
+  const CliRun noValue = Call({"--lang"});
+  EXPECT_EQ(noValue.status, 2);
+  EXPECT_EQ(noValue.err, "oeecalc: brak wartości opcji --lang\n(oeecalc --help: opis poleceń)\n");
+  {
+    EnvGuard env("OEECALC_LANG", "en\n");
+    const CliRun r = Call({"legend"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("oeecalc: OEECALC_LANG: nieznany język: en\\n (dostępne: pl", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  }
+  // an empty title is a title, as in the window
+  EXPECT_TRUE(ParseCommandLine({"report", "--pdf", "r.pdf", "--title", ""}).command);
 }
 
 TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
@@ -366,6 +392,34 @@ TEST_F(Cli, UnwritableSetsFileFailsWithTheMessage) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "oeecalc: store: Unable to write to " + bad + ": nie ma takiego pliku ani folderu\n");
   EXPECT_TRUE(r.out.empty());
+}
+
+// A parameter file the user names must be there: a typing error in its name
+// gives no figures of the built-in defaults. A store creates it.
+TEST_F(Cli, ANamedSetsFileThatIsNotThereIsAnErrorForEveryReadingCommand) {
+  const std::string typo = (dir / "typo.ini").string();
+  const std::string csv = tmp.Write("shifts.csv", "tz,pp\n480,30\n");
+  const std::vector<std::vector<std::string>> reading = {{"sets"},
+                                                         {"sets", "--json"},
+                                                         {"report", "--set", "B"},
+                                                         {"report", "--set", "A", "--json"},
+                                                         {"store", "A", "--set", "B"},
+                                                         {"batch", csv, "--set", "B"}};
+  for (std::vector<std::string> args : reading) {
+    args.insert(args.end(), {"--sets-file", typo});
+    const CliRun r = Call(args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_EQ(r.err, "oeecalc: " + args[0] + ": nie można odczytać pliku \"" + typo +
+                         "\": nie ma takiego pliku ani folderu\n");
+    EXPECT_FALSE(fs::exists(typo)) << args[0];
+  }
+  // what reads no set runs; a store makes the file, and then it is read
+  EXPECT_EQ(Call({"report", "--tz", "600", "--sets-file", typo}).status, 0);
+  const CliRun store = Call({"store", "B", "--tz", "600", "--sets-file", typo});
+  ASSERT_EQ(store.status, 0) << store.err;
+  const CliRun stored = Call({"report", "--set", "B", "--json", "--sets-file", typo});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  EXPECT_EQ(nlohmann::json::parse(stored.out)["inputs"]["tz"], 600);
 }
 
 TEST_F(Cli, EveryCommandAnswersHelpAndTheVersion) {
@@ -427,8 +481,8 @@ TEST_F(Cli, AFailedReadOfTheSetsShowsDefaultsSaysWhyAndStoresNothing) {
   const std::string stored = "[b0]\ntz=600\n[b1]\ntz=700\n";
   std::ofstream(sets, std::ios::binary) << stored;
   const std::string why = "nie można odczytać pliku \"" + sets + "\": błąd wejścia-wyjścia";
-  // what each reading command answers without a file
-  const std::string none = (dir / "none.ini").string();
+  // what each reading command answers with a file of no sets
+  const std::string none = tmp.Write("none.ini", "");
   const std::vector<std::vector<std::string>> reading = {{"sets"}, {"sets", "--json"}, {"report", "--set", "B"}};
   for (const auto& command : reading) {
     std::vector<std::string> args = command;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -273,6 +274,40 @@ TEST_F(CalcSets, AStoreNeverReplacesAFileItCannotReadCompletely) {
   EXPECT_TRUE(ReadText(path) == text);
 }
 
+// A store never writes a file larger than a read takes: both sets would be
+// lost to every later read and store.
+TEST_F(CalcSets, AStoreNeverWritesAFileTooLargeToReadAgain) {
+  constexpr size_t kLimit = 16u << 20;
+  // how much a store of set B adds to a file of set A and a comment
+  const auto withComment = [](size_t bytes) { return "[b0]\ntz=600\n; " + std::string(bytes, 'x') + "\n"; };
+  WriteText(path, withComment(1));
+  Tcalc_model m(path.string());
+  m.in.tz = 700;
+  m.SaveSet(1);
+  const size_t added = ReadText(path).size() - withComment(1).size();
+
+  // a file that the store fills to the limit is written and read back
+  const size_t fits = kLimit - added - withComment(0).size();
+  WriteText(path, withComment(fits));
+  m.SaveSet(1);
+  EXPECT_EQ(fs::file_size(path), kLimit);
+  Tcalc_model back(path.string());
+  back.LoadSet(1);
+  EXPECT_EQ(back.in.tz, 700);
+  EXPECT_EQ(back.setsReadFailure(), "");
+
+  // one byte more is refused and the file kept
+  const std::string text = withComment(fits + 1);
+  WriteText(path, text);
+  try {
+    m.SaveSet(1);
+    ADD_FAILURE() << "stored";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": plik jest za duży");
+  }
+  EXPECT_TRUE(ReadText(path) == text);
+}
+
 // A read of a file's bytes that fails with an I/O error after readsLeft
 // reads that succeed.
 int g_readsLeft = 0;
@@ -446,6 +481,45 @@ TEST_F(CalcSets, ALoadWhileAnotherProcessStoresFindsAWholeSet) {
   });
   EXPECT_EQ(ExitStatus(storing), 0);
   EXPECT_EQ(ExitStatus(loading), 0);
+}
+
+// A lock file another user left behind (its program ended, so nobody holds
+// it) does not stop a store; a lock that cannot be used at all is named in
+// the message, with what to do.
+TEST_F(CalcSets, AStaleLockOfAnotherUserIsTakenOverAndAFolderInItsPlaceIsNamed) {
+  const std::string lock = LockFileOf(path.string());
+  WriteText(lock, "");
+  ::chmod(lock.c_str(), 0444);  // not to be written by anyone but root
+  ::chmod(tmp.path().c_str(), 0777);
+  // run as another user where the test may change to one
+  const pid_t other = InProcess([this] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
+    Tcalc_model m(path.string());
+    m.in.tz = 777;
+    try {
+      m.SaveSet(1);
+    } catch (const PlxError& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    return 0;
+  });
+  ASSERT_EQ(ExitStatus(other), 0);
+  Tcalc_model back(path.string());
+  back.LoadSet(1);
+  EXPECT_EQ(back.in.tz, 777);
+
+  fs::remove(lock);
+  fs::create_directory(lock);
+  Tcalc_model m(path.string());
+  try {
+    m.SaveSet(0);
+    ADD_FAILURE() << "stored";
+  } catch (const EIniFileException& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path.string() + ": plik blokady \"" + lock +
+                                         "\": to jest folder (usuń go, jeśli żaden program nie zapisuje teraz "
+                                         "tego pliku)");
+  }
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ class Completion : public ::testing::Test {
     script_ = files_.Write("oeecalc.bash", BashCompletion());
     files_.Mkdir("work");
     files_.Mkdir("work/sub");
-    for (const char* f : {"work/a.png", "work/b.SVG", "work/c.svg", "work/d.txt", "work/e.csv"}) files_.Write(f, "");
+    // only the names count; the SVG files are pictures all the same
+    for (const char* f : {"work/a.png", "work/d.txt", "work/e.csv"}) files_.Write(f, "");
+    for (const char* f : {"work/b.SVG", "work/c.svg"}) files_.Write(f, "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
   }
   // What Tab offers after these words (the last one is the word being
   // completed), sorted, as bash splits a command line ("--set=A" is "--set",

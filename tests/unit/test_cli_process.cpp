@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "tests/support/run_program.h"
@@ -66,8 +67,9 @@ class Installed : public ::testing::Test {
     for (const auto& [name, value] : env) e[name] = value;
     return e;
   }
-  ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") {
-    return RunProgram(prog + "oeecalc", args, Environment(), stdoutPath);
+  ProgramRun Run(const std::vector<std::string>& args, const std::string& stdoutPath = "",
+                 const std::map<std::string, std::optional<std::string>>& more = {}) {
+    return RunProgram(prog + "oeecalc", args, Environment(more), stdoutPath);
   }
 
   TempFolder root;
@@ -130,7 +132,7 @@ TEST_F(Installed, AnInstalledProgramKeepsItsSetsInTheUsersDataFolder) {
 }
 
 TEST_F(Installed, AFailedWriteOfStandardOutputIsAnError) {
-  const std::string sets = work + "sets.ini";
+  const std::string sets = root.Write("work/sets.ini", "");
   const std::vector<std::vector<std::string>> commands = {
       {"report", "--json"}, {"report"}, {"sets"}, {"sets", "--json"}, {"legend"}, {"--help"}, {"store", "A"},
   };
@@ -316,6 +318,23 @@ TEST_F(Installed, TheLegendOnATerminalIsPlainText) {
   EXPECT_EQ(shown.rfind("Tz     czas zamówiony", 0), 0u) << shown;
   EXPECT_NE(shown.find("\nTuspn  ponadnoramtywny czas ustawiania"), std::string::npos) << shown;
   EXPECT_EQ(Run({"legend"}).out.rfind("<b>Tz</b><ind = \"50\">", 0), 0u);
+// The window, ended once it has painted its first frame: it starts in Polish
+// when the remembered language's folder is damaged, and --lang without a
+// value opens no window but is refused.
+TEST_F(Installed, ABrokenRememberedLanguageStillOpensTheWindow) {
+  root.Write("home/.config/oeecalc/oeecalc.ini", "[window]\nlanguage=xx\n");
+  root.Write("home/.local/share/oeecalc/lang/xx/lang.ini", "[lang]\nuse=1\nname=Xx\nlang_file=phrases.ini\n");
+  const std::map<std::string, std::optional<std::string>> firstFrame = {{"OEECALC_QUIT_AFTER_FIRST_PAINT", "1"},
+                                                                        {"OEECALC_LANG", std::nullopt}};
+  const ProgramRun window = Run({}, "", firstFrame);
+  EXPECT_EQ(window.status, 0) << window.err;
+  const ProgramRun noValue = Run({"--lang"}, "", firstFrame);
+  EXPECT_EQ(noValue.status, 2);
+  EXPECT_EQ(noValue.err, "oeecalc: brak wartości opcji --lang\n");
+  // an explicit request for the damaged language is refused with the reason
+  const ProgramRun asked = Run({"--lang", "xx"}, "", firstFrame);
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_NE(asked.err.find("phrases.ini"), std::string::npos) << asked.err;
 }
 
 }  // namespace

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/calc_language.h"
+#include "app/period_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
 #include "tests/support/language_guard.h"
+#include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -145,6 +149,54 @@ TEST(Tr, FillsPlacesOnceInAnyOrder) {
       {"%1%1", {"ab"}, "abab"},
   };
   for (const Case& k : cases) EXPECT_EQ(FillArgs(k.text, k.args), k.filled) << k.text;
+}
+
+// A translation must fill the places its Polish text fills: one that drops
+// a value or names one that is not there is refused, at run time (the
+// Polish text shows) and by the catalogue check.
+TEST(TextCatalogue, ATranslationWithOtherPlacesIsRefused) {
+  TextCatalogue c;
+  c.AddPo(
+      "msgid \"plik %1: %2\"\nmsgstr \"%2 in file %1\"\n"  // reordered: taken
+      "msgid \"brak %1\"\nmsgstr \"missing\"\n"            // %1 dropped
+      "msgid \"zapisano\"\nmsgstr \"saved %1\"\n"          // a value that is not there
+      "msgid \"%1 z %2\"\nmsgstr \"%1 of %1\"\n"           // %2 dropped
+      "msgid \"100% gotowe\"\nmsgstr \"100% done\"\n");    // no places at all
+  ActiveCatalogueGuard active(c);
+  EXPECT_EQ(TrArgs("plik %1: %2", {"a.csv", "brak"}), "brak in file a.csv");
+  EXPECT_EQ(TrArgs("brak %1", {"x"}), "brak x");
+  EXPECT_EQ(std::string(Tr("zapisano")), "zapisano");
+  EXPECT_EQ(TrArgs("%1 z %2", {"1", "2"}), "1 z 2");
+  EXPECT_EQ(std::string(Tr("100% gotowe")), "100% done");
+
+  // the check of a language folder lists such an entry and fails
+  TempFolder folder;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(OEE_SOURCE_DIR) + "/lang/en"))
+    if (e.path().extension() == ".po") std::filesystem::copy_file(e.path(), folder / e.path().filename().string());
+  const std::string po = folder / "cli.po";
+  std::string text = ReadFile(po);
+  const std::string entry = "msgstr \"the options --%1 and --%2 name the same file: %3\"";
+  ASSERT_NE(text.find(entry), std::string::npos);
+  text.replace(text.find(entry), entry.size(), "msgstr \"the options --%1 and --%2 name the same file\"");
+  folder.Write("cli.po", text);
+  const ProgramRun r =
+      RunProgram("/bin/bash", {std::string(OEE_SOURCE_DIR) + "/scripts/missing-texts.sh", "en", folder.path()}, {});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.out.find("1 text(s) whose places %1 … %9 differ"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("msgid \"opcje --%1 i --%2 wskazują ten sam plik: %3\""), std::string::npos) << r.out;
+}
+
+// A decimal mark is "." or ",": a catalogue that gives another figure or a
+// character of several bytes writes no wrong number.
+TEST(TextCatalogue, TheDecimalMarkIsAPointOrAComma) {
+  const std::pair<std::string, std::string> cases[] = {
+      {".", "499.2"}, {",", "499,2"}, {"5", "499,2"}, {"\xd9\xab", "499,2"}, {"..", "499,2"}};
+  for (const auto& [mark, shown] : cases) {
+    TextCatalogue c;
+    c.AddPo("msgctxt \"separator dziesiętny\"\nmsgid \",\"\nmsgstr \"" + mark + "\"\n");
+    ActiveCatalogueGuard active(c);
+    EXPECT_EQ(MinutesText(499.2), shown) << mark;
+  }
 }
 
 // The desktop's and the user's language variables of one case; the rest unset.

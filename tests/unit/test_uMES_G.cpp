@@ -7,6 +7,7 @@
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
+#include "lib/PlxTranslation.h"
 #include "mes/uMES_PLX.h"
 #include "tests/unit/recording_canvas.h"
 
@@ -60,6 +61,27 @@ TEST_F(OEEChart, LabelTexts) {
   EXPECT_EQ(c.LabelWidth(), 160);
   c.S.full_name = false;
   EXPECT_EQ(c.LabelWidth(), 65);
+}
+
+// A translation gives the labels' words; characters of number pictures
+// among them ("0", "#", ",", ".") stay words, and the number keeps its form.
+TEST_F(OEEChart, TranslatedLabelsKeepTheNumbersForm) {
+  TextCatalogue words;
+  words.AddPo(
+      "msgid \"O:%1\"\nmsgstr \"Op,#0:%1\"\n"
+      "msgid \"Czas Operacyjny: %1\"\nmsgstr \"Zeit 0,0#. %1\"\n"
+      "msgid \"JAKOŚĆ: %1\"\nmsgstr \"Q, %1\"\n");
+  const TextCatalogue* before = ActiveCatalogue();
+  SetActiveCatalogue(&words);
+  TMOEEChart c;
+  c.SetValues(89.6f, 87.5f, 5.0f, 97.77f, 0);
+  const std::string shortLabel = c.LabelText(1);
+  c.S.full_name = true;
+  const std::string longLabel = c.LabelText(1), quality = c.LabelText(4);
+  SetActiveCatalogue(before);
+  EXPECT_EQ(shortLabel, "Op,#0:89.6%");
+  EXPECT_EQ(longLabel, "Zeit 0,0#. 89.60%");
+  EXPECT_EQ(quality, "Q, 97.77%");
 }
 
 TEST_F(OEEChart, LabelColourThresholds) {

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "core/uPLX_LangFiles.h"
+#include "lib/PlxError.h"
 #include "lib/PlxIniFile.h"
 #include "mes/uMES_PLX.h"
 #include "tests/support/service_guards.h"
@@ -430,4 +433,58 @@ TEST(Translation, FilesParsedFromMemoryMayStartWithAByteOrderMark) {
   ParseHelpTextFile("\xEF\xBB\xBF###001\r\nraz\r\n", help);
   EXPECT_EQ(help[1], "raz\r\n");
   EXPECT_EQ(help[100], "keeps");
+}
+
+// A language folder's lang.ini names files of that folder only; what stands
+// in the place of its phrase file is said as it is.
+TEST(Translation, ALanguageNamesOnlyFilesOfItsFolderAndSaysWhatIsInTheirPlace) {
+  TempFolder base;
+  const std::string folder = base.Mkdir("xx");
+  base.Write("secret.ini", "[txt]\n1=SECRET\n");
+  base.Write("xx/phrases.ini", "[txt]\n1=ONE\n");
+  base.Write("xx/texts.txt", "###001\nhelp\n");
+  TPLX_LANG l(base.path() + "none/");
+  const std::string polish = l.fraza(1);
+  struct Case {
+    std::string lang;
+    std::string message;
+  };
+  const std::string outside = " z lang.ini leży poza folderem języka " + folder;
+  const Case names[] = {
+      {"lang_file=../secret.ini\ntext_file=texts.txt", "plik ../secret.ini" + outside},
+      {"lang_file=" + base.path() + "secret.ini", "plik " + base.path() + "secret.ini" + outside},
+      {"lang_file=phrases.ini\ntext_file=../../etc/passwd", "plik ../../etc/passwd" + outside},
+      {"lang_file=..", "plik .." + outside},
+  };
+  for (const Case& c : names) {
+    base.Write("xx/lang.ini", LangIni("use=1\n" + c.lang));
+    try {
+      l.SelectTranslation(folder);
+      ADD_FAILURE() << c.lang << ": taken";
+    } catch (const PlxError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_EQ(l.fraza(1), polish) << c.lang;  // nothing read from elsewhere
+  }
+
+  base.Write("xx/lang.ini", LangIni("use=1\nlang_file=phrases.ini"));
+  l.SelectTranslation(folder);
+  EXPECT_EQ(l.fraza(1), "ONE");
+  const std::string phrases = folder + "phrases.ini";
+  std::filesystem::remove(phrases);
+  const auto failure = [&] {
+    try {
+      l.SelectTranslation(folder);
+    } catch (const PlxError& e) {
+      return std::string(e.what());
+    }
+    return std::string("taken");
+  };
+  EXPECT_EQ(failure(), "nie można otworzyć pliku \"" + phrases + "\": nie ma takiego pliku ani folderu");
+  std::filesystem::create_directory(phrases);
+  EXPECT_EQ(failure(), "nie można odczytać pliku \"" + phrases + "\": to jest folder");
+  std::filesystem::remove(phrases);
+  ::mkfifo(phrases.c_str(), 0644);
+  EXPECT_EQ(failure(), "nie można odczytać pliku \"" + phrases + "\": to nie jest zwykły plik");
+  EXPECT_EQ(l.fraza(1), "ONE");  // a failed switch keeps what was there
 }
