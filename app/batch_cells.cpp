@@ -122,7 +122,7 @@ BatchRange BatchRangeOf(CalcInput f) {
   return kRanges[static_cast<size_t>(f)];
 }
 
-void DecimalMark::Learn(std::string_view cell) {
+void FileDecimalMark::Learn(std::string_view cell) {
   if (mark_) return;
   cell = Trim(cell);
   if (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) cell.remove_prefix(1);
@@ -139,7 +139,7 @@ void DecimalMark::Learn(std::string_view cell) {
   if (digits > 0 && digits != 3) mark_ = mark;
 }
 
-CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const DecimalMark& mark) {
+CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const FileDecimalMark& mark) {
   CellValue r;
   const char* name = InputField(f).name;
   const std::string_view text = Trim(cell);

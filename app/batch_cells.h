@@ -30,9 +30,9 @@ BatchRange BatchRangeOf(CalcInput f);
 // The decimal mark the file writes, told by its cells: unknown until a
 // number shows it ("2,5" a comma, "2.35" a point; a point when the
 // separator is a comma, which leaves no comma for decimals).
-class DecimalMark {
+class FileDecimalMark {
  public:
-  explicit DecimalMark(bool commaAllowed) : mark_(commaAllowed ? 0 : '.') {}
+  explicit FileDecimalMark(bool commaAllowed) : mark_(commaAllowed ? 0 : '.') {}
   // Learns from a cell of a number field.
   void Learn(std::string_view cell);
   char mark() const { return mark_; }  // 0 while unknown
@@ -52,7 +52,7 @@ struct CellValue {
   double value = 0;
   std::string error;
 };
-CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const DecimalMark& mark);
+CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const FileDecimalMark& mark);
 
 // A carried cell that says its row is a total ("Suma", "Razem", "Ogółem",
 // "Total", "Sum", "Grand total"; any letter case, blanks and a colon after

@@ -251,7 +251,7 @@ class BatchRows {
   std::vector<std::pair<size_t, CalcInput>> present_;  // the inputs the table has, with their columns
   TCalcInputs start_;
   bool decimalComma_;
-  DecimalMark mark_;  // learnt from the rows as they come
+  FileDecimalMark mark_;  // learnt from the rows as they come
   TSVCountersClass sc_;
   TMesOEE oee_;
 };
