@@ -194,6 +194,11 @@ std::vector<CliCommand> MakeCommands() {
     c.check = CheckReport;
     c.paints = PaintsPdf;
     c.run = RunReport;
+    c.examples = {{TrNoop("oeecalc report --tz 480 --pnp 20 --braki 12"),
+                   TrNoop("zmiana 480 minut z 20 minutami postojów nieplanowanych i 12 brakami")},
+                  {"oeecalc report --set B --scrap 0 --json", TrNoop("zapisany zestaw B bez braków, jako obiekt JSON")},
+                  {"oeecalc report --count 900 --convert ecp --explain",
+                   TrNoop("efektywny czas pracy przeliczony z 900 wyrobów, z krokami obliczenia")}};
     t.push_back(std::move(c));
   }
   {
@@ -203,6 +208,9 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("wyniki obu zapisanych zestawów");
     c.help = TrNoop("Wyniki obu zapisanych zestawów A i B.\n");
     c.run = RunSets;
+    c.examples = {
+        {"oeecalc sets", TrNoop("wyniki zestawów A i B jako tekst")},
+        {TrNoop("oeecalc sets --json --sets-file linia2.ini"), TrNoop("wyniki zestawów z innego pliku, jako JSON")}};
     t.push_back(std::move(c));
   }
   {
@@ -215,6 +223,9 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("zapisuje przypadek jako zestaw A lub B");
     c.help = TrNoop("Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n");
     c.run = RunStore;
+    c.examples = {
+        {"oeecalc store A --tz 450 --pp 30", TrNoop("zapisuje zmianę 450 minut z 30 minutami postojów planowanych")},
+        {"oeecalc store B --set A --breakdowns 0", TrNoop("zestaw B: zestaw A bez awarii")}};
     t.push_back(std::move(c));
   }
   {
@@ -223,6 +234,8 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("legenda symboli czasów");
     c.help = TrNoop("Legenda symboli czasów (HTML).\n");
     c.run = RunLegend;
+    c.examples = {{"oeecalc legend", TrNoop("legenda symboli czasów")},
+                  {"oeecalc legend --lang en", TrNoop("ta sama legenda po angielsku")}};
     t.push_back(std::move(c));
   }
   {
@@ -241,6 +254,10 @@ std::vector<CliCommand> MakeCommands() {
     c.check = CheckRender;
     c.paints = Always;
     c.run = RunRender;
+    c.examples = {{TrNoop("oeecalc render main --out wynik.png --unplanned-stops 20"),
+                   TrNoop("obraz wyniku z 20 minutami postojów nieplanowanych")},
+                  {TrNoop("oeecalc render sets --out zestawy.svg --set B"),
+                   TrNoop("porównanie zestawów z wyróżnionym zestawem B")}};
     t.push_back(std::move(c));
   }
   {
@@ -252,6 +269,9 @@ std::vector<CliCommand> MakeCommands() {
     c.help = TrNoop("Zrzut okna kalkulatora, zrobiony bez ekranu.\n");
     c.paints = Always;
     c.run = RunScreenshot;
+    c.examples = {
+        {TrNoop("oeecalc screenshot --out okno.png"), TrNoop("okno z zestawem A")},
+        {TrNoop("oeecalc screenshot --out okno.png --set B --lang en"), TrNoop("okno po angielsku z zestawem B")}};
     t.push_back(std::move(c));
   }
   t.push_back(BatchCommand(kPictureEndings[0], kPictureEndings[1]));
@@ -387,19 +407,22 @@ std::string CliUsage() {
     return "  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does) + "\n";
   };
   std::string s = std::string(Tr("Użycie:")) + "\n";
-  for (const std::string& line : CliSynopsis()) s += "  " + line + "\n";
+  for (const std::string& line : CliSynopsis()) s += WrappedSynopsis(line);
   s += "\n" + std::string(Tr("Polecenia:")) + "\n" + item(Tr("(bez polecenia)"), TrNoop("kalkulator (okno)"));
   for (const CliCommand& c : CliCommands()) s += item(c.name, c.summary.c_str());
   std::string languages;
   for (const Language& l : AvailableLanguages()) languages += (languages.empty() ? "" : ", ") + l.code;
-  s += item("--version", TrNoop("wersja programu")) + "\n" +
-       Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-          "      --count N --braki N --kr N --occ X\n"
-          "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
-       TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
-              {languages}) +
-       "\n" + Tr("Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n");
-  return s;
+  s += item("--version", TrNoop("wersja programu")) + "\n";
+  // the last lines wrapped as a command's help is
+  const std::string notes =
+      Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+         "      --count N --braki N --kr N --occ X\n") +
+      Tr("  (ich znaczenie i nazwy angielskie, np. --scrap zamiast --braki: oeecalc report --help)\n") +
+      Tr("Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
+      TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
+             {languages}) +
+      "\n" + Tr("Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n");
+  return s + WrappedText(notes);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -1,7 +1,6 @@
 #include "app/cli_pages.h"
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 #include "app/calc_cli.h"
@@ -83,28 +82,6 @@ std::string HelpText(const std::string& help) {
   return s;
 }
 
-// What each input is; an input the list does not know is shown by its name
-// and range alone.
-const std::map<std::string, std::string>& InputMeanings() {
-  static const std::map<std::string, std::string> m{
-      {"tz", TrNoop("czas zamówiony (minuty)")},
-      {"pp", TrNoop("postoje planowane (minuty)")},
-      {"pz", TrNoop("czas przezbrajania (minuty)")},
-      {"pzm", TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
-                     "(\u22121: bez wyboru)")},
-      {"pzv", TrNoop("ponadnormatywny czas przezbrajania (minuty)")},
-      {"pnp", TrNoop("postoje nieplanowane (minuty)")},
-      {"aw", TrNoop("awarie (minuty)")},
-      {"law", TrNoop("liczba awarii")},
-      {"ecp", TrNoop("efektywny czas pracy (minuty)")},
-      {"count", TrNoop("wykonane wyroby (sztuki)")},
-      {"braki", TrNoop("braki wśród wyrobów (sztuki)")},
-      {"kr", TrNoop("krotność: wyroby na cykl maszyny")},
-      {"occ", TrNoop("czas cyklu w sekundach (kropka dziesiętna)")},
-  };
-  return m;
-}
-
 std::string Number(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.10g", v);
@@ -183,11 +160,12 @@ std::string ManualPage() {
   for (const CliOption& o : InputOptions()) {
     CalcInput f;
     std::string help;
-    if (const auto m = InputMeanings().find(o.name); m != InputMeanings().end()) help = Tr(m->second) + ", ";
+    if (!o.help.empty()) help = Tr(o.help) + ", ";
     if (InputByName(o.name, f))
       help += TrArgs("zakres %1\u2013%2",
                      {Number(InputField(f).min),
                       InputField(f).max >= 2147483647.0 ? std::string("2147483647") : Number(InputField(f).max)});
+    if (!o.alias.empty()) help += ", " + TrArgs("także --%1", {o.alias});
     s += OptionItem(o, help);
   }
   s += ".SH " + Troff(Tr("PLIKI")) + "\n.TP\n.I sets.ini\n" +
@@ -339,10 +317,12 @@ std::string BashCompletion() {
     all.push_back(&SetsFileOption());
     all.push_back(&LanguageOption());
     std::vector<std::string> names, valued;
-    for (const CliOption* o : all) {
-      names.push_back("--" + o->name);
-      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
-    }
+    for (const CliOption* o : all)
+      for (const std::string& name : {o->name, o->alias}) {
+        if (name.empty()) continue;
+        names.push_back("--" + name);
+        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
+      }
     names.push_back("--help");
     s += "    " + c.name + ")\n      options='" + Words(names) + "'\n      values='" + Words(valued) +
          "'\n      case $prev in\n";

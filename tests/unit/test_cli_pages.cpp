@@ -132,10 +132,14 @@ TEST_F(Completion, OffersEveryCommandAndEachCommandsOptions) {
   EXPECT_EQ(Offered({"re"}), (std::set<std::string>{"report", "render"}));
   for (const CliCommand& c : CliCommands()) {
     std::set<std::string> options{"--help"};
-    for (const CliOption* o : OptionsOf(c)) options.insert("--" + o->name);
+    for (const CliOption* o : OptionsOf(c)) {
+      options.insert("--" + o->name);
+      if (!o->alias.empty()) options.insert("--" + o->alias);
+    }
     EXPECT_EQ(Offered({c.name, "-"}), options) << c.name;
   }
   EXPECT_EQ(Offered({"report", "--con"}), (std::set<std::string>{"--convert"}));
+  EXPECT_EQ(Offered({"store", "A", "--scr"}), (std::set<std::string>{"--scrap"}));
   EXPECT_EQ(Offered({"sets", "--lang", ""}), (std::set<std::string>{"pl", "en"}));
   EXPECT_TRUE(Offered({"nonsense", ""}).empty());
 }
