@@ -415,9 +415,9 @@ std::string CliUsage() {
   s += item("--version", TrNoop("wersja programu")) + "\n";
   // the last lines wrapped as a command's help is
   const std::string notes =
-      Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-         "      --count N --braki N --kr N --occ X\n") +
-      Tr("  (ich znaczenie i nazwy angielskie, np. --scrap zamiast --braki: oeecalc report --help)\n") +
+      std::string(Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+                     "      --count N --braki N --kr N --occ X\n")) +
+      Tr("      (znaczenie i nazwy angielskie, np. --scrap: oeecalc report --help)\n") +
       Tr("Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
       TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
              {languages}) +

@@ -373,6 +373,32 @@ std::string OptionTable(const std::vector<const CliOption*>& listed) {
   return s;
 }
 
+// A command's help as paragraphs, each wrapped with the lines after its
+// first indented by two: a line continues the one before it unless it starts
+// at the margin after a line that ends a sentence or a heading (".", ":").
+std::string Reflowed(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    const size_t words = line.find_first_not_of(' ');
+    if (words == std::string::npos) continue;
+    const bool continued = words > 0;
+    line.erase(0, words);
+    const bool ended = !paragraphs.empty() && (paragraphs.back().back() == '.' || paragraphs.back().back() == ':');
+    if (paragraphs.empty() || (!continued && ended))
+      paragraphs.push_back(line);
+    else
+      paragraphs.back() += " " + line;
+  }
+  std::string s;
+  for (const std::string& p : paragraphs) s += Join(Wrapped(p, 2), "\n") + "\n";
+  return s;
+}
+
 }  // namespace
 
 std::string WrappedText(const std::string& text) {
@@ -390,7 +416,7 @@ std::string WrappedText(const std::string& text) {
 }
 
 std::string CommandHelp(const CliCommand& c) {
-  std::string s = std::string(Tr("Użycie:")) + "\n" + WrappedSynopsis(Synopsis(c)) + WrappedText(Tr(c.help));
+  std::string s = std::string(Tr("Użycie:")) + "\n" + WrappedSynopsis(Synopsis(c)) + Reflowed(Tr(c.help));
   std::vector<const CliOption*> listed;
   for (const CliOption& o : c.options) listed.push_back(&o);
   listed.push_back(&SetsFileOption());

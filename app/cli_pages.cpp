@@ -147,6 +147,8 @@ std::string ManualPage() {
     s += OptionItem(SetsFileOption(), Tr(SetsFileOption().help));
     s += OptionItem(LanguageOption(), Tr(LanguageOption().help));
     s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff(Tr("opis polecenia")) + "\n";
+    if (!c.examples.empty()) s += ".PP\n" + Troff(Tr("Przykłady:")) + "\n";
+    for (const CliExample& e : c.examples) s += ".TP\n\\fB" + Troff(Tr(e.line)) + "\\fR\n" + Troff(Tr(e.what)) + "\n";
   }
   s += ".SS \\-\\-version\n" + Troff(Tr("Wypisuje wersję programu.")) + "\n";
   s += ".SH " + Troff(Tr("DANE")) + "\n" +

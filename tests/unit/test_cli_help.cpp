@@ -115,7 +115,8 @@ TEST_F(CliHelp, ListsTheInputsWithWhatTheyAreAndTheirEnglishNames) {
   for (const Case& c : cases) {
     const std::vector<std::string> lines = Lines(Help(c.lang, c.command));
     const std::regex line(c.line);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, line); }))
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, line); }))
         << c.lang << " " << c.command << ": " << c.line;
   }
   // every input of every command that takes them, by both names
@@ -170,7 +171,9 @@ TEST_F(CliHelp, EachEnglishNameGivesWhatItsShortNameGives) {
   }
   // stored by its English name, read back by its short one
   ASSERT_EQ(Call({"store", "B", "--scrap", "3", "--sets-file", sets}).status, 0);
-  const auto inputs = [&](const std::vector<std::string>& args) { return nlohmann::json::parse(Report(args))["inputs"]; };
+  const auto inputs = [&](const std::vector<std::string>& args) {
+    return nlohmann::json::parse(Report(args))["inputs"];
+  };
   EXPECT_EQ(inputs({"--set", "B"}), inputs({"--braki", "3"}));
   EXPECT_EQ(inputs({"--set", "B"})["braki"], 3);
   // a refusal names the option as it was given
