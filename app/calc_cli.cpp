@@ -401,10 +401,13 @@ std::vector<std::string> CliSynopsis() {
 }
 
 std::string CliUsage() {
-  // a command and what it does, the second in one column
+  // a command and what it does, the second in one column, wrapped under itself
   const auto item = [](const std::string& what, const char* does) {
     const auto width = static_cast<size_t>(QString::fromStdString(what).size());
-    return "  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does) + "\n";
+    std::string lines;
+    for (const std::string& line : Wrapped("  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does), 19))
+      lines += line + "\n";
+    return lines;
   };
   std::string s = std::string(Tr("Użycie:")) + "\n";
   for (const std::string& line : CliSynopsis()) s += WrappedSynopsis(line);

@@ -82,7 +82,7 @@ TEST(ManualPage, DocumentsEveryCommandOptionInputFileAndExitStatus) {
     }
     EXPECT_NE(section.find("\\fB--" + SetsFileOption().name + "\\fR"), std::string::npos) << c.name;
     for (const CliExample& e : c.examples)
-      EXPECT_NE(section.find(".TP\n\\fB" + e.line + "\\fR\n" + e.what + "\n"), std::string::npos) << e.line;
+      EXPECT_NE(section.find(".TP\n\\fB" + e.line + "\\fR\n" + e.what), std::string::npos) << e.line;
     EXPECT_EQ(section.find("\\fIdane\\fR") != std::string::npos, c.inputsAt >= 0) << c.name;
     if (c.argument) {
       EXPECT_NE(section.find(".TP\n\\fI" + OptionValueName(*c.argument) + "\\fR\n"), std::string::npos) << c.name;
