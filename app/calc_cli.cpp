@@ -157,7 +157,7 @@ void CheckRender(const CliArgs& a) {
   for (const CliValue& v : a.values) {
     CalcInput f;
     if (InputByName(v.option->name, f) || v.option->name == "convert")
-      throw UsageError(TrArgs("opcja --%1 nie dotyczy obrazu sets", {v.option->name}));
+      throw UsageError(TrArgs("opcja --%1 nie dotyczy obrazu sets", {v.given.empty() ? v.option->name : v.given}));
   }
 }
 

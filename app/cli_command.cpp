@@ -279,7 +279,7 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
     }
     if (o->kind == OptionKind::Flag) {
       if (value) throw UsageError(TrArgs("opcja --%1 nie przyjmuje wartości", {name}));
-      r.values.push_back({o, {}, 0});
+      r.values.push_back({o, {}, 0, name});
       continue;
     }
     if (!value) {
@@ -287,6 +287,7 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
       value = args[++i];
     }
     r.values.push_back(ReadValue(*o, *value, "--" + name));
+    r.values.back().given = name;
   }
 
   const size_t taken = command.argument ? 1 : 0;

@@ -53,8 +53,9 @@ struct CliOption {
 // One option as given, with its value read by its kind.
 struct CliValue {
   const CliOption* option = nullptr;
-  std::string text;   // as given
-  double number = 0;  // Number and WholeNumber; SetName: 0 for A, 1 for B
+  std::string text;     // as given
+  double number = 0;    // Number and WholeNumber; SetName: 0 for A, 1 for B
+  std::string given{};  // the option's name as given ("scrap" for braki); empty for the argument
 };
 
 // The arguments of one command as read.

@@ -177,9 +177,12 @@ TEST_F(CliHelp, EachEnglishNameGivesWhatItsShortNameGives) {
   EXPECT_EQ(inputs({"--set", "B"}), inputs({"--braki", "3"}));
   EXPECT_EQ(inputs({"--set", "B"})["braki"], 3);
   // a refusal names the option as it was given
-  const CliRun refused = Call({"report", "--scrap", "x"});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err.rfind("oeecalc: report: --scrap: 'x' nie jest liczbą\n", 0), 0u) << refused.err;
+  const CliRun notNumber = Call({"report", "--scrap", "x"});
+  EXPECT_EQ(notNumber.status, 2);
+  EXPECT_EQ(notNumber.err.rfind("oeecalc: report: --scrap: 'x' nie jest liczbą\n", 0), 0u) << notNumber.err;
+  const CliRun notTaken = Call({"render", "sets", "--out", tmp.path() + "s.png", "--scrap", "1"});
+  EXPECT_EQ(notTaken.status, 2);
+  EXPECT_EQ(notTaken.err.rfind("oeecalc: render: opcja --scrap nie dotyczy obrazu sets\n", 0), 0u) << notTaken.err;
 }
 
 }  // namespace
