@@ -165,7 +165,7 @@ void CheckRender(const CliArgs& a) {
   for (const CliValue& v : a.values) {
     CalcInput f;
     if (InputByName(v.option->name, f) || v.option->name == "convert")
-      throw UsageError(TrArgs("opcja --%1 nie dotyczy obrazu sets", {v.option->name}));
+      throw UsageError(TrArgs("opcja --%1 nie dotyczy obrazu sets", {v.given.empty() ? v.option->name : v.given}));
   }
 }
 
@@ -192,7 +192,7 @@ std::vector<CliCommand> MakeCommands() {
                  JsonOption(),
                  {"explain", OptionKind::Flag, {}, {}, TrNoop("także kroki obliczenia z liczbami tego przypadku")},
                  {"pdf", OptionKind::Path, {".pdf"}, {}, TrNoop("raport na jednej stronie A4 do pliku PDF")},
-                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF"), false, /*emptyTaken=*/true},
+                 {"title", OptionKind::Text, {}, {}, TrNoop("tytuł raportu PDF"), false, {}, /*emptyTaken=*/true},
                  {"with-sets", OptionKind::Flag, {}, {}, TrNoop("raport PDF także z porównaniem zestawów A i B")}};
     c.summary = TrNoop("oblicza jeden przypadek i wypisuje wynik");
     c.help = TrNoop(
@@ -206,6 +206,11 @@ std::vector<CliCommand> MakeCommands() {
     c.check = CheckReport;
     c.paints = PaintsPdf;
     c.run = RunReport;
+    c.examples = {{TrNoop("oeecalc report --tz 480 --pnp 20 --braki 12"),
+                   TrNoop("zmiana 480 minut z 20 minutami postojów nieplanowanych i 12 brakami")},
+                  {"oeecalc report --set B --scrap 0 --json", TrNoop("zapisany zestaw B bez braków, jako obiekt JSON")},
+                  {"oeecalc report --count 900 --convert ecp --explain",
+                   TrNoop("efektywny czas pracy przeliczony z 900 wyrobów, z krokami obliczenia")}};
     t.push_back(std::move(c));
   }
   {
@@ -215,6 +220,9 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("wyniki obu zapisanych zestawów");
     c.help = TrNoop("Wyniki obu zapisanych zestawów A i B.\n");
     c.run = RunSets;
+    c.examples = {
+        {"oeecalc sets", TrNoop("wyniki zestawów A i B jako tekst")},
+        {TrNoop("oeecalc sets --json --sets-file linia2.ini"), TrNoop("wyniki zestawów z innego pliku, jako JSON")}};
     t.push_back(std::move(c));
   }
   {
@@ -227,6 +235,9 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("zapisuje przypadek jako zestaw A lub B");
     c.help = TrNoop("Oblicza przypadek jak report i zapisuje jego dane jako zestaw A lub B.\n");
     c.run = RunStore;
+    c.examples = {
+        {"oeecalc store A --tz 450 --pp 30", TrNoop("zapisuje zmianę 450 minut z 30 minutami postojów planowanych")},
+        {"oeecalc store B --set A --breakdowns 0", TrNoop("zestaw B: zestaw A bez awarii")}};
     t.push_back(std::move(c));
   }
   {
@@ -235,6 +246,8 @@ std::vector<CliCommand> MakeCommands() {
     c.summary = TrNoop("legenda symboli czasów");
     c.help = TrNoop("Legenda symboli czasów (HTML).\n");
     c.run = RunLegend;
+    c.examples = {{"oeecalc legend", TrNoop("legenda symboli czasów")},
+                  {"oeecalc legend --lang en", TrNoop("ta sama legenda po angielsku")}};
     t.push_back(std::move(c));
   }
   {
@@ -253,6 +266,10 @@ std::vector<CliCommand> MakeCommands() {
     c.check = CheckRender;
     c.paints = Always;
     c.run = RunRender;
+    c.examples = {{TrNoop("oeecalc render main --out wynik.png --unplanned-stops 20"),
+                   TrNoop("obraz wyniku z 20 minutami postojów nieplanowanych")},
+                  {TrNoop("oeecalc render sets --out zestawy.svg --set B"),
+                   TrNoop("porównanie zestawów z wyróżnionym zestawem B")}};
     t.push_back(std::move(c));
   }
   {
@@ -264,6 +281,9 @@ std::vector<CliCommand> MakeCommands() {
     c.help = TrNoop("Zrzut okna kalkulatora, zrobiony bez ekranu.\n");
     c.paints = Always;
     c.run = RunScreenshot;
+    c.examples = {
+        {TrNoop("oeecalc screenshot --out okno.png"), TrNoop("okno z zestawem A")},
+        {TrNoop("oeecalc screenshot --out okno.png --set B --lang en"), TrNoop("okno po angielsku z zestawem B")}};
     t.push_back(std::move(c));
   }
   t.push_back(BatchCommand(kPictureEndings[0], kPictureEndings[1]));
@@ -396,25 +416,31 @@ std::vector<std::string> CliSynopsis() {
 }
 
 std::string CliUsage() {
-  // a command and what it does, the second in one column
+  // a command and what it does, the second in one column, wrapped under itself
   const auto item = [](const std::string& what, const char* does) {
     const auto width = static_cast<size_t>(QString::fromStdString(what).size());
-    return "  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does) + "\n";
+    std::string lines;
+    for (const std::string& line : Wrapped("  " + what + std::string(width < 17 ? 17 - width : 1, ' ') + Tr(does), 19))
+      lines += line + "\n";
+    return lines;
   };
   std::string s = std::string(Tr("Użycie:")) + "\n";
-  for (const std::string& line : CliSynopsis()) s += "  " + line + "\n";
+  for (const std::string& line : CliSynopsis()) s += WrappedSynopsis(line);
   s += "\n" + std::string(Tr("Polecenia:")) + "\n" + item(Tr("(bez polecenia)"), TrNoop("kalkulator (okno)"));
   for (const CliCommand& c : CliCommands()) s += item(c.name, c.summary.c_str());
   std::string languages;
   for (const Language& l : AvailableLanguages()) languages += (languages.empty() ? "" : ", ") + l.code;
-  s += item("--version", TrNoop("wersja programu")) + "\n" +
-       Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-          "      --count N --braki N --kr N --occ X\n"
-          "Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
-       TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
-              {languages}) +
-       "\n" + Tr("Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n");
-  return s;
+  s += item("--version", TrNoop("wersja programu")) + "\n";
+  // the last lines wrapped as a command's help is
+  const std::string notes =
+      std::string(Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
+                     "      --count N --braki N --kr N --occ X\n")) +
+      Tr("      (znaczenie i nazwy angielskie, np. --scrap: oeecalc report --help)\n") +
+      Tr("Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
+      TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
+             {languages}) +
+      "\n" + Tr("Kod wyjścia: 0 wykonano, 1 błąd (np. pliku), 2 błędne wywołanie.\n");
+  return s + WrappedText(notes);
 }
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

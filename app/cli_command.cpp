@@ -34,9 +34,6 @@ std::string Join(const std::vector<std::string>& values, const std::string& betw
   return s;
 }
 
-// "--tz" for an option, the argument's name for the command's argument.
-std::string Label(const CliOption& o, bool isArgument) { return isArgument ? Tr(o.name) : "--" + o.name; }
-
 double ReadNumber(const std::string& label, const std::string& text, bool whole) {
   // "." is the decimal separator whatever the locale
   bool ok = false;
@@ -50,9 +47,9 @@ bool HasEnding(const std::string& path, const std::string& ending) {
   return path.size() >= ending.size() && ToLowerAscii(path.substr(path.size() - ending.size())) == ending;
 }
 
-// The value of an option (or of the command's argument) read by its kind.
-CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument) {
-  const std::string label = Label(o, isArgument);
+// The value of an option (or of the command's argument) read by its kind;
+// label ("--tz" as given, the argument's name) is what a refusal names.
+CliValue ReadValue(const CliOption& o, const std::string& text, const std::string& label) {
   CliValue v{&o, text, 0};
   switch (o.kind) {
     case OptionKind::Flag: break;
@@ -87,7 +84,7 @@ CliValue ReadValue(const CliOption& o, const std::string& text, bool isArgument)
 
 const CliOption* Find(const std::vector<CliOption>& options, const std::string& name) {
   for (const CliOption& o : options)
-    if (o.name == name) return &o;
+    if (o.name == name || (!o.alias.empty() && o.alias == name)) return &o;
   return nullptr;
 }
 
@@ -106,12 +103,13 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return d[a.size()][b.size()];
 }
 
-// Every option a command takes, its inputs, the common ones and help.
+// Every option a command takes, its inputs (by both names), the common ones
+// and help.
 std::vector<std::string> OptionNames(const CliCommand& c) {
   std::vector<std::string> names;
   for (const CliOption& o : c.options) names.push_back(o.name);
   if (c.inputsAt >= 0)
-    for (const CliOption& o : InputOptions()) names.push_back(o.name);
+    for (const CliOption& o : InputOptions()) names.insert(names.end(), {o.name, o.alias});
   names.insert(names.end(), {SetsFileOption().name, LanguageOption().name, "help"});
   return names;
 }
@@ -217,7 +215,14 @@ const std::vector<CliOption>& InputOptions() {
     std::vector<CliOption> v;
     for (int i = 0; i < kCalcInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
-      v.push_back({InputField(f).name, f == CalcInput::occ ? OptionKind::Number : OptionKind::WholeNumber});
+      const CalcInputField& field = InputField(f);
+      v.push_back({field.name,
+                   f == CalcInput::occ ? OptionKind::Number : OptionKind::WholeNumber,
+                   {},
+                   {},
+                   field.meaning,
+                   false,
+                   field.alias});
     }
     return v;
   }();
@@ -310,21 +315,22 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
     }
     if (o->kind == OptionKind::Flag) {
       if (value) throw UsageError(TrArgs("opcja --%1 nie przyjmuje wartości", {name}));
-      r.values.push_back({o, {}, 0});
+      r.values.push_back({o, {}, 0, name});
       continue;
     }
     if (!value) {
       if (i + 1 == args.size()) throw UsageError(TrArgs("brak wartości opcji --%1", {name}));
       value = args[++i];
     }
-    r.values.push_back(ReadValue(*o, *value, false));
+    r.values.push_back(ReadValue(*o, *value, "--" + name));
+    r.values.back().given = name;
   }
 
   const size_t taken = command.argument ? 1 : 0;
   if (positional.size() > taken) throw UsageError(TrArgs("nadmiarowy argument: %1", {positional[taken]}));
   if (command.argument) {
     if (!positional.empty())
-      r.argument = ReadValue(*command.argument, positional[0], true);
+      r.argument = ReadValue(*command.argument, positional[0], Tr(command.argument->name));
     else if (command.argumentRequired)
       throw UsageError(TrArgs("brak argumentu %1", {ValueName(*command.argument)}));
   }
@@ -350,38 +356,121 @@ std::string Synopsis(const CliCommand& c) {
   return s;
 }
 
-std::string CommandHelp(const CliCommand& c) {
-  std::string s = std::string(Tr("Użycie:")) + "\n  " + Synopsis(c) + "\n" + Tr(c.help);
-  std::vector<const CliOption*> listed;
-  for (const CliOption& o : c.options) listed.push_back(&o);
-  listed.push_back(&SetsFileOption());
-  listed.push_back(&LanguageOption());
+std::vector<std::string> Wrapped(const std::string& line, size_t hang, size_t width) {
+  std::vector<std::string> lines;
+  QString q = QString::fromStdString(line);
+  qsizetype start = 0;  // the blanks the line starts with are never a break
+  while (start < q.size() && q[start] == u' ') ++start;
+  while (static_cast<size_t>(q.size()) > width) {
+    // the last blank outside [ ] that leaves the line within width, else
+    // the first one after it
+    qsizetype cut = -1;
+    int depth = 0;
+    for (qsizetype i = start; i < q.size(); ++i) {
+      if (q[i] == u'[') ++depth;
+      if (q[i] == u']') --depth;
+      if (q[i] != u' ' || depth > 0 || q[i - 1] == u' ') continue;
+      if (static_cast<size_t>(i) > width && cut >= 0) break;
+      cut = i;
+      if (static_cast<size_t>(i) > width) break;
+    }
+    if (cut < 0) break;
+    lines.push_back(q.left(cut).toStdString());
+    q = QString(static_cast<qsizetype>(hang), u' ') + q.mid(cut).trimmed();
+    start = static_cast<qsizetype>(hang);
+  }
+  lines.push_back(q.toStdString());
+  return lines;
+}
+
+std::string WrappedSynopsis(const std::string& synopsis) {
+  // under the word after "oeecalc COMMAND"
+  const size_t command = synopsis.find(' ');
+  const size_t after = command == std::string::npos ? std::string::npos : synopsis.find(' ', command + 1);
+  const size_t hang = 2 + (after == std::string::npos ? 0 : Width(synopsis.substr(0, after + 1)));
+  return Join(Wrapped("  " + synopsis, hang), "\n") + "\n";
+}
+
+namespace {
+
+// A table of options: each head ("--tz, --scheduled-time N") in one column,
+// its help wrapped in the next one.
+std::string OptionTable(const std::vector<const CliOption*>& listed) {
   std::vector<std::string> heads;
   size_t width = 0;
   for (const CliOption* o : listed) {
     const std::string value = ValueName(*o);
-    heads.push_back("--" + o->name + (value.empty() ? "" : " " + value));
+    heads.push_back("--" + o->name + (o->alias.empty() ? "" : ", --" + o->alias) + (value.empty() ? "" : " " + value));
     width = std::max(width, Width(heads.back()));
   }
-  s += std::string(Tr("Opcje:")) + "\n";
-  for (size_t i = 0; i < listed.size(); ++i)
-    s += "  " + heads[i] + std::string(width - Width(heads[i]) + 2, ' ') + Tr(listed[i]->help) + "\n";
+  std::string s;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const std::string line = "  " + heads[i] + std::string(width - Width(heads[i]) + 2, ' ') + Tr(listed[i]->help);
+    s += Join(Wrapped(line, width + 4), "\n") + "\n";
+  }
+  return s;
+}
+
+// A command's help as paragraphs, each wrapped with the lines after its
+// first indented by two: a line continues the one before it unless it starts
+// at the margin after a line that ends a sentence or a heading (".", ":").
+std::string Reflowed(const std::string& text) {
+  std::vector<std::string> paragraphs;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    const size_t words = line.find_first_not_of(' ');
+    if (words == std::string::npos) continue;
+    const bool continued = words > 0;
+    line.erase(0, words);
+    const bool ended = !paragraphs.empty() && (paragraphs.back().back() == '.' || paragraphs.back().back() == ':');
+    if (paragraphs.empty() || (!continued && ended))
+      paragraphs.push_back(line);
+    else
+      paragraphs.back() += " " + line;
+  }
+  std::string s;
+  for (const std::string& p : paragraphs) s += Join(Wrapped(p, 2), "\n") + "\n";
+  return s;
+}
+
+}  // namespace
+
+std::string WrappedText(const std::string& text) {
+  std::string s;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(from, end - from);
+    const size_t indent = line.find_first_not_of(' ');
+    s += Join(Wrapped(line, indent == 0 || indent == std::string::npos ? 2 : indent), "\n") + "\n";
+    from = end + 1;
+  }
+  return s;
+}
+
+std::string CommandHelp(const CliCommand& c) {
+  std::string s = std::string(Tr("Użycie:")) + "\n" + WrappedSynopsis(Synopsis(c)) + Reflowed(Tr(c.help));
+  std::vector<const CliOption*> listed;
+  for (const CliOption& o : c.options) listed.push_back(&o);
+  listed.push_back(&SetsFileOption());
+  listed.push_back(&LanguageOption());
+  s += std::string(Tr("Opcje:")) + "\n" + OptionTable(listed);
   if (c.inputsAt >= 0) {
-    // the inputs after their label, the lines after the first one under the first input
-    const std::string label = Tr("Dane:");
-    s += label;
-    std::string line;
-    for (const CliOption& o : InputOptions()) {
-      const std::string item = " --" + o.name + " " + ValueName(o);
-      if (line.size() + item.size() > 76) {
-        s += line + "\n" + std::string(Width(label), ' ');
-        line.clear();
-      }
-      line += item;
-    }
-    s += line + "\n" +
-         Tr("  minuty, sztuki, tryb przezbrajania 0-2 i czas cyklu w sekundach, stosowane w podanej\n"
-            "  kolejności, każda ograniczona do zakresu swojego pola.\n");
+    std::vector<const CliOption*> inputs;
+    for (const CliOption& o : InputOptions()) inputs.push_back(&o);
+    s += WrappedText(Tr("Dane, stosowane w podanej kolejności, każda ograniczona do zakresu swojego pola:")) +
+         OptionTable(inputs);
+  }
+  if (!c.examples.empty()) {
+    s += std::string(Tr("Przykłady:")) + "\n";
+    for (const CliExample& e : c.examples)
+      s += Join(Wrapped("  " + std::string(Tr(e.line)), 6), "\n") + "\n" +
+           Join(Wrapped("      " + std::string(Tr(e.what)), 6), "\n") + "\n";
   }
   return s;
 }

@@ -47,14 +47,16 @@ struct CliOption {
   std::string valueName{};  // the value in the synopsis; empty: made from kind and values (TrNoop)
   std::string help{};       // one line of the command's help (TrNoop)
   bool required = false;
+  std::string alias{};  // another name taken for the option (without the dashes); may be empty
   bool emptyTaken = false;  // Text: an empty text is a value (an empty title)
 };
 
 // One option as given, with its value read by its kind.
 struct CliValue {
   const CliOption* option = nullptr;
-  std::string text;   // as given
-  double number = 0;  // Number and WholeNumber; SetName: 0 for A, 1 for B
+  std::string text;     // as given
+  double number = 0;    // Number and WholeNumber; SetName: 0 for A, 1 for B
+  std::string given{};  // the option's name as given ("scrap" for braki); empty for the argument
 };
 
 // The arguments of one command as read.
@@ -94,6 +96,12 @@ struct CliContext {
   bool outTerminal = false;      // out is a terminal a person reads
 };
 
+// A command line the help shows as an example, and what it does.
+struct CliExample {
+  std::string line;  // "oeecalc report --pnp 20", words split at blanks (TrNoop: its file names)
+  std::string what;  // TrNoop
+};
+
 struct CliCommand {
   std::string name;
   // its kind and values; its name (TrNoop) is what a refusal of its value names
@@ -112,6 +120,8 @@ struct CliCommand {
   std::function<bool(const CliArgs&)> paints;
   // Runs the command: the exit status (0 done, 1 failed), or a PlxError.
   std::function<int(const CliArgs&, CliContext&)> run;
+  // The examples at the end of its help.
+  std::vector<CliExample> examples{};
 };
 
 // The options every command takes.
@@ -149,5 +159,20 @@ std::string Synopsis(const CliCommand& command);
 // The value of an option or argument as the synopsis names it: "N", "A|B",
 // "ecp|count|occ", "PLIK.png|PLIK.svg"; empty for a flag.
 std::string OptionValueName(const CliOption& o);
-// The help of one command: synopsis, what it does, its options.
+// The help of one command: synopsis, what it does, its options, its inputs
+// with their meanings and English names, and its examples; every line at most
+// kHelpWidth characters wide.
 std::string CommandHelp(const CliCommand& command);
+
+// The width of a terminal line that every help line fits in.
+constexpr size_t kHelpWidth = 80;
+// line broken at blanks (not inside [ ]) into lines of at most width
+// characters; the lines after the first start with hang blanks. A word wider
+// than a line stays whole.
+std::vector<std::string> Wrapped(const std::string& line, size_t hang, size_t width = kHelpWidth);
+// A text of lines, each wrapped to kHelpWidth: the lines after the first
+// under the line's first word, or indented by two when it starts at the margin.
+std::string WrappedText(const std::string& text);
+// A synopsis as the help shows it: indented by two, the lines after the first
+// under the first word after the command's name.
+std::string WrappedSynopsis(const std::string& synopsis);

@@ -1,7 +1,6 @@
 #include "app/cli_pages.h"
 
 #include <cstdio>
-#include <map>
 #include <vector>
 
 #include "app/calc_cli.h"
@@ -83,28 +82,6 @@ std::string HelpText(const std::string& help) {
   return s;
 }
 
-// What each input is; an input the list does not know is shown by its name
-// and range alone.
-const std::map<std::string, std::string>& InputMeanings() {
-  static const std::map<std::string, std::string> m{
-      {"tz", TrNoop("czas zamówiony (minuty)")},
-      {"pp", TrNoop("postoje planowane (minuty)")},
-      {"pz", TrNoop("czas przezbrajania (minuty)")},
-      {"pzm", TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
-                     "(\u22121: bez wyboru)")},
-      {"pzv", TrNoop("ponadnormatywny czas przezbrajania (minuty)")},
-      {"pnp", TrNoop("postoje nieplanowane (minuty)")},
-      {"aw", TrNoop("awarie (minuty)")},
-      {"law", TrNoop("liczba awarii")},
-      {"ecp", TrNoop("efektywny czas pracy (minuty)")},
-      {"count", TrNoop("wykonane wyroby (sztuki)")},
-      {"braki", TrNoop("braki wśród wyrobów (sztuki)")},
-      {"kr", TrNoop("krotność: wyroby na cykl maszyny")},
-      {"occ", TrNoop("czas cyklu w sekundach (kropka dziesiętna)")},
-  };
-  return m;
-}
-
 std::string Number(double v) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.10g", v);
@@ -170,6 +147,8 @@ std::string ManualPage() {
     s += OptionItem(SetsFileOption(), Tr(SetsFileOption().help));
     s += OptionItem(LanguageOption(), Tr(LanguageOption().help));
     s += ".TP\n\\fB\\-\\-help\\fR\n" + Troff(Tr("opis polecenia")) + "\n";
+    if (!c.examples.empty()) s += ".PP\n" + Troff(Tr("Przykłady:")) + "\n";
+    for (const CliExample& e : c.examples) s += ".TP\n\\fB" + Troff(Tr(e.line)) + "\\fR\n" + Troff(Tr(e.what)) + "\n";
   }
   s += ".SS \\-\\-version\n" + Troff(Tr("Wypisuje wersję programu.")) + "\n";
   s += ".SH " + Troff(Tr("DANE")) + "\n" +
@@ -183,11 +162,12 @@ std::string ManualPage() {
   for (const CliOption& o : InputOptions()) {
     CalcInput f;
     std::string help;
-    if (const auto m = InputMeanings().find(o.name); m != InputMeanings().end()) help = Tr(m->second) + ", ";
+    if (!o.help.empty()) help = Tr(o.help) + ", ";
     if (InputByName(o.name, f))
       help += TrArgs("zakres %1\u2013%2",
                      {Number(InputField(f).min),
                       InputField(f).max >= 2147483647.0 ? std::string("2147483647") : Number(InputField(f).max)});
+    if (!o.alias.empty()) help += ", " + TrArgs("także --%1", {o.alias});
     s += OptionItem(o, help);
   }
   s += ".SH " + Troff(Tr("PLIKI")) + "\n.TP\n.I sets.ini\n" +
@@ -292,6 +272,13 @@ std::vector<const CliOption*> CommandOptions(const CliCommand& c) {
   return all;
 }
 
+// An option's names: its own and its English one, where it has one.
+std::vector<std::string> OptionNames(const CliOption& o) {
+  std::vector<std::string> names{o.name};
+  if (!o.alias.empty()) names.push_back(o.alias);
+  return names;
+}
+
 // What may stand first: the commands, --help, --version and --lang.
 std::vector<std::string> FirstWords() {
   std::vector<std::string> words;
@@ -360,10 +347,11 @@ std::string BashCompletion() {
   for (const CliCommand& c : CliCommands()) {
     const std::vector<const CliOption*> all = CommandOptions(c);
     std::vector<std::string> names, valued;
-    for (const CliOption* o : all) {
-      names.push_back("--" + o->name);
-      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
-    }
+    for (const CliOption* o : all)
+      for (const std::string& name : OptionNames(*o)) {
+        names.push_back("--" + name);
+        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
+      }
     names.push_back("--help");
     s += "    " + c.name + ")\n      options='" + Words(names) + "'\n      values='" + Words(valued) +
          "'\n      case $prev in\n";
@@ -509,10 +497,11 @@ std::string ZshCompletion() {
   for (const CliCommand& c : CliCommands()) {
     const std::vector<const CliOption*> all = CommandOptions(c);
     std::vector<std::string> names, valued;
-    for (const CliOption* o : all) {
-      names.push_back("--" + o->name);
-      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
-    }
+    for (const CliOption* o : all)
+      for (const std::string& name : OptionNames(*o)) {
+        names.push_back("--" + name);
+        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
+      }
     names.push_back("--help");
     s += "    " + c.name + ")\n      options=(" + Words(names) + ")\n      values='" + Words(valued) +
          "'\n      case $opt in\n";
@@ -520,7 +509,9 @@ std::string ZshCompletion() {
       if (o->kind == OptionKind::Flag) continue;
       const std::string values =
           o == &LanguageOption() ? "compadd -- " + Words(LanguageCodes()) : ZshValues(*o);
-      s += "        (--" + o->name + "|-" + o->name + ") " + (values.empty() ? "" : values + "; ") + "return ;;\n";
+      std::string patterns;
+      for (const std::string& name : OptionNames(*o)) patterns += (patterns.empty() ? "" : "|") + ("--" + name + "|-" + name);
+      s += "        (" + patterns + ") " + (values.empty() ? "" : values + "; ") + "return ;;\n";
     }
     s += "      esac\n";
     if (c.argument) s += "      argument=\"" + ZshValues(*c.argument) + "\"\n";
@@ -606,9 +597,11 @@ std::string FishCompletion() {
     std::vector<std::string> valued;
     for (const CliOption* o : CommandOptions(c)) {
       const std::string values = o == &LanguageOption() ? " -x -a " + FishQuoted(Words(LanguageCodes())) : FishValues(*o);
-      s += "complete -c oeecalc " + when + " -l " + o->name + values +
-           (o->help.empty() ? "" : " -d " + FishQuoted(Tr(o->help))) + "\n";
-      if (o->kind != OptionKind::Flag) valued.push_back("--" + o->name);
+      for (const std::string& name : OptionNames(*o)) {
+        s += "complete -c oeecalc " + when + " -l " + name + values +
+             (o->help.empty() ? "" : " -d " + FishQuoted(Tr(o->help))) + "\n";
+        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
+      }
     }
     s += "complete -c oeecalc " + when + " -l help\n";
     if (c.argument)

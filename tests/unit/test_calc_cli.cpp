@@ -317,6 +317,8 @@ TEST_F(Cli, MistypedNamesGetWhatTheyMayHaveMeant) {
       {{"sets", "--sets-flie", "x"},
        "oeecalc: sets: nieznana opcja: --sets-flie\nczy chodziło o: --sets-file?\n(oeecalc sets --help: opis "
        "polecenia)\n"},
+      {{"report", "--scarp", "1"},
+       "oeecalc: report: nieznana opcja: --scarp\nczy chodziło o: --scrap?\n(oeecalc report --help: opis polecenia)\n"},
       {{"report", "--frobnicate"},
        "oeecalc: report: nieznana opcja: --frobnicate\n(oeecalc report --help: opis polecenia)\n"},
       {{"--lang", "en", "reprot"},
@@ -442,7 +444,8 @@ TEST_F(Cli, EveryCommandAnswersHelpAndTheVersion) {
 }
 
 // The README's synopsis is the one "oeecalc --help" prints from the command
-// table, line for line, and the help lists every command of the table.
+// table, line for line as wrapped there, and the help lists every command of
+// the table.
 TEST_F(Cli, TheReadmeSynopsisIsTheHelpsOwn) {
   std::ifstream f(std::string(OEE_SOURCE_DIR) + "/README.md");
   ASSERT_TRUE(f) << "README.md";
@@ -459,15 +462,18 @@ TEST_F(Cli, TheReadmeSynopsisIsTheHelpsOwn) {
     else if (inside)
       readme.push_back(line);
   }
-  EXPECT_EQ(readme, CliSynopsis());
+  std::string shown;
+  for (const std::string& s : CliSynopsis()) shown += WrappedSynopsis(s);
+  std::vector<std::string> printed;
+  std::istringstream lines(shown);
+  for (std::string l; std::getline(lines, l);) printed.push_back(l.substr(2));
+  EXPECT_EQ(readme, printed);
 
   const std::string help = Call({"--help"}).out;
-  std::string shown;
-  for (const std::string& s : CliSynopsis()) shown += "  " + s + "\n";
   EXPECT_EQ(help.rfind("Użycie:\n" + shown + "\n", 0), 0u) << help;
   for (const CliCommand& c : CliCommands()) {
     EXPECT_NE(help.find("\n  " + c.name + " "), std::string::npos) << c.name;
-    EXPECT_EQ(Call({c.name, "--help"}).out.rfind("Użycie:\n  " + Synopsis(c) + "\n", 0), 0u) << c.name;
+    EXPECT_EQ(Call({c.name, "--help"}).out.rfind("Użycie:\n" + WrappedSynopsis(Synopsis(c)), 0), 0u) << c.name;
   }
 }
 

@@ -81,6 +81,8 @@ TEST(ManualPage, DocumentsEveryCommandOptionInputFileAndExitStatus) {
       EXPECT_NE(section.find(".TP\n" + item + o.help + "\n"), std::string::npos) << c.name << " --" << o.name;
     }
     EXPECT_NE(section.find("\\fB--" + SetsFileOption().name + "\\fR"), std::string::npos) << c.name;
+    for (const CliExample& e : c.examples)
+      EXPECT_NE(section.find(".TP\n\\fB" + e.line + "\\fR\n" + e.what), std::string::npos) << e.line;
     EXPECT_EQ(section.find("\\fIdane\\fR") != std::string::npos, c.inputsAt >= 0) << c.name;
     if (c.argument) {
       EXPECT_NE(section.find(".TP\n\\fI" + OptionValueName(*c.argument) + "\\fR\n"), std::string::npos) << c.name;
@@ -135,10 +137,14 @@ TEST_F(Completion, OffersEveryCommandAndEachCommandsOptions) {
   EXPECT_EQ(Offered({"re"}), (std::set<std::string>{"report", "render"}));
   for (const CliCommand& c : CliCommands()) {
     std::set<std::string> options{"--help"};
-    for (const CliOption* o : OptionsOf(c)) options.insert("--" + o->name);
+    for (const CliOption* o : OptionsOf(c)) {
+      options.insert("--" + o->name);
+      if (!o->alias.empty()) options.insert("--" + o->alias);
+    }
     EXPECT_EQ(Offered({c.name, "-"}), options) << c.name;
   }
   EXPECT_EQ(Offered({"report", "--con"}), (std::set<std::string>{"--convert"}));
+  EXPECT_EQ(Offered({"store", "A", "--scr"}), (std::set<std::string>{"--scrap"}));
   EXPECT_EQ(Offered({"sets", "--lang", ""}), (std::set<std::string>{"pl", "en"}));
   EXPECT_TRUE(Offered({"nonsense", ""}).empty());
 }
@@ -234,6 +240,8 @@ TEST_F(Completion, BashZshAndFishOfferTheSame) {
       {{"--lang", "en", "sets", "--sets-f"}, {"--sets-file"}},
       {{"store", ""}, {"A", "B"}},
       {{"store", "--set", "B", "--tz", "5", ""}, {"A", "B"}},
+      {{"store", "--scrap", "3", ""}, {"A", "B"}},
+      {{"store", "A", "--scr"}, {"--scrap"}},
       {{"render", ""}, {"main", "sets"}},
       {{"report", "--set", ""}, {"A", "B"}},
       {{"batch", "--format", "j"}, {"jsonl"}},
