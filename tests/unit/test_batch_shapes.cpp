@@ -83,7 +83,9 @@ void CheckRow(const nlohmann::json& o, const Want& w, const std::string& where) 
   ASSERT_EQ(o["kind"], w.kind) << where;
   const std::string status = o["status"];
   EXPECT_EQ(status.rfind(w.status, 0), 0u) << where << ": " << status;
-  if (w.column) EXPECT_EQ(o[w.column], w.value) << where;
+  if (w.column) {
+    EXPECT_EQ(o[w.column], w.value) << where;
+  }
   if (w.in.empty()) {
     EXPECT_TRUE(o["D"].is_null()) << where;
     return;
