@@ -369,6 +369,8 @@ TEST_F(Cli, HelpOfACommandByNameAndNothingAfterTheVersion) {
   EXPECT_NE(legend.err.find("nadmiarowy argument: extra"), std::string::npos);
   // the language may follow the version
   EXPECT_EQ(Call({"--version", "--lang", "en"}).status, 0);
+}
+
 TEST_F(Cli, LanguageOptionsAndQuotedValues) {
   // --lang options before the command: the last one counts
   const CliRun twice = Call({"--lang", "en", "--lang", "pl", "legend"});

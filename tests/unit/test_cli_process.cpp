@@ -318,6 +318,8 @@ TEST_F(Installed, TheLegendOnATerminalIsPlainText) {
   EXPECT_EQ(shown.rfind("Tz     czas zamówiony", 0), 0u) << shown;
   EXPECT_NE(shown.find("\nTuspn  ponadnoramtywny czas ustawiania"), std::string::npos) << shown;
   EXPECT_EQ(Run({"legend"}).out.rfind("<b>Tz</b><ind = \"50\">", 0), 0u);
+}
+
 // The window, ended once it has painted its first frame: it starts in Polish
 // when the remembered language's folder is damaged, and --lang without a
 // value opens no window but is refused.
