@@ -170,8 +170,8 @@ TEST_F(Batch, AWindows1250NameInAUtf8TableIsReadAsSuch) {
   EXPECT_EQ(r.status, 0) << r.err;
   const auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 4u) << r.out;
-  EXPECT_EQ(lines[2].substr(0, 8), "Łódź-1;");
-  EXPECT_EQ(lines[3].substr(0, 8), "Łódź-1;");
+  EXPECT_EQ(lines[2].rfind("Łódź-1;", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("Łódź-1;", 0), 0u) << lines[3];
   EXPECT_NE(lines[3].find("GRUPA: Łódź-1: 2 wiersze"), std::string::npos) << lines[3];
   EXPECT_NE(r.err.find("bajty, które nie są UTF-8, odczytane jako Windows-1250 w wierszach 3\n"), std::string::npos)
       << r.err;

@@ -154,35 +154,10 @@ TEST(CsvReader, BytesThatAreNotUtf8InUtf8AreNamedByLine) {
     std::vector<int64_t> lines;
   };
   const R cases[] = {
-      {"m;n
-Łódź;1
-£ód;2
-Ł¹;3
-", "1:m|n
-2:Łódź|1
-3:Łódź|2
-4:Łą|3
-", {3, 4}},
-      {"m;n
-ż;1
-"a
-b";2
-x³;3
-", "1:m|n
-2:ż|1
-3:a
-b|2
-5:xł|3
-", {5}},
-      {"m;nż;1x³;3", "1:m|n
-2:ż|1
-4:xł|3
-", {4}},
-      {"m;n
-żółć;1
-", "1:m|n
-2:żółć|1
-", {}},
+      {"m;n\nŁódź;1\n\xA3\xF3\x64\x9F;2\nŁ\xB9;3\n", "1:m|n\n2:Łódź|1\n3:Łódź|2\n4:Łą|3\n", {3, 4}},
+      {"m;n\r\nż;1\r\n\"a\r\nb\";2\r\nx\xB3;3\r\n", "1:m|n\n2:ż|1\n3:a\r\nb|2\n5:xł|3\n", {5}},
+      {"m;n\rż;1\r\rx\xB3;3\r", "1:m|n\n2:ż|1\n4:xł|3\n", {4}},
+      {"m;n\nżółć;1\n", "1:m|n\n2:żółć|1\n", {}},
   };
   for (const R& c : cases)
     for (size_t chunk : {1, 2, 3, 64}) {
