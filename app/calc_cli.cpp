@@ -1,7 +1,7 @@
 #include "app/calc_cli.h"
 
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QString>
 #include <cerrno>

@@ -47,7 +47,7 @@ struct CliOption {
   std::string valueName{};  // the value in the synopsis; empty: made from kind and values (TrNoop)
   std::string help{};       // one line of the command's help (TrNoop)
   bool required = false;
-  std::string alias{};  // another name taken for the option (without the dashes); may be empty
+  std::string alias{};      // another name taken for the option (without the dashes); may be empty
   bool emptyTaken = false;  // Text: an empty text is a value (an empty title)
 };
 

@@ -432,7 +432,8 @@ std::string ZshValues(const CliOption& o) {
     case OptionKind::Choice: return "compadd -- " + Words(o.values);
     case OptionKind::Path: {
       const std::string glob = ZshGlob(o);
-      return (glob.empty() ? std::string("_files") : "_files -g '" + glob + "'") + (OffersDash(o) ? "; compadd -- -" : "");
+      return (glob.empty() ? std::string("_files") : "_files -g '" + glob + "'") +
+             (OffersDash(o) ? "; compadd -- -" : "");
     }
   }
   return {};
@@ -457,7 +458,8 @@ std::string FishValues(const CliOption& o) {
     case OptionKind::Path: {
       if (o.values.empty()) return OffersDash(o) ? " -F -a -" : " -F";
       std::string suffixes;
-      for (const std::string& e : o.values) suffixes += (suffixes.empty() ? "" : "; ") + ("__fish_complete_suffix " + e);
+      for (const std::string& e : o.values)
+        suffixes += (suffixes.empty() ? "" : "; ") + ("__fish_complete_suffix " + e);
       return " -x -a '(" + suffixes + ")" + (OffersDash(o) ? " -" : "") + "'";
     }
   }
@@ -507,10 +509,10 @@ std::string ZshCompletion() {
          "'\n      case $opt in\n";
     for (const CliOption* o : all) {
       if (o->kind == OptionKind::Flag) continue;
-      const std::string values =
-          o == &LanguageOption() ? "compadd -- " + Words(LanguageCodes()) : ZshValues(*o);
+      const std::string values = o == &LanguageOption() ? "compadd -- " + Words(LanguageCodes()) : ZshValues(*o);
       std::string patterns;
-      for (const std::string& name : OptionNames(*o)) patterns += (patterns.empty() ? "" : "|") + ("--" + name + "|-" + name);
+      for (const std::string& name : OptionNames(*o))
+        patterns += (patterns.empty() ? "" : "|") + ("--" + name + "|-" + name);
       s += "        (" + patterns + ") " + (values.empty() ? "" : values + "; ") + "return ;;\n";
     }
     s += "      esac\n";
@@ -587,7 +589,8 @@ std::string FishCompletion() {
       "\n"
       "complete -c oeecalc -f\n";
   for (const CliCommand& c : CliCommands())
-    s += "complete -c oeecalc -n 'not __oeecalc_after_command' -a " + c.name + " -d " + FishQuoted(Tr(c.summary)) + "\n";
+    s +=
+        "complete -c oeecalc -n 'not __oeecalc_after_command' -a " + c.name + " -d " + FishQuoted(Tr(c.summary)) + "\n";
   s += "complete -c oeecalc -n 'not __oeecalc_after_command' -l help\n"
        "complete -c oeecalc -n 'not __oeecalc_after_command' -l version\n"
        "complete -c oeecalc -n 'not __oeecalc_after_command' -l lang -x -a " +
@@ -596,7 +599,8 @@ std::string FishCompletion() {
     const std::string when = "-n '__oeecalc_command " + c.name + "'";
     std::vector<std::string> valued;
     for (const CliOption* o : CommandOptions(c)) {
-      const std::string values = o == &LanguageOption() ? " -x -a " + FishQuoted(Words(LanguageCodes())) : FishValues(*o);
+      const std::string values =
+          o == &LanguageOption() ? " -x -a " + FishQuoted(Words(LanguageCodes())) : FishValues(*o);
       for (const std::string& name : OptionNames(*o)) {
         s += "complete -c oeecalc " + when + " -l " + name + values +
              (o->help.empty() ? "" : " -d " + FishQuoted(Tr(o->help))) + "\n";

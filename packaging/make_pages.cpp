@@ -28,7 +28,10 @@ int main(int argc, char** argv) {
     }
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << (what == "man" ? ManualPage() : what == "bash" ? BashCompletion() : what == "zsh" ? ZshCompletion() : FishCompletion());
+  out << (what == "man"    ? ManualPage()
+          : what == "bash" ? BashCompletion()
+          : what == "zsh"  ? ZshCompletion()
+                           : FishCompletion());
   out.close();
   if (!out) {
     std::fprintf(stderr, "make_pages: cannot write %s\n", argv[2]);

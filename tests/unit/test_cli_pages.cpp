@@ -204,8 +204,12 @@ std::set<std::string> OfferedByZsh(const std::string& script, const std::vector<
       " elif [[ $w == -- ]]; then on=1; fi; done; }\n"
       "_files() { print -r -- \"_files $*\"; }\n"
       "compset() { PREFIX=${PREFIX#*=}; }\n"
-      "source '" + script + "'\n"
-      "words=(oeecalc" + array + ") CURRENT=" + std::to_string(words.size() + 1) + " PREFIX=${words[-1]}\n"
+      "source '" +
+      script +
+      "'\n"
+      "words=(oeecalc" +
+      array + ") CURRENT=" + std::to_string(words.size() + 1) +
+      " PREFIX=${words[-1]}\n"
       "_oeecalc\n";
   // (its status is compadd's last, which fails for a word that does not match)
   const ProgramRun r = RunProgram("/usr/bin/zsh", {"-f", "-c", program}, {});
