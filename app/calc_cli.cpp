@@ -292,8 +292,10 @@ std::vector<CliCommand> MakeCommands() {
 
 // A message on one line: the values it quotes may hold line breaks and
 // other control characters, shown as the batch shows them in cells.
-void PrintRefusal(std::ostream& err, const std::string& command, const std::string& given) {
-  const std::string message = ShownText(given);
+// The hint, of the program's own words, follows on a line of its own.
+void PrintRefusal(std::ostream& err, const std::string& command, const std::string& given,
+                  const std::string& hint = {}) {
+  const std::string message = ShownText(given) + (hint.empty() ? "" : "\n" + hint);
   if (command.empty())
     err << "oeecalc: " << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
   else
@@ -301,19 +303,17 @@ void PrintRefusal(std::ostream& err, const std::string& command, const std::stri
         << TrArgs("(oeecalc %1 --help: opis polecenia)", {command}) << "\n";
 }
 
-// The refusal of a first argument that names no command, with what it may
-// have meant.
-std::string UnknownCommand(const std::string& given) {
-  std::string meant;
+// The refusal of a first argument that names no command (valid UTF-8), with
+// what it may have meant.
+UsageError UnknownCommand(const std::string& given) {
   if (given.size() > 1 && given[0] == '-') {
     const size_t dashes = given[1] == '-' ? 2 : 1;
-    meant = MeantText(given.substr(dashes), {"help", "version", LanguageOption().name}, "--");
-    return TrArgs("najpierw polecenie, potem opcje: %1", {given}) + (meant.empty() ? "" : "\n" + meant);
+    return {SanitizeUtf8(TrArgs("najpierw polecenie, potem opcje: %1", {given})),
+            MeantText(given.substr(dashes), {"help", "version", LanguageOption().name}, "--")};
   }
   std::vector<std::string> names{"help"};
   for (const CliCommand& c : CliCommands()) names.push_back(c.name);
-  meant = MeantText(given, names);
-  return TrArgs("nieznane polecenie: %1", {given}) + (meant.empty() ? "" : "\n" + meant);
+  return {SanitizeUtf8(TrArgs("nieznane polecenie: %1", {given})), MeantText(given, names)};
 }
 
 // The arguments without the language (--lang KOD, --lang=KOD), which was
@@ -358,7 +358,8 @@ int RunProgramWord(const std::vector<std::string>& args, std::ostream& out, std:
   }
   const CliCommand* command = FindCommand(rest[0]);
   if (!command) {
-    PrintRefusal(err, "", SanitizeUtf8(UnknownCommand(rest[0])));
+    const UsageError unknown = UnknownCommand(rest[0]);
+    PrintRefusal(err, "", unknown.what(), unknown.hint());
     return 2;
   }
   out << CommandHelp(*command);
@@ -385,12 +386,15 @@ CliParsed ParseCommandLine(const std::vector<std::string>& given) {
   if (args.empty()) {
     p.error = Tr("brak polecenia");
   } else if (!(p.command = FindCommand(args[0]))) {
-    p.error = SanitizeUtf8(UnknownCommand(args[0]));
+    const UsageError unknown = UnknownCommand(args[0]);
+    p.error = unknown.what();
+    p.hint = unknown.hint();
   } else {
     try {
       p.args = ParseArguments(*p.command, {args.begin() + 1, args.end()}, CliCommands());
     } catch (const UsageError& e) {
       p.error = SanitizeUtf8(e.what());
+      p.hint = e.hint();
       p.command = nullptr;
     }
   }
@@ -460,7 +464,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     PrintRefusal(err, "", e.what());
     return 2;
   } catch (const UsageError& e) {
-    PrintRefusal(err, "", e.what());
+    PrintRefusal(err, "", e.what(), e.hint());
     return 2;
   } catch (const PlxError& e) {
     err << "oeecalc: " << ShownText(e.what()) << "\n";
@@ -471,7 +475,8 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     return RunProgramWord(args, out, err);
   const CliCommand* command = args.empty() ? nullptr : FindCommand(args[0]);
   if (!command) {
-    PrintRefusal(err, "", ParseCommandLine(args).error);
+    const CliParsed refused = ParseCommandLine(args);
+    PrintRefusal(err, "", refused.error, refused.hint);
     return 2;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -488,7 +493,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     StartFramework(CalcStart::CommandLine);
     status = command->run(parsed, context);
   } catch (const UsageError& e) {
-    PrintRefusal(err, command->name, e.what());
+    PrintRefusal(err, command->name, e.what(), e.hint());
     return 2;
   } catch (const std::bad_alloc&) {
     err << "oeecalc: " << command->name << ": " << Tr("za mało pamięci") << "\n";

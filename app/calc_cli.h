@@ -29,6 +29,7 @@ struct CliParsed {
   const CliCommand* command = nullptr;
   CliArgs args;
   std::string error;
+  std::string hint;  // what a mistyped name may have meant, or empty
 };
 CliParsed ParseCommandLine(const std::vector<std::string>& args);
 

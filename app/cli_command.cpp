@@ -311,7 +311,7 @@ CliArgs ParseArguments(const CliCommand& command, const std::vector<std::string>
         if (OptionOf(other, name))
           throw UsageError(TrArgs("opcja --%1 nie dotyczy polecenia %2", {name, command.name}));
       const std::string meant = MeantText(name, OptionNames(command), "--");
-      throw UsageError(TrArgs("nieznana opcja: --%1", {name}) + (meant.empty() ? "" : "\n" + meant));
+      throw UsageError(TrArgs("nieznana opcja: --%1", {name}), meant);
     }
     if (o->kind == OptionKind::Flag) {
       if (value) throw UsageError(TrArgs("opcja --%1 nie przyjmuje wartości", {name}));

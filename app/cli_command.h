@@ -26,6 +26,13 @@ struct PeriodOutputs;
 class UsageError : public PlxError {
  public:
   using PlxError::PlxError;
+  // hint: a line said after the message, of the program's own words (what a
+  // mistyped name may have meant); the message may quote what was given.
+  UsageError(const std::string& message, std::string hint) : PlxError(message), hint_(std::move(hint)) {}
+  const std::string& hint() const { return hint_; }
+
+ private:
+  std::string hint_;
 };
 
 enum class OptionKind {

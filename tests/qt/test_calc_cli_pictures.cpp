@@ -118,7 +118,7 @@ TEST_F(PictureCommandsTest, ControlCharactersOfTheDataLeaveTheSvgWellFormed) {
                                       "data;maszyna;tz;aw;law;ecp;count;braki\n"
                                       "2024-03-07;Line" +
                                           odd +
-                                          "7;480;30;40;2;320;9300\n"
+                                          "7;480;30;2;320;9300;40\n"
                                           "2024-03-08;M&<2>;480;30;4;200;320;9\n");
     const std::string trend = (dir / "t.svg").string(), pareto = (dir / "p.svg").string();
     ASSERT_EQ(Call({"batch", csv, "--group", "maszyna", "--trend", trend, "--pareto", pareto, "--out",

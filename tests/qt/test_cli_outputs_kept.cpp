@@ -17,14 +17,19 @@ namespace {
 
 class OutputsKept : public ::testing::Test {
  protected:
-  // The outputs of every command below, each holding a text of its own.
+  // The outputs of every command below, each holding a text of its own (the
+  // SVG one a well-formed picture, as every SVG a test leaves must be).
+  static std::string Before(const std::string& name) {
+    return name.ends_with(".svg") ? "<svg xmlns=\"http://www.w3.org/2000/svg\"><desc>before</desc></svg>"
+                                  : "before: " + name;
+  }
   OutputsKept() {
     for (const char* name : {"keep.png", "keep.svg", "keep.pdf", "keep.csv", "total.png", "period.pdf"})
-      tmp.Write(name, std::string("before: ") + name);
+      tmp.Write(name, Before(name));
   }
   void ExpectOutputsUnchanged(const std::string& what) {
     for (const char* name : {"keep.png", "keep.svg", "keep.pdf", "keep.csv", "total.png", "period.pdf"})
-      EXPECT_EQ(ReadFile(tmp / name), std::string("before: ") + name) << what << ": " << name;
+      EXPECT_EQ(ReadFile(tmp / name), Before(name)) << what << ": " << name;
   }
 
   WindowServicesGuard services;  // a screenshot makes the main window

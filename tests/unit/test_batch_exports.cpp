@@ -152,21 +152,25 @@ TEST_F(BatchExports, ManySameNamesAsJsonKeys) {
   EXPECT_EQ(j["status"], "ok");
 }
 
-// Cells that are not UTF-8, or hold a NUL or a line break, are quoted in
-// messages as valid one-line UTF-8; carried cells stay byte for byte.
+// Cells that hold a NUL or a line break are quoted in messages on one line;
+// a byte that is not UTF-8 in UTF-8 text is read as Windows-1250 (0xFF: "˙")
+// and its line named; what is written is valid UTF-8.
 TEST_F(BatchExports, MessagesQuoteCellsSafely) {
   const std::string bad = std::string("\"1\xFF\x00\n2\"", 7);
   const BatchRun r = Run("id;tz;pp\nó\xFF;" + bad + ";x y\n", {"--encoding", "utf-8"});
   EXPECT_EQ(r.status, 1);
-  const std::string status = "tz: '1\xEF\xBF\xBD\\x00\\n2' nie jest liczbą; pp: 'x y' nie jest liczbą";
+  const std::string status = "tz: '1˙\\x00\\n2' nie jest liczbą; pp: 'x y' nie jest liczbą";
   EXPECT_NE(r.out.find(";\"" + status + "\"\n"), std::string::npos) << r.out;  // quoted for its ";"
   EXPECT_EQ(r.out.find("\n1"), std::string::npos);
-  EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 4), "ó\xFF;");  // carried as it was
-  EXPECT_EQ(ErrBesidesMissing(r.err),
-            "oeecalc: batch: standardowe wejście, wiersz 2, kolumna 2: tz: '1\xEF\xBF\xBD\\x00\\n2' nie jest "
-            "liczbą; kolumna 3: pp: 'x y' nie jest liczbą\n"
-            "oeecalc: batch: standardowe wejście: żaden wiersz nie został obliczony\n");
+  EXPECT_EQ(r.out.substr(r.out.find('\n') + 1, 5), "ó˙;");
+  EXPECT_EQ(
+      ErrBesidesMissing(r.err),
+      "oeecalc: batch: standardowe wejście, wiersz 2, kolumna 2: tz: '1˙\\x00\\n2' nie jest "
+      "liczbą; kolumna 3: pp: 'x y' nie jest liczbą\n"
+      "oeecalc: batch: standardowe wejście: bajty, które nie są UTF-8, odczytane jako Windows-1250 w wierszach 2\n"
+      "oeecalc: batch: standardowe wejście: żaden wiersz nie został obliczony\n");
   EXPECT_EQ(SanitizeUtf8(r.err), r.err);
+  EXPECT_EQ(SanitizeUtf8(r.out), r.out);
 }
 
 TEST_F(BatchExports, ATotalOverNoRowShowsNoFigures) {

@@ -92,8 +92,13 @@ TEST_F(Cli, TheSumOfTimesAtTheFieldsLimits) {
   EXPECT_EQ(j["summary"],
             "suma czasów: <b>833333:15:00</b><br><FONT color=\"#FF0000\" size=\"12\"><B>Niespójne dane</B></FONT>  "
             "suma czasów większa od czasu zamówionego o 666666:36:00");
-  const std::string csv =
-      tmp.Write("max.csv", "tz;pp;pz;pzm;pnp;aw;ecp\n9999999;9999999;9999999;0;9999999;9999999;9999999\n");
+  // the batch's row of every input the report used (a row starts from nothing)
+  std::string header, values;
+  for (const auto& [name, value] : j["inputs"].items()) {
+    header += (header.empty() ? "" : ";") + name;
+    values += (values.empty() ? "" : ";") + value.dump();
+  }
+  const std::string csv = tmp.Write("max.csv", header + "\n" + values + "\n");
   const CliRun batch = Call({"batch", csv, "--sets-file", sets});
   const auto split = [](const std::string& line) {
     std::vector<std::string> cells;
@@ -228,8 +233,10 @@ TEST_F(Cli, ParsingReadsTheRequestAndRunsNothing) {
   EXPECT_EQ(bad.error, "--tz: 'abc' nie jest liczbą");
 
   // a message quotes bytes that are not UTF-8 as U+FFFD; a path keeps its bytes
-  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD\nczy chodziło o: --tz?");
-  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt\nczy chodziło o: report?");
+  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).error, "nieznana opcja: --t\xEF\xBF\xBD");
+  EXPECT_EQ(ParseCommandLine({"report", "--t\xF5"}).hint, "czy chodziło o: --tz?");
+  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).error, "nieznane polecenie: rep\xEF\xBF\xBDrt");
+  EXPECT_EQ(ParseCommandLine({"rep\xF5rt"}).hint, "czy chodziło o: report?");
   EXPECT_EQ(ParseCommandLine({"sets", "--sets-file", "z\xF3\xB3w"}).args.Last("sets-file")->text, "z\xF3\xB3w");
 }
 

@@ -272,7 +272,9 @@ TEST_F(Installed, TheWindowWithoutADisplaySaysSo) {
 // Without XDG_RUNTIME_DIR (cron, su) the painting commands say nothing on
 // standard error that is not their own.
 TEST_F(Installed, PaintingCommandsSayOnlyTheirOwnLines) {
-  const std::string csv = root.Write("work/shifts.csv", "tz;pp;ecp;count\n480;30;300;9000\n");
+  const std::string csv = root.Write("work/shifts.csv",
+                                     "tz;pp;pz;pzm;pzv;pnp;aw;law;ecp;count;braki;kr;occ\n"
+                                     "480;30;0;2;0;0;0;0;300;9000;0;1;2\n");
   const std::vector<std::vector<std::string>> commands = {
       {"render", "main", "--out", work + "m.png"},
       {"render", "sets", "--out", work + "s.svg"},
