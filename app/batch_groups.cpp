@@ -2,6 +2,7 @@
 #include "app/batch_rows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,20 +35,10 @@ bool Digits(std::string_view s, size_t n, int& out) {
   return true;
 }
 
-int DaysInMonth(int y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
 int64_t DaysFromCivil(int y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
+  using namespace std::chrono;
+  return sys_days{year{y} / m / d}.time_since_epoch().count();
 }
 
 // The ISO weekday, 1 Monday to 7 Sunday.
@@ -68,19 +59,6 @@ bool FewDigits(std::string_view s, size_t max, int& out) {
   return true;
 }
 
-// The civil date of a count of days since 1970-01-01.
-void CivilFromDays(int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 }  // namespace
 
 bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order) {
@@ -92,7 +70,11 @@ bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, Date
   int serial = 0;
   if (FewDigits(text, 7, serial)) {
     if (serial < 1 || serial > 2958465) return false;
-    CivilFromDays(serial + DaysFromCivil(1899, 12, 30), year, month, day);
+    using namespace std::chrono;
+    const year_month_day date{sys_days{days{serial + DaysFromCivil(1899, 12, 30)}}};
+    year = static_cast<int>(date.year());
+    month = static_cast<int>(static_cast<unsigned>(date.month()));
+    day = static_cast<int>(static_cast<unsigned>(date.day()));
     return true;
   }
   bool ok = false;
@@ -108,7 +90,7 @@ bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, Date
   else if (text[first] == '/' && c.size() == 4 && order != DateOrder::Unknown)  // 3/4/2024 in the order said
     ok = FewDigits(order == DateOrder::DayFirst ? a : b, 2, day) &&
          FewDigits(order == DateOrder::DayFirst ? b : a, 2, month) && Digits(c, 4, year);
-  return ok && year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+  return ok && year >= 1 && std::chrono::year_month_day{std::chrono::year{year} / month / day}.ok();
 }
 
 std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {

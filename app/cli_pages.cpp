@@ -1,6 +1,7 @@
 #include "app/cli_pages.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/calc_cli.h"
@@ -279,6 +280,19 @@ std::vector<std::string> OptionNames(const CliOption& o) {
   return names;
 }
 
+// The options' names as typed ("--tz"), --help last, and those of them that
+// take a value.
+std::pair<std::vector<std::string>, std::vector<std::string>> OptionWords(const std::vector<const CliOption*>& all) {
+  std::vector<std::string> names, valued;
+  for (const CliOption* o : all)
+    for (const std::string& name : OptionNames(*o)) {
+      names.push_back("--" + name);
+      if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
+    }
+  names.push_back("--help");
+  return {names, valued};
+}
+
 // What may stand first: the commands, --help, --version and --lang.
 std::vector<std::string> FirstWords() {
   std::vector<std::string> words;
@@ -346,13 +360,7 @@ std::string BashCompletion() {
        "  case ${COMP_WORDS[first]} in\n";
   for (const CliCommand& c : CliCommands()) {
     const std::vector<const CliOption*> all = CommandOptions(c);
-    std::vector<std::string> names, valued;
-    for (const CliOption* o : all)
-      for (const std::string& name : OptionNames(*o)) {
-        names.push_back("--" + name);
-        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
-      }
-    names.push_back("--help");
+    const auto [names, valued] = OptionWords(all);
     s += "    " + c.name + ")\n      options='" + Words(names) + "'\n      values='" + Words(valued) +
          "'\n      case $prev in\n";
     for (const CliOption* o : all) {
@@ -498,13 +506,7 @@ std::string ZshCompletion() {
       "  case $words[first] in\n";
   for (const CliCommand& c : CliCommands()) {
     const std::vector<const CliOption*> all = CommandOptions(c);
-    std::vector<std::string> names, valued;
-    for (const CliOption* o : all)
-      for (const std::string& name : OptionNames(*o)) {
-        names.push_back("--" + name);
-        if (o->kind != OptionKind::Flag) valued.push_back("--" + name);
-      }
-    names.push_back("--help");
+    const auto [names, valued] = OptionWords(all);
     s += "    " + c.name + ")\n      options=(" + Words(names) + ")\n      values='" + Words(valued) +
          "'\n      case $opt in\n";
     for (const CliOption* o : all) {
