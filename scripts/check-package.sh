@@ -50,7 +50,6 @@ tags=$(grep -o 'hardening-no-[a-z-]*\|maintscript-calls-ldconfig' <<<"$report" |
 
 echo "== menu entry, software-centre data, manual page"
 files=$(mktemp -d)
-user=""
 made_user=""
 cleanup() {
   rm -rf "$files"
