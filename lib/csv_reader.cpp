@@ -179,10 +179,18 @@ class CsvReader::Decoder {
       return;
     }
     if (asked_ == CsvEncoding::Auto) {
-      // UTF-16 without its mark: text whose every other byte is zero (in
-      // the bytes there are: a pipe may give no more until it is answered)
-      while (raw_.size() < 4 && !eof_) MoreRaw();
-      const size_t n = std::min<size_t>(raw_.size(), 64) & ~size_t{1};
+      // UTF-16 without its mark: text whose every other byte is zero, in
+      // its first line up to 64 bytes. Only that line is waited for (a pipe
+      // may give no more until it is answered), and the same bytes decide
+      // however the input arrives.
+      size_t n = 0;
+      for (;;) {
+        const size_t lf = raw_.find('\n');
+        if (lf != std::string::npos && lf + 2 <= raw_.size()) n = lf + 2;
+        if (n > 0 || raw_.size() >= 64 || eof_) break;
+        MoreRaw();
+      }
+      n = std::min({n > 0 ? n : raw_.size(), raw_.size(), size_t{64}}) & ~size_t{1};
       bool oddZero = n >= 4, evenZero = n >= 4;
       for (size_t i = 0; i < n; i += 2) {
         oddZero = oddZero && raw_[i] != '\0' && raw_[i + 1] == '\0';

@@ -102,6 +102,12 @@ TEST(CsvReader, RecordsAndErrors) {
 TEST(CsvReader, InputInPiecesReadsTheSame) {
   for (const Case& c : kCases)
     for (size_t chunk : {1, 2, 3, 5, 7}) EXPECT_EQ(DumpInPieces(c.input, chunk), c.records) << c.name << " " << chunk;
+  // zero bytes in every other place for a few bytes only: not UTF-16, however it arrives
+  const std::string zeros("\0z\0t\0tz\0\0\0\x80;c-0nt\n48;1B", 23);
+  CsvReader whole(zeros);
+  const std::string once = Dump(whole);
+  EXPECT_NE(whole.encoding(), CsvEncoding::Utf16);
+  for (size_t chunk : {1, 2, 3, 5}) EXPECT_EQ(DumpInPieces(zeros, chunk), once) << chunk;
   // and any mix of the characters that matter
   std::mt19937 rng(17);
   static constexpr char kChars[] = {'a', ',', ';', '"', '\n', '\r', '\t', 'b'};
