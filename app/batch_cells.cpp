@@ -20,25 +20,6 @@ constexpr double kMaxMinutes = 35791394;
 constexpr double kMaxCount = 16777216;
 constexpr double kMaxWhole = std::numeric_limits<int32_t>::max();
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-bool IsDuration(CalcInput f) {
-  switch (f) {
-    case CalcInput::tz:
-    case CalcInput::pp:
-    case CalcInput::pz:
-    case CalcInput::pzv:
-    case CalcInput::pnp:
-    case CalcInput::aw:
-    case CalcInput::ecp: return true;
-    default: return false;
-  }
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "8:00", "08:00" or "8:00:00": minutes and seconds of two digits below 60.
@@ -124,7 +105,7 @@ BatchRange BatchRangeOf(CalcInput f) {
 
 void FileDecimalMark::Learn(std::string_view cell) {
   if (mark_) return;
-  cell = Trim(cell);
+  cell = TrimmedCell(cell);
   if (!cell.empty() && (cell[0] == '-' || cell[0] == '+')) cell.remove_prefix(1);
   size_t i = 0;
   while (i < cell.size() && IsDigit(cell[i])) ++i;
@@ -142,7 +123,7 @@ void FileDecimalMark::Learn(std::string_view cell) {
 CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const FileDecimalMark& mark) {
   CellValue r;
   const char* name = InputField(f).name;
-  const std::string_view text = Trim(cell);
+  const std::string_view text = TrimmedCell(cell);
   double v = 0;
   bool parsed = false;
   if (f != CalcInput::occ) {
@@ -158,7 +139,8 @@ CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, c
       }
       v = static_cast<double>(grouped);
       parsed = true;
-    } else if (IsDuration(f) && text.find(':') != std::string_view::npos && ParseClock(text, minutes, seconds)) {
+    } else if (InputField(f).minutes && text.find(':') != std::string_view::npos &&
+               ParseClock(text, minutes, seconds)) {
       if (seconds != 0) {
         r.error = TrArgs("%1: %2: pole przyjmuje całe minuty", {name, QuotedCell(cell)});
         return r;
@@ -195,8 +177,8 @@ bool IsTotalWord(std::string_view cell) {
   if (cell.empty() || cell.size() > 16) return false;
   const char c = cell.front();
   if (c != ' ' && c != '\t' && !std::strchr("SsRrOoTtGg", c)) return false;
-  cell = Trim(cell);
-  if (!cell.empty() && cell.back() == ':') cell = Trim(cell.substr(0, cell.size() - 1));
+  cell = TrimmedCell(cell);
+  if (!cell.empty() && cell.back() == ':') cell = TrimmedCell(cell.substr(0, cell.size() - 1));
   if (cell.size() < 3 || cell.size() > 12) return false;
   static constexpr std::string_view kWords[] = {"SUMA", "RAZEM", "OGÓŁEM", "TOTAL", "SUM", "GRAND TOTAL"};
   const std::string upper = Utf8UpperCase(cell);

@@ -10,15 +10,7 @@
 
 #include "lib/uPLXL.h"
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -62,7 +54,7 @@ bool FewDigits(std::string_view s, size_t max, int& out) {
 }  // namespace
 
 bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order) {
-  text = TrimBlanks(text);
+  text = TrimmedCell(text);
   // a time after the date
   const size_t cut = text.find_first_of(" T");
   if (cut != std::string_view::npos) text = text.substr(0, cut);
@@ -182,7 +174,11 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-std::string_view TrimmedCell(std::string_view s) { return TrimBlanks(s); }
+std::string_view TrimmedCell(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
 
 bool NaturalLess(std::string_view a, std::string_view b) {
   if (a == b) return false;

@@ -21,12 +21,6 @@ constexpr const char* kResultNames[] = {"COP", "D", "W", "J", "OEE", "TEEP", "MT
 constexpr const char* kKindName = "kind";
 constexpr size_t kResultCount = std::size(kResultNames);
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -257,7 +251,7 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
   for (const auto& [c, f] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
-    if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimBlanks(cell).empty())) continue;
+    if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimmedCell(cell).empty())) continue;
     int64_t whole = 0;
     if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
       const BatchRange range = BatchRangeOf(f);

@@ -23,8 +23,9 @@ struct CalcInputField {
   const char* name;  // the key in "sets.ini" and on the command line
   double min;
   double max;
-  const char* alias;    // the English name the command line takes beside name
-  const char* meaning;  // what the input is, for the help (TrNoop)
+  const char* alias;     // the English name the command line takes beside name
+  const char* meaning;   // what the input is, for the help (TrNoop)
+  bool minutes = false;  // a duration in minutes
 };
 // The field of each input: its name, the range it limits a value to (pzm:
 // -1 = no selection, 0..2), its English name and what it is. The design values are those of TCalcInputs.

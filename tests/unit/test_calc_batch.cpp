@@ -283,7 +283,9 @@ TEST_F(Batch, RandomRowsEqualTheReport) {
                          in["braki"] > in["count"] || (in["pzm"] == 2 && in["pzv"] > in["pz"]);
       inconsistent += wrong;
       EXPECT_EQ(status.rfind("Niespójne dane: ", 0) == 0, wrong) << "row " << i << ": " << line;
-      if (!wrong) EXPECT_EQ(status, "ok") << "row " << i;
+      if (!wrong) {
+        EXPECT_EQ(status, "ok") << "row " << i;
+      }
     }
     EXPECT_GT(inconsistent, 0);
   }
