@@ -432,8 +432,10 @@ void CsvReader::Start() {
   const auto onlySeparators = [](std::string_view s, char c) {
     return s.find_first_not_of(std::string{c, ',', ';', '\t'}) == std::string_view::npos;
   };
+  // a separator is a tab or a visible ASCII character other than the quote
+  const auto separatorChar = [](char c) { return c == '\t' || (c > ' ' && c < '\x7f' && c != '"'); };
   if (line.size() >= 5 && (line[0] == 's' || line[0] == 'S') && (line[1] == 'e' || line[1] == 'E') &&
-      (line[2] == 'p' || line[2] == 'P') && line[3] == '=' &&
+      (line[2] == 'p' || line[2] == 'P') && line[3] == '=' && separatorChar(line[4]) &&
       line.substr(5).find_first_not_of(line[4]) == std::string_view::npos && onlySeparators(after, line[4])) {
     if (sep_ == 0) sep_ = line[4];
     consumed_ += end - begin_;
