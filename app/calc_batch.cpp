@@ -28,6 +28,7 @@
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
 #include "lib/PlxWholeFile.h"
+#include "lib/table_source.h"
 #include "lib/uPLXL_Strings.h"
 
 using batch_files::Input;
@@ -50,11 +51,11 @@ constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
 // bad row.
 class Reading {
  public:
-  Reading(CsvReader& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
+  Reading(TableSource& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
           BatchGroups* groups, bool streaming)
       : reader_(reader),
         layout_(layout),
-        rows_(layout, start, reader.decimalComma(), reader.separator() == ','),
+        rows_(layout, start, reader.decimalComma(), reader.numbers() == TableNumbers::Point),
         total_(total),
         groups_(groups),
         streaming_(streaming) {
@@ -155,7 +156,7 @@ class Reading {
                                                    {std::to_string(fields.size()), std::to_string(layout_.columns())}));
       for (const auto& [column, message] : errors_) {
         error += (error.empty() ? "" : "; ") + message;
-        note += (note.empty() ? Place(reader_.Locate(record_, std::min(column, fields.size() - 1)).line, column + 1)
+        note += (note.empty() ? Place(reader_.LineOf(record_, std::min(column, fields.size() - 1)), column + 1)
                               : "; " + TrArgs("kolumna %1", {std::to_string(column + 1)})) +
                 ": " + message;
       }
@@ -198,7 +199,7 @@ class Reading {
     return TrArgs("wiersz %1, kolumna %2", {std::to_string(line), std::to_string(column)});
   }
 
-  CsvReader& reader_;
+  TableSource& reader_;
   const BatchLayout& layout_;
   BatchRows rows_;
   BatchTotal* total_;
@@ -439,17 +440,6 @@ void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::stri
       << "\n";
 }
 
-// Names the lines of a UTF-8 table whose bytes that are not UTF-8 were read
-// as Windows-1250.
-void SayRecodedLines(std::ostream& err, const std::string& source, const CsvReader& reader) {
-  std::string lines;
-  for (const int64_t line : reader.recodedLines()) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-  const auto more = reader.recodedLineCount() - static_cast<int64_t>(reader.recodedLines().size());
-  if (more > 0) lines += " " + TrArgs("(i %1 więcej)", {std::to_string(more)});
-  err << "oeecalc: batch: " << ShownText(source) << ": "
-      << TrArgs("bajty, które nie są UTF-8, odczytane jako Windows-1250 w wierszach %1", {lines}) << "\n";
-}
-
 // An output that names the input file (also through a link or another
 // path) would destroy what it is made from: refused before anything is read.
 void RefuseOutputsOverInput(const BatchOptions& o) {
@@ -471,8 +461,13 @@ void RefuseOutputsOverInput(const BatchOptions& o) {
 
 }  // namespace
 
+std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOptions& o) {
+  return std::make_unique<CsvTableSource>(
+      [&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, o.encoding);
+}
+
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
-                 const CliPainters& painters) {
+                 const CliPainters& painters, const TableSourceMaker& makeSource) {
   const auto started = std::chrono::steady_clock::now();
   RefuseOutputsOverInput(o);
   // the start values, as report starts
@@ -488,7 +483,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
 
   Input input(o.input, in);
   input.Open();
-  CsvReader reader([&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, 0, o.encoding);
+  const std::unique_ptr<TableSource> source = makeSource(input, o);
+  TableSource& reader = *source;
   CsvRecord header;
   if (!reader.Next(header)) throw PlxError(input.name() + ": " + Tr("brak wiersza nagłówka"));
   if (header.bad) throw PlxError(input.name() + ": " + TrArgs("nagłówek: %1", {header.error.message}));
@@ -550,10 +546,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     err << "oeecalc: batch: "
         << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(n.bad), std::to_string(kMaxNotes)})
         << "\n";
-  if (reader.encodingGuessed())
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": "
-        << TrArgs("tekst nie jest w UTF-8, odczytany jako %1", {CsvEncodingName(reader.encoding())}) << "\n";
-  if (reader.recodedLineCount() > 0) SayRecodedLines(err, input.name(), reader);
+  for (const std::string& remark : reader.Remarks())
+    err << "oeecalc: batch: " << ShownText(input.name()) << ": " << remark << "\n";
   if (output.inPlace())
     err << "oeecalc: batch: " << ShownText(o.out) << ": "
         << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";

@@ -3,12 +3,15 @@
 // whole period and its picture on request.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/batch_rows.h"
 #include "app/cli_command.h"
+#include "lib/table_source.h"
 
 struct BatchOptions {
   std::string input = "-";  // "-": standard input
@@ -34,11 +37,19 @@ struct BatchOptions {
   bool help = false;
 };
 
+namespace batch_files {
+class Input;
+}
+// Makes the source of the rows from the opened input: the batch's is a CSV
+// table (CsvSource); another command reads another kind of table.
+using TableSourceMaker = std::function<std::unique_ptr<TableSource>(batch_files::Input&, const BatchOptions&)>;
+std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOptions& options);
+
 // Runs the command with its options. Exit status: 0 done; 1 bad rows (every
 // other row is written, each bad one named on err). An input or output that
 // cannot be read or written throws PlxError.
 int RunBatchWith(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
-                 const CliPainters& painters);
+                 const CliPainters& painters, const TableSourceMaker& makeSource = CsvSource);
 
 // The command's entry in the command table; pictureEndings: the endings of
 // --picture.
