@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/Unit_calc.h"
-#include "app/calc_export.h"
-#include "app/calc_pdf.h"
-#include "app/period_report.h"
-#include "app/ucalc_info.h"
+#include "app/reports/calc_export.h"
+#include "app/reports/calc_pdf.h"
+#include "app/reports/period_report.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "lib/PlxError.h"
 

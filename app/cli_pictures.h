@@ -4,6 +4,6 @@
 // need the application object, which the program entry makes for them.
 #pragma once
 
-#include "app/cli_command.h"
+#include "app/command/cli_command.h"
 
 CliPainters PictureCommands();

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/Unit_calc.h"
-#include "app/batch_rows.h"
-#include "app/calc_cli.h"
-#include "app/calc_language.h"
-#include "app/calc_language_switch.h"
-#include "app/cli_command.h"
+#include "app/cli/calc_cli.h"
 #include "app/cli_pictures.h"
-#include "app/ucalc_info.h"
+#include "app/command/cli_command.h"
+#include "app/model/calc_language.h"
+#include "app/table/batch_rows.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/calc_language_switch.h"
+#include "app/window/ucalc_info.h"
 #include "lib/PlxTranslation.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/QtTranslation.h"

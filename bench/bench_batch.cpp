@@ -22,8 +22,8 @@
 #include <streambuf>
 #include <string>
 
-#include "app/calc_batch.h"
 #include "app/cli_pictures.h"
+#include "app/table/calc_batch.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/calc_model.h"
+#include "app/model/calc_model.h"
 #include "core/uPLX_Lang.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_PLX.h"

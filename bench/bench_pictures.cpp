@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/calc_export.h"
-#include "app/calc_pictures.h"
+#include "app/reports/calc_export.h"
+#include "app/reports/calc_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_PLX.h"
 #include "platform/QtCanvas.h"

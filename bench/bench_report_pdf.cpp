@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/calc_cli.h"
-#include "app/calc_pdf.h"
+#include "app/cli/calc_cli.h"
+#include "app/reports/calc_pdf.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_PLX.h"
 

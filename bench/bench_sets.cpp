@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Unit_calc.h"
-#include "app/calc_language.h"
-#include "app/calc_language_switch.h"
-#include "app/ucalc_info.h"
+#include "app/model/calc_language.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/calc_language_switch.h"
+#include "app/window/ucalc_info.h"
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
 

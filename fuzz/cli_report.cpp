@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/calc_language.h"
-#include "app/cli_pages.h"
+#include "app/cli/cli_pages.h"
+#include "app/model/calc_language.h"
 
 int main(int argc, char** argv) {
   const std::string what = argc == 3 || argc == 4 ? argv[1] : "";

@@ -19,8 +19,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/Unit_calc.h"
-#include "app/ucalc_info.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_TimeSec.h"
 #include "dialogs/uPLX_D_UI.h"

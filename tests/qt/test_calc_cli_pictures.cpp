@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/calc_cli.h"
-#include "app/calc_export.h"
+#include "app/cli/calc_cli.h"
 #include "app/cli_pictures.h"
+#include "app/reports/calc_export.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/strict_svg.h"

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/calc_cli.h"
-#include "app/calc_version.h"
+#include "app/cli/calc_cli.h"
 #include "app/cli_pictures.h"
+#include "app/model/calc_version.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tool_output.h"

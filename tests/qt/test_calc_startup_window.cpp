@@ -6,8 +6,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/Unit_calc.h"
-#include "app/calc_startup.h"
+#include "app/model/calc_startup.h"
+#include "app/window/Unit_calc.h"
 #include "core/uPLX_CORE.h"
 #include "platform/GradientButton.h"
 #include "tests/support/recording_dialogs.h"

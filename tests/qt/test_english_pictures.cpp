@@ -11,10 +11,10 @@
 #include <regex>
 #include <sstream>
 
-#include "app/calc_language.h"
-#include "app/calc_model.h"
-#include "app/calc_pictures.h"
-#include "app/period_pictures.h"
+#include "app/model/calc_language.h"
+#include "app/model/calc_model.h"
+#include "app/reports/calc_pictures.h"
+#include "app/reports/period_pictures.h"
 #include "platform/QtCanvas.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/painting_commands.h"

@@ -10,8 +10,8 @@
 #include <regex>
 #include <sstream>
 
-#include "app/calc_language.h"
-#include "app/calc_report.h"
+#include "app/model/calc_language.h"
+#include "app/model/calc_report.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/polish_words.h"

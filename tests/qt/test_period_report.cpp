@@ -10,9 +10,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 #include "app/cli_pictures.h"
-#include "app/period_pictures.h"
+#include "app/reports/period_pictures.h"
 #include "tests/support/painting_commands.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tool_output.h"

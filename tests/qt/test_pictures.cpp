@@ -13,10 +13,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/calc_export.h"
-#include "app/calc_model.h"
-#include "app/calc_pictures.h"
-#include "app/period_pictures.h"
+#include "app/model/calc_model.h"
+#include "app/reports/calc_export.h"
+#include "app/reports/calc_pictures.h"
+#include "app/reports/period_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "graphics/uMES_G.h"
 #include "mes/uMES_PLX.h"

@@ -18,8 +18,8 @@
 #include <functional>
 #include <set>
 
-#include "app/calc_language_switch.h"
-#include "app/ucalc_info.h"
+#include "app/window/calc_language_switch.h"
+#include "app/window/ucalc_info.h"
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"

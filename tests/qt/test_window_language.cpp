@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/calc_language.h"
-#include "app/calc_language_switch.h"
-#include "app/ucalc_info.h"
+#include "app/model/calc_language.h"
+#include "app/window/calc_language_switch.h"
+#include "app/window/ucalc_info.h"
 #include "platform/GradientButton.h"
 #include "platform/PlxSystemQt.h"
 #include "tests/qt/window_fixture.h"

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/ucalc_info.h"
+#include "app/window/ucalc_info.h"
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_MSG.h"
 #include "dialogs/uPLX_D_TimeSec.h"

@@ -15,7 +15,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/calc_export.h"
+#include "app/reports/calc_export.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "platform/GradientButton.h"
 #include "platform/SpinEdit.h"

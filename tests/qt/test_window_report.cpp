@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/Unit_calc.h"
-#include "app/calc_picture_box.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/picture_box.h"
 #include "tests/qt/modal_driver.h"
 #include "tests/qt/window_fixture.h"
 

@@ -11,9 +11,9 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/Unit_calc.h"
-#include "app/calc_report_window.h"
-#include "app/ucalc_info.h"
+#include "app/window/Unit_calc.h"
+#include "app/window/calc_report_window.h"
+#include "app/window/ucalc_info.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_DBOX.h"
 #include "dialogs/uPLX_D_UI.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Unit_calc.h"
+#include "app/window/Unit_calc.h"
 #include "core/uPLX_CORE.h"
 #include "dialogs/uPLX_D_UI.h"
 #include "platform/HtmlLabel.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/calc_language.h"
+#include "app/model/calc_language.h"
 #include "platform/HtmlLabel.h"
 #include "platform/SpinEdit.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 #include "tests/support/test_files.h"
 
 // The inputs as used and the eight result texts of "report --json" for the

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/calc_language.h"
+#include "app/model/calc_language.h"
 
 class LanguageGuard {
  public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 #include "app/cli_pictures.h"
 
 // Runs args with the parameter file sets; err takes what the command says on

@@ -21,8 +21,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "app/calc_batch.h"
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
+#include "app/table/calc_batch.h"
 #include "lib/uPLXL_Strings.h"
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"

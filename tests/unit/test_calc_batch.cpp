@@ -10,8 +10,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/calc_batch.h"
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
+#include "app/table/calc_batch.h"
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
 

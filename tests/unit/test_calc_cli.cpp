@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 
-#include "app/calc_cli.h"
-#include "app/calc_model.h"
-#include "app/calc_report.h"
+#include "app/cli/calc_cli.h"
+#include "app/model/calc_model.h"
+#include "app/model/calc_report.h"
 #include "lib/PlxWholeFile.h"
 #include "tests/support/service_guards.h"
 #include "tests/support/test_files.h"

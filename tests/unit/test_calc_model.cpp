@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/calc_model.h"
-#include "app/calc_report.h"
+#include "app/model/calc_model.h"
+#include "app/model/calc_report.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_PLX.h"
 

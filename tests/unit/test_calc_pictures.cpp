@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/calc_pictures.h"
+#include "app/reports/calc_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_PLX.h"
 #include "tests/unit/recording_canvas.h"

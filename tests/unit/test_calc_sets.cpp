@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/calc_model.h"
+#include "app/model/calc_model.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxWholeFile.h"
 #include "mes/uMES_PLX.h"

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "app/calc_cli.h"
-#include "app/calc_startup.h"
+#include "app/cli/calc_cli.h"
+#include "app/model/calc_startup.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/calc_cli.h"
-#include "app/cli_pages.h"
+#include "app/cli/calc_cli.h"
+#include "app/cli/cli_pages.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/polish_words.h"
 #include "tests/support/run_program.h"

@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/calc_cli.h"
+#include "app/cli/calc_cli.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/test_files.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/calc_cli.h"
-#include "app/cli_pages.h"
+#include "app/cli/calc_cli.h"
+#include "app/cli/cli_pages.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "app/calc_report.h"
+#include "app/model/calc_report.h"
 #include "core/uPLX_Lang.h"
 #include "lib/fixed_picture.h"
 #include "lib/uPLXL.h"

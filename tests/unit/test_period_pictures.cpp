@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/period_pictures.h"
+#include "app/reports/period_pictures.h"
 #include "tests/unit/recording_canvas.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/calc_cli.h"
-#include "app/calc_explain.h"
-#include "app/calc_language.h"
+#include "app/cli/calc_cli.h"
+#include "app/model/calc_explain.h"
+#include "app/model/calc_language.h"
 #include "tests/support/language_guard.h"
 #include "tests/support/polish_words.h"
 #include "tests/support/test_files.h"

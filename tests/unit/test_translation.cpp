@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "app/calc_language.h"
-#include "app/period_pictures.h"
+#include "app/model/calc_language.h"
+#include "app/reports/period_pictures.h"
 #include "core/uPLX_Lang.h"
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"

@@ -1,0 +1,112 @@
+#include "app/model/calc_explain.h"
+
+#include "lib/PlxTranslation.h"
+#include "lib/uPLXL.h"
+#include "mes/uMES_Class_Tools.h"
+
+namespace {
+
+// A duration as the engine's records show it.
+std::string Duration(int64_t seconds) { return mytime.SecTcDGM(Low32(seconds)); }
+
+}  // namespace
+
+// Each clause names the part of the changeover it is about and the time it
+// is subtracted from, as the operating-time and available-time steps show it.
+std::string ChangeoverRule(int32_t mode) {
+  switch (mode) {
+    case 0:
+      return Tr(
+          "przezbrajanie nie jest stratą: cały czas przezbrajania Tpz jest czasem planowanym i pomniejsza czas "
+          "operacyjny Top");
+    case 1:
+      return Tr(
+          "przezbrajanie jest stratą: cały czas przezbrajania Tpz jest stratą dostępności i pomniejsza czas dostępny "
+          "Td");
+    case 2:
+    case 3:
+      return Tr(
+          "stratą jest tylko czas ponadnormatywny Tpzpn, który pomniejsza czas dostępny Td; część normatywna Tpzn = "
+          "Tpz - Tpzpn jest czasem planowanym i pomniejsza czas operacyjny Top");
+    default: return Tr("tryb nie wybrany: czas przezbrajania nie jest ani czasem planowanym, ani stratą");
+  }
+}
+
+std::vector<ExplainStep> ExplainSteps(const Tcalc_model& m) {
+  const TMesOEE& o = m.oee;
+  const auto& t = m.statusc.STData.times;
+  const int64_t pp = t[slotPP], pz = t[slotPZ], pzpn = t[slotPZpn], pn = t[slotPN], aw = t[slotAW];
+  // the mode the engine computed with (no selection reads as 255)
+  const int32_t mode = o.dwe.przezbrajanie_tryb == 3 ? 2 : o.dwe.przezbrajanie_tryb;
+  std::vector<ExplainStep> s;
+
+  s.push_back({Tr("Czas zamówiony"), "Tz", std::to_string(m.in.tz) + " min", o.COP.CzasZamowionyAsTxt});
+
+  std::string changeover = "Tpz = " + Duration(pz);
+  std::string counted;
+  const char* const kCounted = TrNoop("czas planowany %1, strata %2");
+  if (mode == 0) counted = TrArgs(kCounted, {Duration(pz), "00:00:00"});
+  if (mode == 1) counted = TrArgs(kCounted, {"00:00:00", Duration(pz)});
+  if (mode == 2) {
+    changeover += ", Tpzpn = " + Duration(pzpn);
+    counted = TrArgs(kCounted, {Duration(pz - pzpn), Duration(pzpn)});
+  }
+  if (mode < 0 || mode > 2) counted = TrArgs(kCounted, {"00:00:00", "00:00:00"});
+  s.push_back(
+      {TrArgs("Przezbrajanie (tryb %1)", {std::to_string(m.in.pzm)}), ChangeoverRule(mode), changeover, counted, true});
+
+  // The planned stops that the mode leaves in the reserve, and the losses.
+  std::string planned = "Tpp", plannedValues = Duration(pp);
+  if (mode == 0) planned += " + Tpz", plannedValues += " + " + Duration(pz);
+  if (mode == 2) planned += " + Tpzn", plannedValues += " + " + Duration(pz - pzpn);
+  s.push_back({Tr("Czas operacyjny"), "Top = Tz - (" + planned + ")",
+               o.COP.CzasZamowionyAsTxt + " - (" + plannedValues + ")", o.COP.SecTXT});
+  s.push_back({Tr("Wskaźnik czasu operacyjnego"), "COP = Top / Tz", o.COP.SecTXT + " / " + o.COP.CzasZamowionyAsTxt,
+               o.COP.ProcentTXT});
+
+  std::string losses = "Tpnp + Taw", lossValues = Duration(pn) + " + " + Duration(aw);
+  if (mode == 1) losses += " + Tpz", lossValues += " + " + Duration(pz);
+  if (mode == 2 && pzpn != 0) losses += " + Tpzpn", lossValues += " + " + Duration(pzpn);
+  s.push_back(
+      {Tr("Czas dostępny"), "Td = Top - (" + losses + ")", o.COP.SecTXT + " - (" + lossValues + ")", o.D.SecTXT});
+  s.push_back({Tr("Dostępność"), Tr("D = Td / Top"), o.D.SecTXT + " / " + o.COP.SecTXT, o.D.ProcentTXT});
+
+  if (o.W.use_cv)
+    s.push_back({Tr("Wykorzystanie"), Tr("W = CV × Tw / Td"), o.CAV.asString + " × " + o.W.SecTXT + " / " + o.D.SecTXT,
+                 o.W.ProcentTXT});
+  else
+    s.push_back({Tr("Wykorzystanie"), Tr("W = Tw / Td"), o.W.SecTXT + " / " + o.D.SecTXT, o.W.ProcentTXT});
+  s.push_back({Tr("Jakość"), Tr("J = (wykonane - braki) / wykonane"),
+               "(" + o.J.produktAsStr + " - " + o.J.brakiAsStr + ") / " + o.J.produktAsStr, o.J.ProcentTXT});
+  s.push_back(
+      {"OEE", Tr("OEE = D × W × J"), o.D.ProcentTXT + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT, o.OEE.AsString});
+  s.push_back({Tr("Dostępność całkowita"), Tr("Dc = (Tz - (Tpp + Tpz + Tpnp + Taw)) / Tz"),
+               Duration(o.D.total_sec) + " / " + o.COP.CzasZamowionyAsTxt, o.D.total_procent_txt});
+  s.push_back({"TEEP", Tr("TEEP = Dc × W × J"), o.D.total_procent_txt + " × " + o.W.ProcentTXT + " × " + o.J.ProcentTXT,
+               o.OEE.TotalAsString});
+  const std::string failures = std::to_string(o.UR.Awarii);
+  s.push_back({Tr("MTTR (średni czas awarii)"), Tr("MTTR = Taw / liczba awarii"), Duration(aw) + " / " + failures,
+               o.UR.MTTRStr});
+  s.push_back({Tr("MTBF (średni czas pomiędzy awariami)"), Tr("MTBF = Tz / liczba awarii"),
+               o.COP.CzasZamowionyAsTxt + " / " + failures, o.UR.MTBFStr});
+  if (o.UR.Awarii == 0) s.back().values = s[s.size() - 2].values = Tr("brak awarii");
+  return s;
+}
+
+std::string ExplainLine(const ExplainStep& s) {
+  if (s.rule) return s.name + ": " + s.formula + "; " + s.values + ": " + s.result;
+  return s.name + ": " + s.formula + " = " + s.values + " = " + s.result;
+}
+
+std::string ExplainText(const std::vector<ExplainStep>& steps) {
+  std::string t = std::string(Tr("Jak to obliczono")) + ":\n";
+  for (const ExplainStep& s : steps) t += "  " + ExplainLine(s) + "\n";
+  return t;
+}
+
+nlohmann::ordered_json ExplainJson(const std::vector<ExplainStep>& steps) {
+  nlohmann::ordered_json a = nlohmann::ordered_json::array();
+  for (const ExplainStep& s : steps)
+    a.push_back({{"name", s.name}, {"formula", s.formula}, {"values", s.values}, {"result", s.result}});
+  return a;
+}

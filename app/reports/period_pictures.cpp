@@ -1,0 +1,281 @@
+#include "app/reports/period_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr TColor kGrid = 0xD0D0D0;
+constexpr TColor kAxis = 0x404040;
+constexpr TColor kBar = 0xB07030;   // steel blue
+constexpr TColor kLine = 0x2020D0;  // red
+constexpr TColor kGrey = 0xB0B0B0;
+
+int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
+
+// UTF-8 characters of a text.
+size_t Chars(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// The text cut to at most n characters, "…" at the cut.
+std::string Cut(const std::string& s, size_t n) {
+  if (Chars(s) <= n) return s;
+  std::string out;
+  size_t k = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80 && ++k > n - 1) break;
+    out.push_back(s[i]);
+  }
+  return out + "…";
+}
+
+void TextCentred(TCanvas& cv, int32_t x, int32_t y, const std::string& text) {
+  cv.TextOut(x - cv.TextWidth(text) / 2, y, text);
+}
+
+// A polyline through the points with a value (>= 0); a point with no
+// neighbour drawn as a small square.
+void Polyline(TCanvas& cv, const TrendGeometry& g, const std::vector<float>& values, TColor color, int32_t width) {
+  cv.SetPenColor(color);
+  cv.SetPenWidth(width);
+  for (size_t i = 0; i < values.size() && i < g.x.size(); ++i) {
+    if (values[i] < 0) continue;
+    const int32_t x = g.x[i], y = g.Y(values[i]);
+    const bool before = i > 0 && values[i - 1] >= 0;
+    const bool after = i + 1 < values.size() && values[i + 1] >= 0;
+    if (before) {
+      cv.LineTo(x, y);
+    } else {
+      cv.MoveTo(x, y);
+      if (!after) {
+        cvBoxColor(cv, x - 2, y - 2, 5, 5, color, color);
+        cv.SetPenWidth(width);
+      }
+    }
+  }
+  cv.SetPenWidth(1);
+}
+
+}  // namespace
+
+std::string MinutesText(double minutes) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f", minutes);
+  std::string s = buf;
+  std::replace(s.begin(), s.end(), '.', DecimalMark());
+  return s;
+}
+
+ParetoGeometry ParetoLayout(const std::vector<LossCause>& causes) {
+  ParetoGeometry g;
+  g.plot = {70, 34, kParetoWidth - 60, kParetoHeight - 52};
+  std::vector<LossCause> sorted = causes;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const LossCause& a, const LossCause& b) { return a.minutes > b.minutes; });
+  for (const LossCause& c : sorted) g.total += std::max(0.0, c.minutes);
+  if (sorted.empty()) return g;
+  const int32_t plotW = g.plot.Right - g.plot.Left, plotH = g.plot.Bottom - g.plot.Top;
+  const double slot = static_cast<double>(plotW) / static_cast<double>(sorted.size());
+  const int32_t barW = Round(slot * 0.6);
+  double sum = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    ParetoGeometry::Bar b;
+    b.cause = sorted[i];
+    const double m = std::max(0.0, sorted[i].minutes);
+    sum += m;
+    const int32_t x = g.plot.Left + Round(slot * static_cast<double>(i) + (slot - barW) / 2);
+    const int32_t h = g.total > 0 ? Round(m / g.total * plotH) : 0;
+    b.rect = {x, g.plot.Bottom - h, x + barW, g.plot.Bottom};
+    b.cumulative = g.total > 0 ? sum / g.total * 100 : 0;
+    b.point = {x + barW / 2, g.plot.Bottom - Round(b.cumulative / 100 * plotH)};
+    g.bars.push_back(b);
+  }
+  return g;
+}
+
+void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes) {
+  cvClear(cv, false, clWhite);
+  const ParetoGeometry g = ParetoLayout(causes);
+  const TRect& p = g.plot;
+  const int32_t plotH = p.Bottom - p.Top;
+  cvTransparent(cv, true);
+  cvSetFont(cv, 10, clBlack, true);
+  cv.TextOut(10, 6, TrArgs("Straty czasu według przyczyn [min]  (razem %1 min)", {MinutesText(g.total)}));
+
+  // the grid with both axes' labels: minutes on the left, the cumulative
+  // share on the right
+  cvSetFont(cv, 8, kAxis, false);
+  for (int k = 0; k <= 4; ++k) {
+    const int32_t y = p.Bottom - Round(plotH * k / 4.0);
+    if (k > 0) cvHLine(cv, p.Left, p.Right, y, kGrid, 1);
+    const std::string minutes = MinutesText(g.total * k / 4.0);
+    cvTextRight(cv, p.Left - 6, y - 7, minutes);
+    cv.TextOut(p.Right + 6, y - 7, std::to_string(25 * k) + "%");
+  }
+  cvVLine(cv, p.Left, p.Top, p.Bottom + 1, kAxis, 1);
+  cvVLine(cv, p.Right, p.Top, p.Bottom + 1, kAxis, 1);
+  cvHLine(cv, p.Left, p.Right + 1, p.Bottom, kAxis, 1);
+
+  const int32_t slot = g.bars.empty() ? 0 : (p.Right - p.Left) / static_cast<int32_t>(g.bars.size());
+  for (const auto& b : g.bars) {
+    if (b.rect.Bottom > b.rect.Top)
+      cvBoxColor(cv, b.rect.Left, b.rect.Top, b.rect.Right - b.rect.Left, b.rect.Bottom - b.rect.Top, kBar, kAxis);
+    const int32_t cx = (b.rect.Left + b.rect.Right) / 2;
+    cvTransparent(cv, true);
+    // the minutes inside a tall bar, where the cumulative line cannot cross
+    // them, else above it
+    const bool inside = b.rect.Bottom - b.rect.Top > 24;
+    cvSetFont(cv, 8, inside ? clWhite : clBlack, true);
+    TextCentred(cv, cx, inside ? b.rect.Top + 5 : b.rect.Top - 16, MinutesText(b.cause.minutes));
+    // the name under the bar, on two lines when one is too narrow
+    cvSetFont(cv, 8, clBlack, false);
+    const std::string& name = Tr(b.cause.name);
+    const size_t space = name.find(' ');
+    if (cv.TextWidth(name) > slot - 4 && space != std::string::npos) {
+      TextCentred(cv, cx, p.Bottom + 5, name.substr(0, space));
+      TextCentred(cv, cx, p.Bottom + 20, name.substr(space + 1));
+    } else {
+      TextCentred(cv, cx, p.Bottom + 5, name);
+    }
+  }
+
+  if (g.total <= 0) {
+    cvSetFont(cv, 10, kAxis, false);
+    TextCentred(cv, (p.Left + p.Right) / 2, p.Top + plotH / 2 - 8, Tr("brak strat czasu w okresie"));
+    return;
+  }
+  // the cumulative line with its points and shares
+  cv.SetPenColor(kLine);
+  cv.SetPenWidth(2);
+  for (size_t i = 0; i < g.bars.size(); ++i) {
+    const TPoint q = g.bars[i].point;
+    if (i == 0)
+      cv.MoveTo(q.x, q.y);
+    else
+      cv.LineTo(q.x, q.y);
+  }
+  cv.SetPenWidth(1);
+  cvSetFont(cv, 8, kLine, false);
+  for (const auto& b : g.bars) {
+    cvBoxColor(cv, b.point.x - 3, b.point.y - 3, 7, 7, kLine, kLine);
+    char share[16];
+    std::snprintf(share, sizeof share, "%.0f%%", b.cumulative);
+    cvTransparent(cv, true);
+    cv.TextOut(b.point.x + 6, b.point.y + 3, share);
+  }
+}
+
+int32_t TrendGeometry::Y(double percent) const {
+  const double v = std::clamp(percent, 0.0, 100.0);
+  return plot.Bottom - 1 - Round(v / 100 * (plot.Bottom - 1 - plot.Top));
+}
+
+TrendGeometry TrendLayout(const TrendData& data) {
+  TrendGeometry g;
+  g.plot = {46, 30, kTrendWidth - 160, kTrendHeight - 44};
+  const size_t n = data.periods.size();
+  const double w = static_cast<double>(g.plot.Right - g.plot.Left);
+  for (size_t i = 0; i < n; ++i)
+    g.x.push_back(g.plot.Left + Round(w * static_cast<double>(2 * i + 1) / static_cast<double>(2 * n)));
+  return g;
+}
+
+TColor TrendColor(size_t n) {
+  static constexpr TColor kColors[] = {0x000000, 0xC06000, 0x0060E0, 0x009000, 0x9000A0, 0x707000, 0x0000A0, 0x806040};
+  return kColors[n % std::size(kColors)];
+}
+
+TColor BandBackground(TColor c) {
+  TColor out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t v = (c >> shift) & 0xFF;
+    out |= static_cast<TColor>(v + (255 - v) * 3 / 4) << shift;
+  }
+  return out;
+}
+
+void DrawTrend(TCanvas& cv, const TrendData& data) {
+  cvClear(cv, false, clWhite);
+  const TrendGeometry g = TrendLayout(data);
+  const TRect& p = g.plot;
+  const int32_t w = p.Right - p.Left;
+  cvTransparent(cv, true);
+  cvSetFont(cv, 10, clBlack, true);
+  cv.TextOut(10, 6, data.periods.size() > 1 ? Tr("Trend OEE w okresach") : Tr("OEE grup"));
+
+  // the classification bands behind everything else
+  const int32_t yLow = g.Y(data.low), yHigh = g.Y(data.high), yTop = g.Y(100), yBottom = g.Y(0);
+  const TColor bands[] = {BandBackground(data.lowColor), BandBackground(data.midColor), BandBackground(data.highColor)};
+  cvBoxColor(cv, p.Left, yLow, w, yBottom + 1 - yLow, bands[0], bands[0]);
+  cvBoxColor(cv, p.Left, yHigh, w, yLow - yHigh, bands[1], bands[1]);
+  cvBoxColor(cv, p.Left, yTop, w, yHigh - yTop, bands[2], bands[2]);
+
+  cvTransparent(cv, true);
+  cvSetFont(cv, 8, kAxis, false);
+  for (int k = 0; k <= 100; k += 20) {
+    const int32_t y = g.Y(k);
+    if (k > 0 && k < 100) cvHLine(cv, p.Left, p.Right, y, kGrid, 1);
+    cvTextRight(cv, p.Left - 5, y - 7, std::to_string(k) + "%");
+  }
+  cvVLine(cv, p.Left, yTop, yBottom + 1, kAxis, 1);
+  cvHLine(cv, p.Left, p.Right, yBottom, kAxis, 1);
+  // the periods' labels, as many as fit side by side
+  int32_t widest = 1;
+  static const std::string whole = kWholePeriod;
+  auto shown = [](const std::string& label) -> const std::string& { return label == whole ? Tr(whole) : label; };
+  for (const std::string& label : data.periods) widest = std::max(widest, cv.TextWidth(shown(label)) + 8);
+  const size_t step =
+      std::max<size_t>(1, (data.periods.size() * static_cast<size_t>(widest) + static_cast<size_t>(w) - 1) /
+                              static_cast<size_t>(std::max(w, 1)));
+  for (size_t i = 0; i < data.periods.size(); i += step) {
+    cvVLine(cv, g.x[i], yBottom, yBottom + 4, kAxis, 1);
+    cvTransparent(cv, true);
+    TextCentred(cv, g.x[i], yBottom + 6, shown(data.periods[i]));
+  }
+
+  // the unnamed lines first, thin and grey, the named ones over them
+  for (const TrendSeries& s : data.series)
+    if (!s.named) Polyline(cv, g, s.oee, kGrey, 1);
+  const bool single = data.series.size() == 1;
+  struct Entry {
+    std::string name;
+    TColor color;
+    int32_t width;
+  };
+  std::vector<Entry> legend;
+  if (single && data.withDWJ) {
+    const TrendSeries& s = data.series[0];
+    const Entry thin[] = {
+        {TrC("symbol", "D"), 0xC08000, 1}, {TrC("symbol", "W"), 0x008080, 1}, {TrC("symbol", "J"), 0x800080, 1}};
+    const std::vector<float>* values[] = {&s.d, &s.w, &s.j};
+    for (size_t k = 0; k < 3; ++k) {
+      Polyline(cv, g, *values[k], thin[k].color, thin[k].width);
+      legend.push_back(thin[k]);
+    }
+  }
+  size_t n = 0;
+  for (const TrendSeries& s : data.series) {
+    if (!s.named) continue;
+    const TColor c = TrendColor(n++);
+    Polyline(cv, g, s.oee, c, 3);
+    legend.insert(legend.begin() + static_cast<long>(n - 1), {single ? "OEE" : s.name, c, 3});
+  }
+  if (std::any_of(data.series.begin(), data.series.end(), [](const TrendSeries& s) { return !s.named; }))
+    legend.push_back({Tr("pozostałe grupy"), kGrey, 1});
+
+  // the legend beside the plot
+  const int32_t lx = p.Right + 14;
+  int32_t ly = p.Top;
+  cvSetFont(cv, 8, clBlack, false);
+  for (const Entry& e : legend) {
+    cvHLine(cv, lx, lx + 22, ly + 7, e.color, e.width);
+    cvTransparent(cv, true);
+    cv.TextOut(lx + 28, ly, Cut(e.name, 18));
+    ly += 17;
+  }
+}

@@ -1,0 +1,209 @@
+// The dates of a table's rows, their periods, and the roll-ups by group.
+#include "app/table/batch_rows.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/uPLXL.h"
+
+namespace {}  // namespace
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Digits only, exactly n of them.
+bool Digits(std::string_view s, size_t n, int& out) {
+  if (s.size() != n) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar.
+int64_t DaysFromCivil(int y, int m, int d) {
+  using namespace std::chrono;
+  return sys_days{year{y} / m / d}.time_since_epoch().count();
+}
+
+// The ISO weekday, 1 Monday to 7 Sunday.
+int IsoWeekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7) + 1; }
+
+}  // namespace
+
+namespace {
+
+// One to max digits as a number; false for none or other characters.
+bool FewDigits(std::string_view s, size_t max, int& out) {
+  if (s.empty() || s.size() > max) return false;
+  out = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + (c - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseBatchDate(std::string_view text, int& year, int& month, int& day, DateOrder order) {
+  text = TrimmedCell(text);
+  // a time after the date
+  const size_t cut = text.find_first_of(" T");
+  if (cut != std::string_view::npos) text = text.substr(0, cut);
+  // a spreadsheet's serial number: days since 1899-12-30, up to 9999-12-31
+  int serial = 0;
+  if (FewDigits(text, 7, serial)) {
+    if (serial < 1 || serial > 2958465) return false;
+    using namespace std::chrono;
+    const year_month_day date{sys_days{days{serial + DaysFromCivil(1899, 12, 30)}}};
+    year = static_cast<int>(date.year());
+    month = static_cast<int>(static_cast<unsigned>(date.month()));
+    day = static_cast<int>(static_cast<unsigned>(date.day()));
+    return true;
+  }
+  bool ok = false;
+  const size_t first = text.find_first_of("-/.");
+  const size_t second = first == std::string_view::npos ? first : text.find(text[first], first + 1);
+  if (second == std::string_view::npos || text.find_first_of("-/.", second + 1) != std::string_view::npos) return false;
+  const std::string_view a = text.substr(0, first), b = text.substr(first + 1, second - first - 1),
+                         c = text.substr(second + 1);
+  if (text[first] != '.' && a.size() == 4)  // 2024-03-04, 2024/3/4
+    ok = Digits(a, 4, year) && FewDigits(b, 2, month) && FewDigits(c, 2, day);
+  else if (text[first] == '.' && c.size() == 4)  // 04.03.2024, 4.3.2024
+    ok = FewDigits(a, 2, day) && FewDigits(b, 2, month) && Digits(c, 4, year);
+  else if (text[first] == '/' && c.size() == 4 && order != DateOrder::Unknown)  // 3/4/2024 in the order said
+    ok = FewDigits(order == DateOrder::DayFirst ? a : b, 2, day) &&
+         FewDigits(order == DateOrder::DayFirst ? b : a, 2, month) && Digits(c, 4, year);
+  return ok && year >= 1 && std::chrono::year_month_day{std::chrono::year{year} / month / day}.ok();
+}
+
+std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
+  char buf[16];
+  switch (period) {
+    case BatchPeriod::Day: std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day); break;
+    case BatchPeriod::Month: std::snprintf(buf, sizeof buf, "%04d-%02d", year, month); break;
+    case BatchPeriod::Year: std::snprintf(buf, sizeof buf, "%04d", year); break;
+    case BatchPeriod::Week: {
+      // the ISO week: the one holding the date's Thursday, counted in that
+      // Thursday's year
+      const int64_t days = DaysFromCivil(year, month, day);
+      const int64_t thursday = days - IsoWeekday(days) + 4;
+      int y = year;
+      if (thursday < DaysFromCivil(y, 1, 1))
+        --y;
+      else if (thursday >= DaysFromCivil(y + 1, 1, 1))
+        ++y;
+      const int64_t week = (thursday - DaysFromCivil(y, 1, 1)) / 7 + 1;
+      std::snprintf(buf, sizeof buf, "%04d-W%02d", y, static_cast<int>(week));
+      break;
+    }
+    case BatchPeriod::None: return {};
+  }
+  return buf;
+}
+
+void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
+  auto [it, added] = index_.try_emplace(key, groups_.size());
+  if (added) {
+    Group g;
+    size_t from = 0;
+    for (size_t k = 0; k < columns_.size(); ++k) {
+      const size_t to = key.find('\x1F', from);
+      g.values.emplace_back(key, from, to - from);
+      from = to + 1;
+    }
+    if (date_ >= 0) g.values.emplace_back(key, from);
+    groups_.push_back(std::move(g));
+  }
+  groups_[it->second].total.Add(in, sc);
+}
+
+std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
+  std::vector<const Group*> out;
+  for (const Group& g : groups_) out.push_back(&g);
+  if (sorted)
+    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) {
+      return std::lexicographical_compare(a->values.begin(), a->values.end(), b->values.begin(), b->values.end(),
+                                          [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
+    });
+  return out;
+}
+
+namespace {
+
+// A character's place in the order: blanks and punctuation, then digits,
+// then letters with each Polish letter after its base (A Ą B C Ć … L Ł …),
+// upper and lower case alike, then the rest by code point.
+uint32_t Weight(uint32_t c) {
+  if (c >= 'a' && c <= 'z') c -= 32;
+  if (c >= 'A' && c <= 'Z') return 1000 + (c - 'A') * 4;
+  if (c < 128) return c;
+  struct Letter {
+    uint32_t lower, upper;
+    char base;
+  };
+  static constexpr Letter kPolish[] = {{0x105, 0x104, 'A'}, {0x107, 0x106, 'C'}, {0x119, 0x118, 'E'},
+                                       {0x142, 0x141, 'L'}, {0x144, 0x143, 'N'}, {0xF3, 0xD3, 'O'},
+                                       {0x15B, 0x15A, 'S'}, {0x17A, 0x179, 'Z'}, {0x17C, 0x17B, 'Z'}};
+  for (const Letter& l : kPolish)
+    if (c == l.lower || c == l.upper)
+      return 1000 + static_cast<uint32_t>(l.base - 'A') * 4 + (c == 0x17C || c == 0x17B ? 2 : 1);
+  return c < 128 ? c : 200000 + c;
+}
+
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const size_t n = b < 0x80 ? 1 : Utf8CharLength(s, i);
+  if (n <= 1) {
+    ++i;
+    return b;
+  }
+  uint32_t c = b & (0xFF >> (n + 1));
+  for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += n;
+  return c;
+}
+
+}  // namespace
+
+std::string_view TrimmedCell(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool NaturalLess(std::string_view a, std::string_view b) {
+  if (a == b) return false;
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const bool da = a[i] >= '0' && a[i] <= '9', db = b[j] >= '0' && b[j] <= '9';
+    if (da && db) {
+      // runs of digits by their value: without leading zeros, the longer is more
+      size_t ei = i, ej = j;
+      while (ei < a.size() && a[ei] >= '0' && a[ei] <= '9') ++ei;
+      while (ej < b.size() && b[ej] >= '0' && b[ej] <= '9') ++ej;
+      std::string_view x = a.substr(i, ei - i), y = b.substr(j, ej - j);
+      while (x.size() > 1 && x[0] == '0') x.remove_prefix(1);
+      while (y.size() > 1 && y[0] == '0') y.remove_prefix(1);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (x != y) return x < y;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const uint32_t wa = da ? 500 : Weight(NextCodePoint(a, i)), wb = db ? 500 : Weight(NextCodePoint(b, j));
+    if (da) ++i;
+    if (db) ++j;
+    if (wa != wb) return wa < wb;
+  }
+  if ((i < a.size()) != (j < b.size())) return j < b.size();
+  return a < b;  // alike but for case or leading zeros: by their bytes
+}
