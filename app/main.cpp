@@ -60,9 +60,9 @@ bool DisplayThere() {
 }
 
 void SayNoDisplay() {
-  std::cerr << "oeecalc: "
-            << Tr("brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) działają bez ekranu")
-            << std::endl;
+  MessageLine(std::cerr)
+      << Tr("brak ekranu: okno kalkulatora nie może się otworzyć; polecenia (oeecalc --help) działają bez ekranu")
+      << std::endl;
 }
 
 // Qt's messages while the window's application starts are held back: when
@@ -82,7 +82,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 // remarks on its set-up (a missing XDG_RUNTIME_DIR, fonts) are not said.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type != QtFatalMsg) return;
-  std::cerr << "oeecalc: " << message.toStdString() << std::endl;
+  MessageLine(std::cerr) << message.toStdString() << std::endl;
   std::_Exit(1);
 }
 
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
     try {
       StartWindowLanguage(LanguageArgument(args));
     } catch (const LanguageError& e) {
-      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+      MessageLine(std::cerr) << ShownText(e.what()) << "\n";
       return 2;
     } catch (const UsageError& e) {
-      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+      MessageLine(std::cerr) << ShownText(e.what()) << "\n";
       return 2;
     }
     if (!DisplayThere()) {
@@ -139,11 +139,11 @@ int main(int argc, char** argv) {
       return app.exec();
     } catch (const std::exception& e) {
       QMessageBox::critical(nullptr, "Revuzoviro ZIR", QString::fromStdString(e.what()));
-      std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+      MessageLine(std::cerr) << ShownText(e.what()) << "\n";
       return 1;
     }
   } catch (const std::exception& e) {
-    std::cerr << "oeecalc: " << ShownText(e.what()) << "\n";
+    MessageLine(std::cerr) << ShownText(e.what()) << "\n";
     return 1;
   }
 }

@@ -12,6 +12,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "lib/PlxIniFile.h"
+#include "lib/uPLXL_Strings.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ std::string Name(FuzzedDataProvider& in) {
   return out.empty() ? "k" : out;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(const std::string& s) { return AsciiLowerCase(s); }
 
 using Values = std::map<std::pair<std::string, std::string>, std::string>;
 

@@ -1,5 +1,7 @@
 #include "lib/PlxError.h"
 
+#include <ostream>
+
 #include <cerrno>
 #include <cstring>
 
@@ -41,4 +43,10 @@ std::string FileFailure(FileAction action, std::string_view path, int errnum) {
                         : action == FileAction::Read ? TrNoop("nie można odczytać pliku \"%1\"")
                                                      : TrNoop("nie można zapisać pliku \"%1\"");
   return WithReason(TrArgs(message, {path}), errnum);
+}
+
+std::ostream& MessageLine(std::ostream& err, std::string_view command) {
+  err << kProgramCommand << ": ";
+  if (!command.empty()) err << command << ": ";
+  return err;
 }

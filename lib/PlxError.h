@@ -10,6 +10,7 @@
 // instead, and throw nothing for it.
 #pragma once
 
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,3 +35,9 @@ enum class FileAction { Open, Read, Write };
 // zapisać pliku" (in the chosen language), the path in quotes and the reason
 // of errnum.
 std::string FileFailure(FileAction action, std::string_view path, int errnum);
+
+// The program's command name, as its messages on standard error begin.
+inline constexpr std::string_view kProgramCommand = "oeecalc";
+// Begins a line of standard error: "oeecalc: ", or "oeecalc: COMMAND: " for
+// a command's message.
+std::ostream& MessageLine(std::ostream& err, std::string_view command = {});

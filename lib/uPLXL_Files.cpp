@@ -51,9 +51,9 @@ std::string HomeFolder() {
   return h;
 }
 
-// The documents folder of the XDG user directories ($HOME/Documents when the
-// user has not named another one).
-std::string XdgDocuments() {
+// A folder of the XDG user directories (key "XDG_DOCUMENTS_DIR"), or
+// $HOME/fallback when the user has not named another one.
+std::string XdgUserFolder(std::string_view name, const char* fallback) {
   const std::string home = HomeFolder();
   if (home.empty()) return {};
   std::string config = EnvFolder("XDG_CONFIG_HOME");
@@ -65,9 +65,8 @@ std::string XdgDocuments() {
       const size_t nl = std::min(text.find('\n', pos), text.size());
       std::string_view l(text.data() + pos, nl - pos);
       pos = nl + 1;
-      constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
-      if (l.substr(0, key.size()) != key) continue;
-      l.remove_prefix(key.size());
+      if (!l.starts_with(name) || !l.substr(name.size()).starts_with("=\"")) continue;
+      l.remove_prefix(name.size() + 2);
       size_t end = l.find('"');
       if (end == std::string_view::npos) continue;
       std::string value(l.substr(0, end));
@@ -76,7 +75,7 @@ std::string XdgDocuments() {
     }
     if (!found.empty()) return found;
   }
-  return home + "/Documents";
+  return home + "/" + fallback;
 }
 }  // namespace
 
@@ -90,12 +89,13 @@ std::string Tmyfile::GetSpecialFolderPath(int FolderIndex) const {
   std::string path;
   const std::string home = HomeFolder();
   switch (FolderIndex) {
-    case 5: path = XdgDocuments(); break;
-    case 26:
+    case kDocumentsFolder: path = XdgUserFolder("XDG_DOCUMENTS_DIR", "Documents"); break;
+    case kPicturesFolder: path = XdgUserFolder("XDG_PICTURES_DIR", "Pictures"); break;
+    case kConfigFolder:
       path = EnvFolder("XDG_CONFIG_HOME");
       if (path.empty() && !home.empty()) path = home + "/.config";
       break;
-    case 35:
+    case kDataFolder:
       path = EnvFolder("XDG_DATA_HOME");
       if (path.empty() && !home.empty()) path = home + "/.local/share";
       break;

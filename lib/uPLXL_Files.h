@@ -21,13 +21,15 @@ class Tmyfile {
  public:
   // The temporary-files folder ($TMPDIR, else /tmp), ending with "/".
   std::string f_FolderTemp() const;
-  // Shell folders: 5 documents (XDG documents folder), 26 the user's
-  // application data ($XDG_CONFIG_HOME, else ~/.config), 35 the all-users
-  // application data ($XDG_DATA_HOME, else ~/.local/share); ending with "/",
-  // empty for other numbers or when there is no home folder.
+  // Shell folders by their numbers: the documents and pictures (the XDG user
+  // folders), the user's application data ($XDG_CONFIG_HOME, else ~/.config)
+  // and the all-users application data ($XDG_DATA_HOME, else
+  // ~/.local/share); ending with "/", empty for other numbers or when there
+  // is no home folder.
+  enum Folder : int { kDocumentsFolder = 5, kConfigFolder = 26, kDataFolder = 35, kPicturesFolder = 39 };
   std::string GetSpecialFolderPath(int FolderIndex) const;
-  std::string f_MojeDokumenty() const { return GetSpecialFolderPath(5); }
-  std::string f_DaneAplikacji() const { return GetSpecialFolderPath(35); }
+  std::string f_MojeDokumenty() const { return GetSpecialFolderPath(kDocumentsFolder); }
+  std::string f_DaneAplikacji() const { return GetSpecialFolderPath(kDataFolder); }
   // PathName with "/" appended unless empty or already ending with "/" or "\\".
   std::string ForceBackslash(std::string_view PathName) const;
   // Creates dir and all missing parents; false when it cannot.

@@ -333,3 +333,19 @@ std::string SanitizeUtf8(std::string_view s) {
   }
   return out;
 }
+
+std::string AsciiLowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = uplxl_internal::LowerAscii(c);
+  return out;
+}
+
+bool EndsWithAscii(std::string_view s, std::string_view ending) {
+  return s.size() >= ending.size() && SameTextAscii(s.substr(s.size() - ending.size()), ending);
+}
+
+size_t Utf8Chars(std::string_view s) {
+  size_t n = 0;
+  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}

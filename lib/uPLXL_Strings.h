@@ -65,6 +65,12 @@ std::string Utf8UpperCase(std::string_view s);
 
 // Equal without regard to the case of ASCII letters.
 bool SameTextAscii(std::string_view a, std::string_view b);
+// ASCII letters to lower case; every other byte as it is.
+std::string AsciiLowerCase(std::string_view s);
+// s ends with ending, ASCII letters of either case ("x.SVG" ends with ".svg").
+bool EndsWithAscii(std::string_view s, std::string_view ending);
+// The characters of UTF-8 text: the bytes that start one.
+size_t Utf8Chars(std::string_view s);
 
 // The length of the well-formed UTF-8 character at s[i] (1 for ASCII); 0 when
 // the bytes there are not one (overlong forms, surrogates and code points

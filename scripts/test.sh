@@ -8,7 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 
-scripts/setup.sh build
+# warnings are errors here: the code has none
+scripts/setup.sh build -DOEE_WERROR=ON
 scripts/check-style.sh
 ctest --test-dir build --output-on-failure -j2
 

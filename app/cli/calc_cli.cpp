@@ -297,10 +297,9 @@ void PrintRefusal(std::ostream& err, const std::string& command, const std::stri
                   const std::string& hint = {}) {
   const std::string message = ShownText(given) + (hint.empty() ? "" : "\n" + hint);
   if (command.empty())
-    err << "oeecalc: " << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
+    MessageLine(err) << message << "\n" << Tr("(oeecalc --help: opis poleceń)") << "\n";
   else
-    err << "oeecalc: " << command << ": " << message << "\n"
-        << TrArgs("(oeecalc %1 --help: opis polecenia)", {command}) << "\n";
+    MessageLine(err, command) << message << "\n" << TrArgs("(oeecalc %1 --help: opis polecenia)", {command}) << "\n";
 }
 
 // The refusal of a first argument that names no command (valid UTF-8), with
@@ -407,7 +406,7 @@ bool CommandLinePaints(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> CliSynopsis() {
-  std::vector<std::string> lines{"oeecalc"};
+  std::vector<std::string> lines{std::string(kProgramCommand)};
   for (const CliCommand& c : CliCommands()) lines.push_back(Synopsis(c));
   lines.push_back("oeecalc --version");
   lines.push_back(TrArgs("oeecalc %1 --help", {Tr("POLECENIE")}));
@@ -462,7 +461,7 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     PrintRefusal(err, "", e.what(), e.hint());
     return 2;
   } catch (const PlxError& e) {
-    err << "oeecalc: " << ShownText(e.what()) << "\n";
+    MessageLine(err) << ShownText(e.what()) << "\n";
     return 1;
   }
   const std::vector<std::string> args = WithoutLeadingLanguage(given);
@@ -491,11 +490,11 @@ int RunCommandLine(const std::vector<std::string>& given, std::istream& in, std:
     PrintRefusal(err, command->name, e.what(), e.hint());
     return 2;
   } catch (const std::bad_alloc&) {
-    err << "oeecalc: " << command->name << ": " << Tr("za mało pamięci") << "\n";
+    MessageLine(err, command->name) << Tr("za mało pamięci") << "\n";
     return 1;
   } catch (const std::exception& e) {
     // said once: a failed standard output is not said again after it
-    err << "oeecalc: " << command->name << ": " << ShownText(e.what()) << "\n";
+    MessageLine(err, command->name) << ShownText(e.what()) << "\n";
     return 1;
   }
   return FinishOutput(command->name, out, err, status);

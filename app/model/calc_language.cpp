@@ -33,7 +33,7 @@ bool IsLanguageCode(const std::string& s) {
 
 std::vector<std::string> LanguageFolders() {
   std::vector<std::string> folders{AppFolder() + "lang/"};
-  const std::string data = Tmyfile().GetSpecialFolderPath(35);
+  const std::string data = Tmyfile().GetSpecialFolderPath(Tmyfile::kDataFolder);
   if (!data.empty()) folders.push_back(data + "oeecalc/lang/");
   folders.push_back(AppFolder() + OEE_LANG_FROM_PROGRAM "/");
   return folders;
@@ -163,7 +163,7 @@ void UseLanguage(const Language& lang) {
 const std::string& LanguageInUse() { return g_inUse; }
 
 std::string LanguageSettingsFile() {
-  const std::string config = Tmyfile().GetSpecialFolderPath(26);
+  const std::string config = Tmyfile().GetSpecialFolderPath(Tmyfile::kConfigFolder);
   return config.empty() ? std::string() : config + "oeecalc/oeecalc.ini";
 }
 

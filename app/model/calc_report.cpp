@@ -7,6 +7,7 @@
 
 #include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
+#include "lib/uPLXL_Strings.h"
 
 using nlohmann::ordered_json;
 
@@ -145,8 +146,7 @@ std::string HtmlToText(const std::string& html) {
         out.append(html, i, std::string::npos);
         break;
       }
-      std::string tag = html.substr(i + 1, close - i - 1);
-      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string tag = AsciiLowerCase(std::string_view(html).substr(i + 1, close - i - 1));
       if (tag == "br" || tag == "br/" || tag == "br /") out.push_back('\n');
       i = close + 1;
     } else {
@@ -161,8 +161,7 @@ std::string MarkupText(const std::string& html) {
   std::string out;
   size_t lineStart = 0;
   const auto column = [&] {  // in characters (UTF-8)
-    return static_cast<int>(std::count_if(out.begin() + static_cast<std::ptrdiff_t>(lineStart), out.end(),
-                                          [](char c) { return (c & 0xC0) != 0x80; }));
+    return static_cast<int>(Utf8Chars(std::string_view(out).substr(lineStart)));
   };
   static const std::pair<std::string_view, char> kEntities[] = {
       {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&nbsp;", ' '}};
@@ -181,9 +180,8 @@ std::string MarkupText(const std::string& html) {
       continue;
     }
     const size_t close = html.find('>', i);
-    std::string tag = html.substr(i + 1, close - i - 1);
+    const std::string tag = AsciiLowerCase(std::string_view(html).substr(i + 1, close - i - 1));
     i = close + 1;
-    for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (tag == "br" || tag == "br/" || tag == "br /") {
       out.push_back('\n');
       lineStart = out.size();
@@ -203,9 +201,7 @@ namespace {
 // label; a label "" is a line that goes on under the values.
 std::string Column(const std::vector<std::pair<std::string, std::string>>& lines) {
   size_t width = 0;
-  const auto length = [](const std::string& t) {  // in characters (UTF-8)
-    return static_cast<size_t>(std::count_if(t.begin(), t.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-  };
+  const auto length = [](const std::string& t) { return Utf8Chars(t); };
   for (const auto& [label, value] : lines) width = std::max(width, length(label) + 2);
   std::string s;
   for (const auto& [label, value] : lines) s += label + std::string(width - length(label), ' ') + value + "\n";

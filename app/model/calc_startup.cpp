@@ -38,7 +38,7 @@ bool InstalledIn(const std::string& programFolder) {
 std::string SetsFileIn(const std::string& programFolder) {
   const bool installed = InstalledIn(programFolder);
   if (!installed && PermitsWriting(programFolder)) return programFolder + "sets.ini";
-  std::string data = myfile.GetSpecialFolderPath(35);
+  std::string data = myfile.GetSpecialFolderPath(Tmyfile::kDataFolder);
   if (data.empty() && installed) {
     // no home in the environment (a service, "env -i"): the account's home
     const passwd* user = ::getpwuid(::getuid());

@@ -8,6 +8,7 @@
 #include "app/reports/calc_pictures.h"
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
+#include "lib/uPLXL_Strings.h"
 #include "platform/QtCanvas.h"
 #include "platform/SvgCanvas.h"
 
@@ -22,17 +23,6 @@ void PaintPicture(TCanvas& cv, const Tcalc_model& m, PictureKind k) {
   else
     DrawSets(cv, m.oeek1, m.oeek2, m.actb);
 }
-
-namespace {
-
-bool EndsWithSvg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return ext == ".svg";
-}
-
-}  // namespace
 
 QImage RenderPicture(const Tcalc_model& m, PictureKind k, qreal devicePixelRatio) {
   const QSize size = PictureSize(k);
@@ -89,7 +79,7 @@ void ExportPicture(const Tcalc_model& m, PictureKind k, const std::string& path)
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   bool ok = true;
-  if (EndsWithSvg(path)) {
+  if (EndsWithAscii(path, ".svg")) {
     ok = WriteSvg(&buffer, m, k);
   } else {
     ok = RenderPicture(m, k).save(&buffer, "PNG");

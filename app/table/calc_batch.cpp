@@ -372,8 +372,10 @@ struct RowCounts {
 };
 
 // The closing line on err.
-void SayCounts(std::ostream& err, const std::string& source, const RowCounts& n, double seconds) {
-  err << "oeecalc: batch: " << ShownText(source) << ": "
+void SayCounts(std::ostream& err, const BatchOptions& o, const std::string& source, const RowCounts& n,
+               double seconds) {
+  MessageLine(err, o.command)
+      << ShownText(source) << ": "
       << TrArgs("wczytano %1: obliczono %2, pominięto pustych %3 i sum %4, błędnych %5 (w tym niespójnych %6); czas %7",
                 {RowsText(static_cast<int64_t>(n.rows + n.skipped + n.totals)), std::to_string(n.rows - n.bad),
                  std::to_string(n.skipped), std::to_string(n.totals), std::to_string(n.bad),
@@ -426,17 +428,19 @@ void Paint(const BatchOptions& o, const CliPainters& painters, Tcalc_model& mode
 }
 
 // Says once which inputs the table has no column for, and what they are.
-void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::string& source, int set) {
+void MissingInputs(std::ostream& err, const BatchOptions& o, const BatchLayout& layout, const std::string& source) {
   std::string missing;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (layout.columnOf(f) < 0) missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
   }
   if (missing.empty()) return;
-  err << "oeecalc: batch: " << ShownText(source) << ": "
-      << (set >= 0 ? TrArgs("tabela nie ma kolumn %1: wartości z zestawu %2", {missing, set == 0 ? "A" : "B"})
-                   : TrArgs("tabela nie ma kolumn %1: w każdym wierszu 0 (pzm 2, kr 1)", {missing}))
-      << "\n";
+  MessageLine(err, o.command) << ShownText(source) << ": "
+                              << (o.set >= 0
+                                      ? TrArgs("tabela nie ma kolumn %1: wartości z zestawu %2",
+                                               {missing, o.set == 0 ? "A" : "B"})
+                                      : TrArgs("tabela nie ma kolumn %1: w każdym wierszu 0 (pzm 2, kr 1)", {missing}))
+                              << "\n";
 }
 
 // An output that names the input file (also through a link or another
@@ -491,8 +495,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   std::vector<std::string> headerNotes;
   layout.Init(header.fields, input.name(), &headerNotes);
   for (const std::string& note : headerNotes)
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": " << note << "\n";
-  MissingInputs(err, layout, input.name(), o.set);
+    MessageLine(err, o.command) << ShownText(input.name()) << ": " << note << "\n";
+  MissingInputs(err, o, layout, input.name());
 
   // no --out with --report: the rows go nowhere and are not made
   const bool discard = o.out.empty();
@@ -521,9 +525,9 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   auto put = [&](const BatchBlock& b) {
     if (!o.onlyGroups && !discard) writer.Rows(text, b);
     for (const std::string& note : b.notes)
-      if (n.bad++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << note << "\n";
+      if (n.bad++ < kMaxNotes) MessageLine(err, o.command) << ShownText(input.name()) << ", " << note << "\n";
     for (const std::string& remark : b.remarks)
-      if (n.totals++ < kMaxNotes) err << "oeecalc: batch: " << ShownText(input.name()) << ", " << remark << "\n";
+      if (n.totals++ < kMaxNotes) MessageLine(err, o.command) << ShownText(input.name()) << ", " << remark << "\n";
     n.rows += b.rows.size();
     n.skipped += b.skipped;
     n.inconsistent += b.inconsistent;
@@ -542,19 +546,21 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   output.Write(text.view());
   output.Finish();
   if (n.bad > kMaxNotes)
-    err << "oeecalc: batch: "
-        << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)", {std::to_string(n.bad), std::to_string(kMaxNotes)})
-        << "\n";
+    MessageLine(err, o.command) << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)",
+                                          {std::to_string(n.bad), std::to_string(kMaxNotes)})
+                                << "\n";
   for (const std::string& remark : reader.Remarks())
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": " << remark << "\n";
+    MessageLine(err, o.command) << ShownText(input.name()) << ": " << remark << "\n";
   if (output.inPlace())
-    err << "oeecalc: batch: " << ShownText(o.out) << ": "
-        << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";
+    MessageLine(err, o.command) << ShownText(o.out) << ": "
+                                << Tr("folder nie przyjmuje pliku tymczasowego, plik zapisany w miejscu") << "\n";
   if (o.summary || errTerminal)
-    SayCounts(err, input.name(), n, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    SayCounts(err, o, input.name(), n,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   // no figure of the period: nothing to paint, and no page that shows none
   if (n.rows == n.bad) {
-    err << "oeecalc: batch: " << ShownText(input.name()) << ": "
+    MessageLine(err, o.command)
+        << ShownText(input.name()) << ": "
         << (n.rows == 0 ? Tr("tabela nie ma żadnego wiersza zmiany") : Tr("żaden wiersz nie został obliczony"))
         << (wantReport || !o.picture.empty() ? std::string("; ") + Tr("raportu ani obrazu nie zapisano") : "") << "\n";
     return 1;

@@ -14,8 +14,9 @@
 #include "lib/table_source.h"
 
 struct BatchOptions {
-  std::string input = "-";  // "-": standard input
-  std::string out = "-";    // "-": standard output
+  std::string command = "batch";  // the command whose messages these are
+  std::string input = "-";        // "-": standard input
+  std::string out = "-";          // "-": standard output
   BatchFormat format = BatchFormat::Csv;
   int set = -1;  // start values: -1 the window's design values, 0 set A, 1 set B
   bool total = false;

@@ -11,7 +11,6 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTimer>
 #include <cmath>
 #include <vector>
@@ -82,7 +81,8 @@ QString WithPictureEnding(const QString& path, const QString& filter) {
 QString MainCaption() { return QString("Revuzoviro ZIR") + QString(16, ' ') + "Revuzoviro Team 2012-2026"; }
 
 QString PictureSaveStart(PictureKind kind) {
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString pictures =
+      QDir::cleanPath(QString::fromStdString(Tmyfile().GetSpecialFolderPath(Tmyfile::kPicturesFolder)));
   const QDir folder(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
   return folder.filePath(kind == PictureKind::Main ? "oee.png" : QTr("zestawy.png"));
 }

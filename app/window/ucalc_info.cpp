@@ -22,6 +22,11 @@ void CreateCalcInfo() {
   if (!g_info) g_info = new Tcalc_info();
 }
 
+void DestroyCalcInfo() {
+  delete g_info;
+  g_info = nullptr;
+}
+
 Tcalc_info& CalcInfo() {
   CreateCalcInfo();
   return *g_info;

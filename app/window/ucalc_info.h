@@ -45,3 +45,6 @@ Tcalc_info& CalcInfo();
 // Creates it (the program entry does, once the main window has painted its
 // first frame).
 void CreateCalcInfo();
+// Closes and deletes it, so that the next CalcInfo() makes a new one: for a
+// program that opens windows afresh in one process (the tests do).
+void DestroyCalcInfo();

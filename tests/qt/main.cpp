@@ -4,9 +4,22 @@
 
 #include <QApplication>
 
+#include "app/model/calc_language.h"
+#include "app/window/calc_language_switch.h"
+#include "app/window/ucalc_info.h"
+
 #include "tests/support/strict_svg.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_home.h"
+
+// What one test leaves in the process does not reach the next: each starts
+// in Polish with no about box, as a program does, whatever ran before it.
+class FreshProcessState : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    DestroyCalcInfo();
+    if (LanguageInUse() != "pl") ChooseLanguage("pl");
+  }
+};
 
 int main(int argc, char** argv) {
   IsolatedHome home;
@@ -14,5 +27,6 @@ int main(int argc, char** argv) {
   UseOffscreenUnlessChosen();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcessState);
   return RUN_ALL_TESTS();
 }
