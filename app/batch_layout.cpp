@@ -117,6 +117,19 @@ struct NameTable {
     for (int i = 0; i < kCalcInputCount; ++i)
       names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
     for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
+    // an optional input by its caption in either language, with its symbol
+    // in brackets or without, and by the symbol alone
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      if (!field.optional) continue;
+      const std::string symbol = std::string("[") + field.symbol + "]";
+      for (const std::string& caption : {std::string(field.caption), EnglishCaption(field)}) {
+        names.emplace_back(HeaderKey(caption + " " + symbol), field.id);
+        names.emplace_back(HeaderKey(caption), field.id);
+      }
+      names.emplace_back(HeaderKey(symbol), field.id);
+      names.emplace_back(HeaderKey(field.symbol), field.id);
+    }
   }
 };
 
@@ -137,6 +150,10 @@ int BySymbol(const std::string& key) {
     const std::string_view symbol = std::string_view(key).substr(open, close - open + 1);
     for (const auto& [s, f] : kSymbols)
       if (symbol == s) return static_cast<int>(f);
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      if (field.symbol && symbol == HeaderKey(std::string("[") + field.symbol + "]")) return i;
+    }
   }
   return -1;
 }
@@ -237,6 +254,10 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
+  written_.clear();
+  for (int i = 0; i < kCalcInputCount; ++i)
+    if (!InputField(static_cast<CalcInput>(i)).optional || column_[static_cast<size_t>(i)] >= 0)
+      written_.push_back(static_cast<CalcInput>(i));
   if (carried_.size() == header.size())
     throw UsageError(
         source + ": " +

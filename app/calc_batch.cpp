@@ -182,8 +182,8 @@ class Reading {
     for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
     if (!error.empty()) {
       if (!row.figures) {
-        for (int i = 0; i < kCalcInputCount; ++i) {
-          const int c = layout_.columnOf(static_cast<CalcInput>(i));
+        for (CalcInput f : layout_.written()) {
+          const int c = layout_.columnOf(f);
           b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
                                                                      : std::string_view());
         }
@@ -431,7 +431,7 @@ void MissingInputs(std::ostream& err, const BatchLayout& layout, const std::stri
   std::string missing;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (layout.columnOf(f) < 0) missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
+    if (layout.columnOf(f) < 0 && !InputField(f).optional) missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
   }
   if (missing.empty()) return;
   err << "oeecalc: batch: " << ShownText(source) << ": "

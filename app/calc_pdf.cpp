@@ -38,7 +38,7 @@ struct InputRow {
 std::vector<InputRow> InputRows(const TCalcInputs& in) {
   auto whole = [](int32_t v) { return QString::number(v); };
   const QString pieces = QTr("szt.");
-  return {{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
+  std::vector<InputRow> rows{{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
           {QTr("Postoje planowane (pp)"), whole(in.pp), "min"},
           {QTr("Czas przezbrajania (pz)"), whole(in.pz), "min"},
           {QTr("Tryb przezbrajania (pzm)"), whole(in.pzm), ""},
@@ -50,7 +50,14 @@ std::vector<InputRow> InputRows(const TCalcInputs& in) {
           {QTr("Wykonane (count)"), whole(in.count), pieces},
           {QTr("Braki (braki)"), whole(in.braki), pieces},
           {QTr("Krotność (kr)"), whole(in.kr), QTr("szt./cykl")},
-          {QTr("Czas cyklu (occ)"), Q(FormatFloat("0.00", in.occ)), "s"}};
+                             {QTr("Czas cyklu (occ)"), Q(FormatFloat("0.00", in.occ)), "s"}};
+  // the inputs that are not the window's fields, where they are given
+  for (int i = kWindowInputCount; i < kCalcInputCount; ++i) {
+    const CalcInputField& f = InputField(static_cast<CalcInput>(i));
+    const auto v = static_cast<int32_t>(in.Get(f.id));
+    if (f.optional && v != 0) rows.push_back({QTr(f.caption) + " (" + f.name + ")", whole(v), "min"});
+  }
+  return rows;
 }
 
 // The classification band of a share in percent by the engine's thresholds
