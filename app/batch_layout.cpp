@@ -138,18 +138,15 @@ const NameTable& Names() {
   return table;
 }
 
-// The input whose bracketed symbol stands anywhere in a header name
-// ("FAILURES [TAW]", "SCHEDULED TIME [TZ]"): the symbol decides; -1 for none.
+// The input whose bracketed symbol (InputField's symbol) stands anywhere in a
+// header name ("FAILURES [TAW]", "SCHEDULED TIME [TZ]"): the symbol decides;
+// -1 for none.
 int BySymbol(const std::string& key) {
-  static constexpr std::pair<const char*, CalcInput> kSymbols[] = {
-      {"[TZ]", CalcInput::tz},  {"[TPP]", CalcInput::pp},   {"[TPZ]", CalcInput::pz}, {"[TPZPN]", CalcInput::pzv},
-      {"[TAW]", CalcInput::aw}, {"[TPNP]", CalcInput::pnp}, {"[TW]", CalcInput::ecp}, {"[TEP]", CalcInput::ecp}};
   for (size_t open = key.find('['); open != std::string::npos; open = key.find('[', open + 1)) {
     const size_t close = key.find(']', open);
     if (close == std::string::npos) break;
     const std::string_view symbol = std::string_view(key).substr(open, close - open + 1);
-    for (const auto& [s, f] : kSymbols)
-      if (symbol == s) return static_cast<int>(f);
+    if (symbol == "[TEP]") return static_cast<int>(CalcInput::ecp);  // the net run time's other symbol
     for (int i = 0; i < kCalcInputCount; ++i) {
       const CalcInputField& field = InputField(static_cast<CalcInput>(i));
       if (field.symbol && symbol == HeaderKey(std::string("[") + field.symbol + "]")) return i;
@@ -258,12 +255,19 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
   for (int i = 0; i < kCalcInputCount; ++i)
     if (!InputField(static_cast<CalcInput>(i)).optional || column_[static_cast<size_t>(i)] >= 0)
       written_.push_back(static_cast<CalcInput>(i));
-  if (carried_.size() == header.size())
-    throw UsageError(
-        source + ": " +
-        Tr("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
-           "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
-           "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])"));
+  if (carried_.size() == header.size()) {
+    std::string names, symbols;
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      names += (names.empty() ? "" : " ") + std::string(field.name);
+      if (field.symbol) symbols += (symbols.empty() ? "[" : " [") + std::string(field.symbol) + "]";
+    }
+    throw UsageError(source + ": " +
+                     TrArgs("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: %1 (wielkość liter bez "
+                            "znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") i ich "
+                            "symbole (%2)",
+                            {names, symbols}));
+  }
   if (notes) NoteLookalikes(header, *notes);
 }
 

@@ -40,7 +40,9 @@ namespace {
 // "00:35:00 + 00:30:00".
 struct Terms {
   std::string symbols, values;
+  int terms = 0;
   void Add(const char* symbol, int64_t seconds) {
+    ++terms;
     symbols += (symbols.empty() ? "" : " + ") + std::string(symbol);
     values += (values.empty() ? "" : " + ") + Duration(seconds);
   }
@@ -93,7 +95,7 @@ void AddRunTimeStops(std::vector<ExplainStep>& s, const std::array<int64_t, 13>&
   s.push_back({Tr("Mikro postoje i przerwy technologiczne"),
                Tr("nie są czasem planowanym ani stratą dostępności: należą do czasu dostępnego Td, lecz nie do czasu "
                   "wykorzystanego Tw, więc obniżają wykorzystanie"),
-               stops.symbols + " = " + stops.values, Duration(sum), true});
+               stops.terms > 1 ? stops.symbols + " = " + stops.values : stops.symbols, Duration(sum), true});
 }
 
 }  // namespace

@@ -13,18 +13,20 @@ namespace {
 constexpr double kIntMax = 9999999;
 
 const CalcInputField kInputFields[kCalcInputCount] = {
-    {CalcInput::tz, "tz", 0, kIntMax, "scheduled-time", TrNoop("czas zamówiony (minuty)"), true},
-    {CalcInput::pp, "pp", 0, kIntMax, "planned-stops", TrNoop("postoje planowane (minuty)"), true, slotPP},
-    {CalcInput::pz, "pz", 0, kIntMax, "changeover", TrNoop("czas przezbrajania (minuty)"), true, slotPZ},
+    {CalcInput::tz, "tz", 0, kIntMax, "scheduled-time", TrNoop("czas zamówiony (minuty)"), true, -1, false, "Tz"},
+    {CalcInput::pp, "pp", 0, kIntMax, "planned-stops", TrNoop("postoje planowane (minuty)"), true, slotPP, false,
+     "Tpp"},
+    {CalcInput::pz, "pz", 0, kIntMax, "changeover", TrNoop("czas przezbrajania (minuty)"), true, slotPZ, false, "Tpz"},
     {CalcInput::pzm, "pzm", -1, 2, "changeover-mode",
      TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
             "(\u22121: bez wyboru)")},
     {CalcInput::pzv, "pzv", 0, kIntMax, "changeover-excess", TrNoop("ponadnormatywny czas przezbrajania (minuty)"),
-     true, slotPZpn},
-    {CalcInput::pnp, "pnp", 0, kIntMax, "unplanned-stops", TrNoop("postoje nieplanowane (minuty)"), true, slotPN},
-    {CalcInput::aw, "aw", 0, kIntMax, "breakdowns", TrNoop("awarie (minuty)"), true, slotAW},
+     true, slotPZpn, false, "Tpzpn"},
+    {CalcInput::pnp, "pnp", 0, kIntMax, "unplanned-stops", TrNoop("postoje nieplanowane (minuty)"), true, slotPN, false,
+     "Tpnp"},
+    {CalcInput::aw, "aw", 0, kIntMax, "breakdowns", TrNoop("awarie (minuty)"), true, slotAW, false, "Taw"},
     {CalcInput::law, "law", 1, kIntMax, "breakdown-count", TrNoop("liczba awarii")},
-    {CalcInput::ecp, "ecp", 0, kIntMax, "run-time", TrNoop("efektywny czas pracy (minuty)"), true, slotEp},
+    {CalcInput::ecp, "ecp", 0, kIntMax, "run-time", TrNoop("efektywny czas pracy (minuty)"), true, slotEp, false, "Tw"},
     {CalcInput::count, "count", 0, kIntMax, "parts", TrNoop("wykonane wyroby (sztuki)")},
     {CalcInput::braki, "braki", 0, kIntMax, "scrap", TrNoop("braki wśród wyrobów (sztuki)")},
     {CalcInput::kr, "kr", 1, kIntMax, "cavities", TrNoop("krotność: wyroby na cykl maszyny")},

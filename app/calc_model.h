@@ -18,7 +18,27 @@
 // then the durations only the command line and the batch take (maintenance,
 // setting up and its part beyond the standard, micro stops, the two
 // technological breaks), zero unless given.
-enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ, pm, us, usv, mp, pt1, pt2 };
+enum class CalcInput : uint8_t {
+  tz,
+  pp,
+  pz,
+  pzm,
+  pzv,
+  pnp,
+  aw,
+  law,
+  ecp,
+  count,
+  braki,
+  kr,
+  occ,
+  pm,
+  us,
+  usv,
+  mp,
+  pt1,
+  pt2
+};
 constexpr int kCalcInputCount = 19;
 // The window's fields and the keys of a set in "sets.ini": the first inputs.
 constexpr int kWindowInputCount = 13;
@@ -35,7 +55,7 @@ struct CalcInputField {
   // Not a field of the window: zero by default, and the outputs name it only
   // where it is given (a batch column) or not zero (report).
   bool optional = false;
-  const char* symbol = nullptr;   // the time symbol of an optional input ("Tpm")
+  const char* symbol = nullptr;   // the time symbol of a duration ("Tpm"), a table's column in brackets
   const char* caption = nullptr;  // its caption (TrNoop); a table takes also the alias with blanks
 };
 // The field of each input: its name, the range it limits a value to (pzm:
