@@ -15,46 +15,34 @@
 namespace {
 
 // Other names of the inputs in a header: the captions of the window's
-// fields in Polish and in English, shorter forms of them, and the symbols in
-// their brackets; compared upper-cased, with runs of blanks as one space.
+// fields in Polish and in English and shorter forms of them (the symbols
+// come from the table of inputs); compared upper-cased, with runs of blanks
+// as one space.
 // Both languages are taken whatever the language in use: a table keeps its
 // header when it is read by someone who speaks the other one.
 constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
     {CalcInput::tz, "Czas zamówiony"},
-    {CalcInput::tz, "[TZ]"},
     {CalcInput::pp, "Postoje planowane [Tpp]"},
     {CalcInput::pp, "Postoje planowane"},
-    {CalcInput::pp, "[Tpp]"},
-    {CalcInput::pp, "Tpp"},
     {CalcInput::pz, "Czas przezbrajania [Tpz]"},
     {CalcInput::pz, "Czas przezbrajania"},
-    {CalcInput::pz, "[Tpz]"},
-    {CalcInput::pz, "Tpz"},
     {CalcInput::pzm, "Tryb przezbrajania"},
     {CalcInput::pzv, "Ponadnormatywny czas przezbrajania [Tpzpn]"},
     {CalcInput::pzv, "Ponadnormatywny czas przezbrajania"},
-    {CalcInput::pzv, "[Tpzpn]"},
-    {CalcInput::pzv, "Tpzpn"},
     {CalcInput::aw, "Awarie [Taw]"},
     {CalcInput::aw, "Awarie"},
-    {CalcInput::aw, "[Taw]"},
-    {CalcInput::aw, "Taw"},
     {CalcInput::law, "Ilość awarii"},
     {CalcInput::law, "Liczba awarii"},
     {CalcInput::pnp, "Postoje nie planowane [Tpnp]"},
     {CalcInput::pnp, "Postoje nie planowane"},
     {CalcInput::pnp, "Postoje nieplanowane"},
-    {CalcInput::pnp, "[Tpnp]"},
-    {CalcInput::pnp, "Tpnp"},
     {CalcInput::count, "Produkt"},
     {CalcInput::count, "Wykonane"},
     {CalcInput::braki, "w tym braki"},
     {CalcInput::ecp, "Efektywny czas pracy [Tw]"},
     {CalcInput::ecp, "Efektywny czas pracy"},
-    {CalcInput::ecp, "[Tw]"},
-    {CalcInput::ecp, "Tw"},
     {CalcInput::occ, "Czas wykonania jednego cyklu (sec.)"},
     {CalcInput::occ, "Czas wykonania jednego cyklu"},
     {CalcInput::occ, "Czas cyklu"},
@@ -117,18 +105,19 @@ struct NameTable {
     for (int i = 0; i < kCalcInputCount; ++i)
       names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
     for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
-    // an optional input by its caption in either language, with its symbol
-    // in brackets or without, and by the symbol alone
+    // a duration by its symbol, in brackets or without; an optional input
+    // also by its caption in either language, with its symbol or without
     for (int i = 0; i < kCalcInputCount; ++i) {
       const CalcInputField& field = InputField(static_cast<CalcInput>(i));
-      if (!field.optional) continue;
+      if (!field.symbol) continue;
       const std::string symbol = std::string("[") + field.symbol + "]";
+      names.emplace_back(HeaderKey(symbol), field.id);
+      names.emplace_back(HeaderKey(field.symbol), field.id);
+      if (!field.optional) continue;
       for (const std::string& caption : {std::string(field.caption), EnglishCaption(field)}) {
         names.emplace_back(HeaderKey(caption + " " + symbol), field.id);
         names.emplace_back(HeaderKey(caption), field.id);
       }
-      names.emplace_back(HeaderKey(symbol), field.id);
-      names.emplace_back(HeaderKey(field.symbol), field.id);
     }
   }
 };
