@@ -53,6 +53,27 @@ const CalcInputField kInputFields[kCalcInputCount] = {
 // and the parts beyond the standard, which lie within PZ and US.
 bool SummedSlot(int slot) { return slot >= slotPP && slot <= slotPt2 && slot != slotNz; }
 
+// The inputs that fill a slot, taken from the table once: FillCase runs
+// for every row of a batch.
+struct SlotInput {
+  size_t slot;
+  int32_t TCalcInputs::*member;
+  bool summed;
+};
+struct SlotInputs {
+  std::array<SlotInput, kCalcInputCount> list{};
+  size_t size = 0;
+  SlotInputs() {
+    for (const CalcInputField& f : kInputFields)
+      if (f.slot >= 0)
+        list[size++] = {static_cast<size_t>(f.slot), kIntMembers[static_cast<size_t>(f.id)], SummedSlot(f.slot)};
+  }
+};
+const SlotInputs& SlotInputList() {
+  static const SlotInputs inputs;
+  return inputs;
+}
+
 // The cycle time field holds two decimals; halves round away from zero as the
 // field's text does.
 double TwoDecimals(double v) { return std::round(v * 100.0) / 100.0; }
@@ -179,12 +200,13 @@ std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.Sec
 
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   auto& t = sc.STData.times;
-  for (size_t i = slotPP; i <= slotUSpn; ++i) t[i] = 0;
+  t.fill(0);
   int64_t sum = 0;
-  for (const CalcInputField& f : kInputFields) {
-    if (f.slot < 0) continue;
-    t[static_cast<size_t>(f.slot)] = Slot(*IntField(in, f.id));
-    if (SummedSlot(f.slot)) sum += t[static_cast<size_t>(f.slot)];
+  const SlotInputs& inputs = SlotInputList();
+  for (size_t i = 0; i < inputs.size; ++i) {
+    const SlotInput& f = inputs.list[i];
+    t[f.slot] = Slot(in.*f.member);
+    if (f.summed) sum += t[f.slot];
   }
   o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(in.pzm & 0xFF);
   o.dwe.ustawianie_tryb = o.dwe.przezbrajanie_tryb;
@@ -197,8 +219,9 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
 
 int64_t CaseMinutes(const TCalcInputs& in) {
   int64_t sum = 0;
-  for (const CalcInputField& f : kInputFields)
-    if (SummedSlot(f.slot)) sum += *IntField(in, f.id);
+  const SlotInputs& inputs = SlotInputList();
+  for (size_t i = 0; i < inputs.size; ++i)
+    if (inputs.list[i].summed) sum += in.*inputs.list[i].member;
   return sum;
 }
 

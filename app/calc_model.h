@@ -91,31 +91,19 @@ struct TCalcInputs {
   double Get(CalcInput f) const;
 };
 
+// The whole-number member of each input in the order of the inputs, null
+// for the cycle time.
+inline constexpr int32_t TCalcInputs::*kIntMembers[kCalcInputCount] = {
+    &TCalcInputs::tz,    &TCalcInputs::pp, &TCalcInputs::pz,  &TCalcInputs::pzm, &TCalcInputs::pzv,
+    &TCalcInputs::pnp,   &TCalcInputs::aw, &TCalcInputs::law, &TCalcInputs::ecp, &TCalcInputs::count,
+    &TCalcInputs::braki, &TCalcInputs::kr, nullptr,           &TCalcInputs::pm,  &TCalcInputs::us,
+    &TCalcInputs::usv,   &TCalcInputs::mp, &TCalcInputs::pt1, &TCalcInputs::pt2};
+
 // The whole-number field of an input (null for the cycle time), const or not.
 template <class Inputs>
 auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
-  switch (f) {
-    case CalcInput::tz: return &in.tz;
-    case CalcInput::pp: return &in.pp;
-    case CalcInput::pz: return &in.pz;
-    case CalcInput::pzm: return &in.pzm;
-    case CalcInput::pzv: return &in.pzv;
-    case CalcInput::pnp: return &in.pnp;
-    case CalcInput::aw: return &in.aw;
-    case CalcInput::law: return &in.law;
-    case CalcInput::ecp: return &in.ecp;
-    case CalcInput::count: return &in.count;
-    case CalcInput::braki: return &in.braki;
-    case CalcInput::kr: return &in.kr;
-    case CalcInput::occ: return nullptr;
-    case CalcInput::pm: return &in.pm;
-    case CalcInput::us: return &in.us;
-    case CalcInput::usv: return &in.usv;
-    case CalcInput::mp: return &in.mp;
-    case CalcInput::pt1: return &in.pt1;
-    case CalcInput::pt2: return &in.pt2;
-  }
-  return nullptr;
+  const auto member = kIntMembers[static_cast<size_t>(f)];
+  return member ? &(in.*member) : nullptr;
 }
 
 inline double TCalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ? occ : *IntField(*this, f); }
