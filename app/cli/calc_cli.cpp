@@ -405,6 +405,28 @@ bool CommandLinePaints(const std::vector<std::string>& args) {
   return p.command && p.command->paints && p.command->paints(p.args);
 }
 
+namespace {
+
+// "Dane: --tz N --pp N ...": every input of the table, wrapped under the first.
+std::string InputsLine() {
+  const std::string label = Tr("Dane:");
+  const auto indent = static_cast<size_t>(QString::fromStdString(label).size());
+  std::string text = label, line = label;
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    const std::string item = std::string(" --") + InputField(f).name + (f == CalcInput::occ ? " X" : " N");
+    if (QString::fromStdString(line + item).size() > 80) {
+      text += "\n" + std::string(indent, ' ');
+      line = std::string(indent, ' ');
+    }
+    text += item;
+    line += item;
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
 std::vector<std::string> CliSynopsis() {
   std::vector<std::string> lines{std::string(kProgramCommand)};
   for (const CliCommand& c : CliCommands()) lines.push_back(Synopsis(c));
@@ -431,9 +453,7 @@ std::string CliUsage() {
   s += item("--version", TrNoop("wersja programu")) + "\n";
   // the last lines wrapped as a command's help is
   const std::string notes =
-      std::string(Tr("Dane: --tz N --pp N --pz N --pzm N --pzv N --pnp N --aw N --law N --ecp N\n"
-                     "      --count N --braki N --kr N --occ X\n")) +
-      Tr("      (znaczenie i nazwy angielskie, np. --scrap: oeecalc report --help)\n") +
+      InputsLine() + Tr("      (znaczenie i nazwy angielskie, np. --scrap: oeecalc report --help)\n") +
       Tr("Każde polecenie przyjmuje --sets-file ŚCIEŻKA zamiast domyślnego pliku sets.ini.\n") +
       TrArgs("Każde polecenie przyjmuje --lang KOD (%1) albo zmienną OEECALC_LANG: język wyników i komunikatów.",
              {languages}) +

@@ -13,23 +13,66 @@ namespace {
 constexpr double kIntMax = 9999999;
 
 const CalcInputField kInputFields[kCalcInputCount] = {
-    {CalcInput::tz, "tz", 0, kIntMax, "scheduled-time", TrNoop("czas zamówiony (minuty)"), true},
-    {CalcInput::pp, "pp", 0, kIntMax, "planned-stops", TrNoop("postoje planowane (minuty)"), true},
-    {CalcInput::pz, "pz", 0, kIntMax, "changeover", TrNoop("czas przezbrajania (minuty)"), true},
+    {CalcInput::tz, "tz", 0, kIntMax, "scheduled-time", TrNoop("czas zamówiony (minuty)"), true, -1, false, "Tz"},
+    {CalcInput::pp, "pp", 0, kIntMax, "planned-stops", TrNoop("postoje planowane (minuty)"), true, slotPP, false,
+     "Tpp"},
+    {CalcInput::pz, "pz", 0, kIntMax, "changeover", TrNoop("czas przezbrajania (minuty)"), true, slotPZ, false, "Tpz"},
     {CalcInput::pzm, "pzm", -1, 2, "changeover-mode",
      TrNoop("tryb przezbrajania: 0 nie jest stratą, 1 jest stratą, 2 stratą jest część ponadnormatywna "
             "(\u22121: bez wyboru)")},
     {CalcInput::pzv, "pzv", 0, kIntMax, "changeover-excess", TrNoop("ponadnormatywny czas przezbrajania (minuty)"),
-     true},
-    {CalcInput::pnp, "pnp", 0, kIntMax, "unplanned-stops", TrNoop("postoje nieplanowane (minuty)"), true},
-    {CalcInput::aw, "aw", 0, kIntMax, "breakdowns", TrNoop("awarie (minuty)"), true},
+     true, slotPZpn, false, "Tpzpn"},
+    {CalcInput::pnp, "pnp", 0, kIntMax, "unplanned-stops", TrNoop("postoje nieplanowane (minuty)"), true, slotPN, false,
+     "Tpnp"},
+    {CalcInput::aw, "aw", 0, kIntMax, "breakdowns", TrNoop("awarie (minuty)"), true, slotAW, false, "Taw"},
     {CalcInput::law, "law", 1, kIntMax, "breakdown-count", TrNoop("liczba awarii")},
-    {CalcInput::ecp, "ecp", 0, kIntMax, "run-time", TrNoop("efektywny czas pracy (minuty)"), true},
+    {CalcInput::ecp, "ecp", 0, kIntMax, "run-time", TrNoop("efektywny czas pracy (minuty)"), true, slotEp, false, "Tw"},
     {CalcInput::count, "count", 0, kIntMax, "parts", TrNoop("wykonane wyroby (sztuki)")},
     {CalcInput::braki, "braki", 0, kIntMax, "scrap", TrNoop("braki wśród wyrobów (sztuki)")},
     {CalcInput::kr, "kr", 1, kIntMax, "cavities", TrNoop("krotność: wyroby na cykl maszyny")},
     {CalcInput::occ, "occ", 0.1, 999999, "cycle-time", TrNoop("czas cyklu w sekundach (kropka dziesiętna)")},
+    {CalcInput::pm, "pm", 0, kIntMax, "maintenance", TrNoop("konserwacja (minuty): czas planowany, nie jest stratą"),
+     true, slotPM, true, "Tpm", TrNoop("Konserwacja")},
+    {CalcInput::us, "us", 0, kIntMax, "setting-time",
+     TrNoop("czas ustawiania (minuty), liczony według trybu przezbrajania pzm"), true, slotUS, true, "Tus",
+     TrNoop("Czas ustawiania")},
+    {CalcInput::usv, "usv", 0, kIntMax, "setting-excess",
+     TrNoop("ponadnormatywny czas ustawiania (minuty), część czasu us"), true, slotUSpn, true, "Tuspn",
+     TrNoop("Ponadnormatywny czas ustawiania")},
+    {CalcInput::mp, "mp", 0, kIntMax, "micro-stops", TrNoop("mikro postoje (minuty): obniżają wykorzystanie"), true,
+     slotMp, true, "Tmp", TrNoop("Mikro postoje")},
+    {CalcInput::pt1, "pt1", 0, kIntMax, "tech-break-1",
+     TrNoop("przerwa technologiczna 1 (minuty): obniża wykorzystanie"), true, slotPt1, true, "Tpt1",
+     TrNoop("Przerwa technologiczna 1")},
+    {CalcInput::pt2, "pt2", 0, kIntMax, "tech-break-2",
+     TrNoop("przerwa technologiczna 2 (minuty): obniża wykorzystanie"), true, slotPt2, true, "Tpt2",
+     TrNoop("Przerwa technologiczna 2")},
 };
+
+// The slots a case's durations add up in: all but Nz, which takes the rest,
+// and the parts beyond the standard, which lie within PZ and US.
+bool SummedSlot(int slot) { return slot >= slotPP && slot <= slotPt2 && slot != slotNz; }
+
+// The inputs that fill a slot, taken from the table once: FillCase runs
+// for every row of a batch.
+struct SlotInput {
+  size_t slot;
+  int32_t TCalcInputs::*member;
+  bool summed;
+};
+struct SlotInputs {
+  std::array<SlotInput, kCalcInputCount> list{};
+  size_t size = 0;
+  SlotInputs() {
+    for (const CalcInputField& f : kInputFields)
+      if (f.slot >= 0)
+        list[size++] = {static_cast<size_t>(f.slot), kIntMembers[static_cast<size_t>(f.id)], SummedSlot(f.slot)};
+  }
+};
+const SlotInputs& SlotInputList() {
+  static const SlotInputs inputs;
+  return inputs;
+}
 
 // The cycle time field holds two decimals; halves round away from zero as the
 // field's text does.
@@ -47,6 +90,13 @@ std::string LongDurationText(int64_t seconds) {
 }
 
 const CalcInputField& InputField(CalcInput f) { return kInputFields[static_cast<int>(f)]; }
+
+std::string EnglishCaption(const CalcInputField& field) {
+  std::string s = field.alias;
+  std::replace(s.begin(), s.end(), '-', ' ');
+  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+  return s;
+}
 
 bool InputByName(const std::string& name, CalcInput& out) {
   for (const CalcInputField& s : kInputFields) {
@@ -123,6 +173,12 @@ void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
     case CalcInput::aw:
     case CalcInput::ecp:
     case CalcInput::law:
+    case CalcInput::pm:
+    case CalcInput::us:
+    case CalcInput::usv:
+    case CalcInput::mp:
+    case CalcInput::pt1:
+    case CalcInput::pt2:
       if (!textEmpty) UpdateResult();
       break;
     case CalcInput::braki:
@@ -144,23 +200,29 @@ std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.Sec
 
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   auto& t = sc.STData.times;
-  t[slotPP] = Slot(in.pp);
-  t[slotPM] = 0;
-  t[slotPZ] = Slot(in.pz);
-  t[slotPZpn] = Slot(in.pzv);
-  o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(in.pzm & 0xFF);
-  o.dwe.ustawianie_tryb = 0;
-  t[slotPN] = Slot(in.pnp);
-  t[slotAW] = Slot(in.aw);
-  t[slotEp] = Slot(in.ecp);
-  t[slotMp] = 0;
+  t.fill(0);
   int64_t sum = 0;
-  for (size_t i = slotPP; i <= slotMp; ++i) sum += t[i];
+  const SlotInputs& inputs = SlotInputList();
+  for (size_t i = 0; i < inputs.size; ++i) {
+    const SlotInput& f = inputs.list[i];
+    t[f.slot] = Slot(in.*f.member);
+    if (f.summed) sum += t[f.slot];
+  }
+  o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(in.pzm & 0xFF);
+  o.dwe.ustawianie_tryb = o.dwe.przezbrajanie_tryb;
   const int64_t T = Slot(in.tz);
   t[slotNz] = T - sum;
   sc.CData.dt_d[0] = in.count;
   sc.CData.dt_s[0] = static_cast<float>(in.braki);
   return {sum, T};
+}
+
+int64_t CaseMinutes(const TCalcInputs& in) {
+  int64_t sum = 0;
+  const SlotInputs& inputs = SlotInputList();
+  for (size_t i = 0; i < inputs.size; ++i)
+    if (inputs.list[i].summed) sum += in.*inputs.list[i].member;
+  return sum;
 }
 
 void Tcalc_model::UpdateResult() {

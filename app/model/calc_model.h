@@ -14,9 +14,34 @@
 #include "mes/uMES_Class_Tools.h"
 #include "mes/uMES_OEE.h"
 
-// The inputs, in the order the window lists them.
-enum class CalcInput : uint8_t { tz, pp, pz, pzm, pzv, pnp, aw, law, ecp, count, braki, kr, occ };
-constexpr int kCalcInputCount = 13;
+// The inputs: first the window's fields in the order the window lists them,
+// then the durations only the command line and the batch take (maintenance,
+// setting up and its part beyond the standard, micro stops, the two
+// technological breaks), zero unless given.
+enum class CalcInput : uint8_t {
+  tz,
+  pp,
+  pz,
+  pzm,
+  pzv,
+  pnp,
+  aw,
+  law,
+  ecp,
+  count,
+  braki,
+  kr,
+  occ,
+  pm,
+  us,
+  usv,
+  mp,
+  pt1,
+  pt2
+};
+constexpr int kCalcInputCount = 19;
+// The window's fields and the keys of a set in "sets.ini": the first inputs.
+constexpr int kWindowInputCount = 13;
 
 struct CalcInputField {
   CalcInput id;
@@ -26,10 +51,19 @@ struct CalcInputField {
   const char* alias;     // the English name the command line takes beside name
   const char* meaning;   // what the input is, for the help (TrNoop)
   bool minutes = false;  // a duration in minutes
+  int slot = -1;         // the counter slot its minutes × 60 go into (FillCase), -1 for none
+  // Not a field of the window: zero by default, and the outputs name it only
+  // where it is given (a batch column) or not zero (report).
+  bool optional = false;
+  const char* symbol = nullptr;   // the time symbol of a duration ("Tpm"), a table's column in brackets
+  const char* caption = nullptr;  // its caption (TrNoop); a table takes also the alias with blanks
 };
 // The field of each input: its name, the range it limits a value to (pzm:
 // -1 = no selection, 0..2), its English name and what it is. The design values are those of TCalcInputs.
 const CalcInputField& InputField(CalcInput f);
+// The alias of an input as a caption: blanks for the hyphens and a capital
+// first letter ("Micro stops"), a column's English name in a table.
+std::string EnglishCaption(const CalcInputField& field);
 // The input named name; false when there is none.
 bool InputByName(const std::string& name, CalcInput& out);
 
@@ -47,29 +81,29 @@ struct TCalcInputs {
   int32_t braki = 200;
   int32_t kr = 1;
   double occ = 2.0;  // held with two decimals
+  int32_t pm = 0;
+  int32_t us = 0;
+  int32_t usv = 0;
+  int32_t mp = 0;
+  int32_t pt1 = 0;
+  int32_t pt2 = 0;
 
   double Get(CalcInput f) const;
 };
 
+// The whole-number member of each input in the order of the inputs, null
+// for the cycle time.
+inline constexpr int32_t TCalcInputs::*kIntMembers[kCalcInputCount] = {
+    &TCalcInputs::tz,    &TCalcInputs::pp, &TCalcInputs::pz,  &TCalcInputs::pzm, &TCalcInputs::pzv,
+    &TCalcInputs::pnp,   &TCalcInputs::aw, &TCalcInputs::law, &TCalcInputs::ecp, &TCalcInputs::count,
+    &TCalcInputs::braki, &TCalcInputs::kr, nullptr,           &TCalcInputs::pm,  &TCalcInputs::us,
+    &TCalcInputs::usv,   &TCalcInputs::mp, &TCalcInputs::pt1, &TCalcInputs::pt2};
+
 // The whole-number field of an input (null for the cycle time), const or not.
 template <class Inputs>
 auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
-  switch (f) {
-    case CalcInput::tz: return &in.tz;
-    case CalcInput::pp: return &in.pp;
-    case CalcInput::pz: return &in.pz;
-    case CalcInput::pzm: return &in.pzm;
-    case CalcInput::pzv: return &in.pzv;
-    case CalcInput::pnp: return &in.pnp;
-    case CalcInput::aw: return &in.aw;
-    case CalcInput::law: return &in.law;
-    case CalcInput::ecp: return &in.ecp;
-    case CalcInput::count: return &in.count;
-    case CalcInput::braki: return &in.braki;
-    case CalcInput::kr: return &in.kr;
-    case CalcInput::occ: return nullptr;
-  }
-  return nullptr;
+  const auto member = kIntMembers[static_cast<size_t>(f)];
+  return member ? &(in.*member) : nullptr;
 }
 
 inline double TCalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ? occ : *IntField(*this, f); }
@@ -82,7 +116,7 @@ bool LimitInput(TCalcInputs& in, CalcInput f, double v);
 // The times of a case written into a counter object, in seconds, exact for
 // every whole number of minutes an input holds.
 struct CaseTimes {
-  int64_t sum;  // slots PP..Mp
+  int64_t sum;  // the slots but Nz and the parts beyond the standard (PZpn, USpn)
   int64_t T;    // ordered time
 
   // The durations exceed the ordered time ("Niespójne dane"); excess() says by how much.
@@ -91,10 +125,13 @@ struct CaseTimes {
 };
 // Writes a case into a counter/OEE pair as the recompute does: the durations
 // × 60 into the slots, the unaccounted rest into slot Nz so that the slots add
-// up to the ordered time, the changeover mode, the product and scrap counts.
+// up to the ordered time, the changeover mode (setting up is counted as
+// changeover is: the same mode), the product and scrap counts.
 // Every product and sum is 64-bit, so that nothing wraps.
 // The failure count (STData.counts[slotAW]) is left to the caller.
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in);
+// The minutes FillCase adds up against the ordered time (CaseTimes::sum / 60).
+int64_t CaseMinutes(const TCalcInputs& in);
 
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,

@@ -113,6 +113,7 @@ ordered_json CaseJson(const Tcalc_model& m) {
   ordered_json inputs;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
+    if (InputField(f).optional && m.in.Get(f) == 0) continue;  // named only when given
     if (f == CalcInput::occ)
       inputs[InputField(f).name] = m.in.occ;
     else
@@ -230,6 +231,7 @@ std::string CaseText(const Tcalc_model& m) {
   std::string s = Tr("Dane:");
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
+    if (InputField(f).optional && m.in.Get(f) == 0) continue;  // named only when given
     s += std::string(" ") + InputField(f).name + "=";
     if (f == CalcInput::occ)
       s += FormatFloat("0.00", m.in.occ);

@@ -38,19 +38,26 @@ struct InputRow {
 std::vector<InputRow> InputRows(const TCalcInputs& in) {
   auto whole = [](int32_t v) { return QString::number(v); };
   const QString pieces = QTr("szt.");
-  return {{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
-          {QTr("Postoje planowane (pp)"), whole(in.pp), "min"},
-          {QTr("Czas przezbrajania (pz)"), whole(in.pz), "min"},
-          {QTr("Tryb przezbrajania (pzm)"), whole(in.pzm), ""},
-          {QTr("Przezbrajanie ponad normę (pzv)"), whole(in.pzv), "min"},
-          {QTr("Postoje nieplanowane (pnp)"), whole(in.pnp), "min"},
-          {QTr("Czas awarii (aw)"), whole(in.aw), "min"},
-          {QTr("Liczba awarii (law)"), whole(in.law), pieces},
-          {QTr("Efektywny czas pracy (ecp)"), whole(in.ecp), "min"},
-          {QTr("Wykonane (count)"), whole(in.count), pieces},
-          {QTr("Braki (braki)"), whole(in.braki), pieces},
-          {QTr("Krotność (kr)"), whole(in.kr), QTr("szt./cykl")},
-          {QTr("Czas cyklu (occ)"), Q(FormatFloat("0.00", in.occ)), "s"}};
+  std::vector<InputRow> rows{{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
+                             {QTr("Postoje planowane (pp)"), whole(in.pp), "min"},
+                             {QTr("Czas przezbrajania (pz)"), whole(in.pz), "min"},
+                             {QTr("Tryb przezbrajania (pzm)"), whole(in.pzm), ""},
+                             {QTr("Przezbrajanie ponad normę (pzv)"), whole(in.pzv), "min"},
+                             {QTr("Postoje nieplanowane (pnp)"), whole(in.pnp), "min"},
+                             {QTr("Czas awarii (aw)"), whole(in.aw), "min"},
+                             {QTr("Liczba awarii (law)"), whole(in.law), pieces},
+                             {QTr("Efektywny czas pracy (ecp)"), whole(in.ecp), "min"},
+                             {QTr("Wykonane (count)"), whole(in.count), pieces},
+                             {QTr("Braki (braki)"), whole(in.braki), pieces},
+                             {QTr("Krotność (kr)"), whole(in.kr), QTr("szt./cykl")},
+                             {QTr("Czas cyklu (occ)"), Q(FormatFloat("0.00", in.occ)), "s"}};
+  // the inputs that are not the window's fields, where they are given
+  for (int i = kWindowInputCount; i < kCalcInputCount; ++i) {
+    const CalcInputField& f = InputField(static_cast<CalcInput>(i));
+    const auto v = static_cast<int32_t>(in.Get(f.id));
+    if (f.optional && v != 0) rows.push_back({QTr(f.caption) + " (" + f.name + ")", whole(v), "min"});
+  }
+  return rows;
 }
 
 // The classification band of a share in percent by the engine's thresholds

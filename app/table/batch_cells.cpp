@@ -95,12 +95,17 @@ TCalcInputs BatchStart() {
 }
 
 BatchRange BatchRangeOf(CalcInput f) {
-  // in the order of the inputs: tz pp pz pzm pzv pnp aw law ecp count braki kr occ
-  static constexpr BatchRange kRanges[kCalcInputCount] = {
-      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxMinutes}, {0, 2},           {0, kMaxMinutes},
-      {0, kMaxMinutes}, {0, kMaxMinutes}, {0, kMaxWhole},   {0, kMaxMinutes}, {0, kMaxCount},
-      {0, kMaxCount},   {1, kMaxWhole},   {0.01, 999999.99}};
-  return kRanges[static_cast<size_t>(f)];
+  // every duration up to kMaxMinutes; the others in the order of the inputs:
+  // pzm law count braki kr occ
+  if (InputField(f).minutes) return {0, kMaxMinutes};
+  switch (f) {
+    case CalcInput::pzm: return {0, 2};
+    case CalcInput::law: return {0, kMaxWhole};
+    case CalcInput::count:
+    case CalcInput::braki: return {0, kMaxCount};
+    case CalcInput::kr: return {1, kMaxWhole};
+    default: return {0.01, 999999.99};  // the cycle time
+  }
 }
 
 void FileDecimalMark::Learn(std::string_view cell) {
@@ -209,17 +214,10 @@ bool RunningSums::IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInp
 
 void RunningSums::Add(const TCalcInputs& in) {
   ++rows_;
-  const auto add = [this](CalcInput f, int32_t v) { sums_[static_cast<size_t>(f)] += v; };
-  add(CalcInput::tz, in.tz);
-  add(CalcInput::pp, in.pp);
-  add(CalcInput::pz, in.pz);
-  add(CalcInput::pzv, in.pzv);
-  add(CalcInput::pnp, in.pnp);
-  add(CalcInput::aw, in.aw);
-  add(CalcInput::law, in.law);
-  add(CalcInput::ecp, in.ecp);
-  add(CalcInput::count, in.count);
-  add(CalcInput::braki, in.braki);
+  for (int i = 0; i < kCalcInputCount; ++i) {
+    const auto f = static_cast<CalcInput>(i);
+    if (Summable(f)) sums_[static_cast<size_t>(i)] += *IntField(in, f);
+  }
 }
 
 std::string Inconsistency(const TCalcInputs& in) {
@@ -227,13 +225,16 @@ std::string Inconsistency(const TCalcInputs& in) {
   const auto add = [&s](const std::string& part) {
     s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part;
   };
-  const int64_t sum = int64_t{in.pp} + in.pz + in.pnp + in.aw + in.ecp;
+  const int64_t sum = CaseMinutes(in);
   if (sum > in.tz)
     add(TrArgs("suma czasów większa od czasu zamówionego o %1",
                {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((sum - in.tz) * 60, kMaxWhole)))}));
   if (in.pzm == 2 && in.pzv > in.pz)
     add(TrArgs("czas przezbrajania ponad normę większy od czasu przezbrajania o %1",
                {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((int64_t{in.pzv} - in.pz) * 60, kMaxWhole)))}));
+  if (in.pzm == 2 && in.usv > in.us)
+    add(TrArgs("czas ustawiania ponad normę większy od czasu ustawiania o %1",
+               {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((int64_t{in.usv} - in.us) * 60, kMaxWhole)))}));
   if (in.braki > in.count) add(TrArgs("braki większe od liczby sztuk o %1", {std::to_string(in.braki - in.count)}));
   return s;
 }

@@ -15,46 +15,34 @@
 namespace {
 
 // Other names of the inputs in a header: the captions of the window's
-// fields in Polish and in English, shorter forms of them, and the symbols in
-// their brackets; compared upper-cased, with runs of blanks as one space.
+// fields in Polish and in English and shorter forms of them (the symbols
+// come from the table of inputs); compared upper-cased, with runs of blanks
+// as one space.
 // Both languages are taken whatever the language in use: a table keeps its
 // header when it is read by someone who speaks the other one.
 constexpr std::pair<CalcInput, const char*> kOtherNames[] = {
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony) [TZ]"},
     {CalcInput::tz, "Zaplanowany, całkowity czas produkcji (czas zamówiony)"},
     {CalcInput::tz, "Czas zamówiony"},
-    {CalcInput::tz, "[TZ]"},
     {CalcInput::pp, "Postoje planowane [Tpp]"},
     {CalcInput::pp, "Postoje planowane"},
-    {CalcInput::pp, "[Tpp]"},
-    {CalcInput::pp, "Tpp"},
     {CalcInput::pz, "Czas przezbrajania [Tpz]"},
     {CalcInput::pz, "Czas przezbrajania"},
-    {CalcInput::pz, "[Tpz]"},
-    {CalcInput::pz, "Tpz"},
     {CalcInput::pzm, "Tryb przezbrajania"},
     {CalcInput::pzv, "Ponadnormatywny czas przezbrajania [Tpzpn]"},
     {CalcInput::pzv, "Ponadnormatywny czas przezbrajania"},
-    {CalcInput::pzv, "[Tpzpn]"},
-    {CalcInput::pzv, "Tpzpn"},
     {CalcInput::aw, "Awarie [Taw]"},
     {CalcInput::aw, "Awarie"},
-    {CalcInput::aw, "[Taw]"},
-    {CalcInput::aw, "Taw"},
     {CalcInput::law, "Ilość awarii"},
     {CalcInput::law, "Liczba awarii"},
     {CalcInput::pnp, "Postoje nie planowane [Tpnp]"},
     {CalcInput::pnp, "Postoje nie planowane"},
     {CalcInput::pnp, "Postoje nieplanowane"},
-    {CalcInput::pnp, "[Tpnp]"},
-    {CalcInput::pnp, "Tpnp"},
     {CalcInput::count, "Produkt"},
     {CalcInput::count, "Wykonane"},
     {CalcInput::braki, "w tym braki"},
     {CalcInput::ecp, "Efektywny czas pracy [Tw]"},
     {CalcInput::ecp, "Efektywny czas pracy"},
-    {CalcInput::ecp, "[Tw]"},
-    {CalcInput::ecp, "Tw"},
     {CalcInput::occ, "Czas wykonania jednego cyklu (sec.)"},
     {CalcInput::occ, "Czas wykonania jednego cyklu"},
     {CalcInput::occ, "Czas cyklu"},
@@ -117,6 +105,20 @@ struct NameTable {
     for (int i = 0; i < kCalcInputCount; ++i)
       names.emplace_back(HeaderKey(InputField(static_cast<CalcInput>(i)).name), static_cast<CalcInput>(i));
     for (const auto& [f, n] : kOtherNames) names.emplace_back(HeaderKey(n), f);
+    // a duration by its symbol, in brackets or without; an optional input
+    // also by its caption in either language, with its symbol or without
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      if (!field.symbol) continue;
+      const std::string symbol = std::string("[") + field.symbol + "]";
+      names.emplace_back(HeaderKey(symbol), field.id);
+      names.emplace_back(HeaderKey(field.symbol), field.id);
+      if (!field.optional) continue;
+      for (const std::string& caption : {std::string(field.caption), EnglishCaption(field)}) {
+        names.emplace_back(HeaderKey(caption + " " + symbol), field.id);
+        names.emplace_back(HeaderKey(caption), field.id);
+      }
+    }
   }
 };
 
@@ -125,18 +127,19 @@ const NameTable& Names() {
   return table;
 }
 
-// The input whose bracketed symbol stands anywhere in a header name
-// ("FAILURES [TAW]", "SCHEDULED TIME [TZ]"): the symbol decides; -1 for none.
+// The input whose bracketed symbol (InputField's symbol) stands anywhere in a
+// header name ("FAILURES [TAW]", "SCHEDULED TIME [TZ]"): the symbol decides;
+// -1 for none.
 int BySymbol(const std::string& key) {
-  static constexpr std::pair<const char*, CalcInput> kSymbols[] = {
-      {"[TZ]", CalcInput::tz},  {"[TPP]", CalcInput::pp},   {"[TPZ]", CalcInput::pz}, {"[TPZPN]", CalcInput::pzv},
-      {"[TAW]", CalcInput::aw}, {"[TPNP]", CalcInput::pnp}, {"[TW]", CalcInput::ecp}, {"[TEP]", CalcInput::ecp}};
   for (size_t open = key.find('['); open != std::string::npos; open = key.find('[', open + 1)) {
     const size_t close = key.find(']', open);
     if (close == std::string::npos) break;
     const std::string_view symbol = std::string_view(key).substr(open, close - open + 1);
-    for (const auto& [s, f] : kSymbols)
-      if (symbol == s) return static_cast<int>(f);
+    if (symbol == "[TEP]") return static_cast<int>(CalcInput::ecp);  // the net run time's other symbol
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      if (field.symbol && symbol == HeaderKey(std::string("[") + field.symbol + "]")) return i;
+    }
   }
   return -1;
 }
@@ -237,12 +240,23 @@ void BatchLayout::Init(const std::vector<std::string_view>& header, const std::s
     column_[static_cast<size_t>(found)] = static_cast<int>(c);
     input_[c] = found;
   }
-  if (carried_.size() == header.size())
-    throw UsageError(
-        source + ": " +
-        Tr("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: tz pp pz pzm pzv pnp aw law ecp count braki "
-           "kr occ (wielkość liter bez znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") "
-           "i ich symbole ([TZ] [Tpp] [Tpz] [Tpzpn] [Taw] [Tpnp] [Tw])"));
+  written_.clear();
+  for (int i = 0; i < kCalcInputCount; ++i)
+    if (!InputField(static_cast<CalcInput>(i)).optional || column_[static_cast<size_t>(i)] >= 0)
+      written_.push_back(static_cast<CalcInput>(i));
+  if (carried_.size() == header.size()) {
+    std::string names, symbols;
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      names += (names.empty() ? "" : " ") + std::string(field.name);
+      if (field.symbol) symbols += (symbols.empty() ? "[" : " [") + std::string(field.symbol) + "]";
+    }
+    throw UsageError(source + ": " +
+                     TrArgs("żadna kolumna nagłówka nie jest wejściem; nazwy wejść: %1 (wielkość liter bez "
+                            "znaczenia), podpisy pól okna (np. \"Postoje planowane [Tpp]\", \"Krotność\") i ich "
+                            "symbole (%2)",
+                            {names, symbols}));
+  }
   if (notes) NoteLookalikes(header, *notes);
 }
 

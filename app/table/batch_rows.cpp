@@ -166,9 +166,10 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
       inputs_[static_cast<size_t>(i)] += *IntField(in, f);
   }
   for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += t[i];
-  if (in.pzm == 1) lossPart_ += t[slotPZ];
-  if (in.pzm == 2) lossPart_ += t[slotPZpn];
-  if (in.pzm < 0 || in.pzm > 2) neither_ += t[slotPZ];
+  // setting up is counted as the changeover is (FillCase)
+  if (in.pzm == 1) lossPart_ += t[slotPZ] + t[slotUS];
+  if (in.pzm == 2) lossPart_ += t[slotPZpn] + t[slotUSpn];
+  if (in.pzm < 0 || in.pzm > 2) neither_ += t[slotPZ] + t[slotUS];
   failures_ += in.law;
   products_ += in.count;
   scrap_ += in.braki;
@@ -208,17 +209,18 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
   auto& t = sc.STData.times;
   t = slots_;
   if (mixed_) {
-    // one mode that holds them all: the beyond-norm mode with each row's loss
-    // as the part beyond the norm; rows without a mode as setting-up time
-    // that counts as neither
-    t[slotPZ] -= neither_;
+    // one mode that holds them all: the changeover and setting up together
+    // in the beyond-norm mode with each row's loss as the part beyond the
+    // norm; rows without a mode as setting-up time that counts as neither
+    t[slotPZ] += t[slotUS] - neither_;
     t[slotPZpn] = lossPart_;
     t[slotUS] = neither_;
+    t[slotUSpn] = 0;
     o.dwe.przezbrajanie_tryb = 2;
     o.dwe.ustawianie_tryb = 4;
   } else {
     o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(mode_ & 0xFF);
-    o.dwe.ustawianie_tryb = 0;
+    o.dwe.ustawianie_tryb = o.dwe.przezbrajanie_tryb;
   }
   sc.STData.counts[slotAW] = static_cast<int32_t>(std::min<int64_t>(failures_, std::numeric_limits<int32_t>::max()));
   sc.CData.dt_d[0] = products_;
@@ -327,7 +329,7 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
                           static_cast<unsigned char>('\n'), static_cast<unsigned char>('\r')})
     special_[c] = true;
   std::vector<std::string> names = layout_.carriedNames();
-  for (int i = 0; i < kCalcInputCount; ++i) names.emplace_back(InputField(static_cast<CalcInput>(i)).name);
+  for (CalcInput f : layout_.written()) names.emplace_back(InputField(f).name);
   for (const char* r : kResultNames) names.emplace_back(r);
   names.emplace_back(kKindName);
   // a carried column named like another column gets a number, in CSV and
@@ -369,9 +371,10 @@ BatchWriter::BatchWriter(const BatchLayout& layout, BatchFormat format, char sep
 
 char* BatchWriter::RowRoom(TextBuffer& out, size_t bytes) const {
   // quoting doubles a cell at worst, escaping for JSON makes six bytes of one
-  const size_t fields = layout_.carried().size() + kCalcInputCount + kResultCount + 1;
+  const size_t inputs = layout_.written().size();
+  const size_t fields = layout_.carried().size() + inputs + kResultCount + 1;
   return out.Room(bytes * 6 + keyBytes_ + fields * 6 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
-                  kCalcInputCount * 24 + 32);
+                  inputs * 24 + 32);
 }
 
 char* BatchWriter::Begin(char* p, size_t index) const {
@@ -498,11 +501,13 @@ std::array<std::string, 8> RollupTexts(const RowNumbers& n) {
 
 void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) const {
   const size_t carried = layout_.carried().size();
+  const std::vector<CalcInput>& inputs = layout_.written();
   for (size_t r = from; r < block.rows.size(); ++r) {
     const BatchBlock::Row& row = block.rows[r];
     const bool cells = row.error >= 0 && !row.figures;  // the inputs' cells as they were given
     const uint32_t firstCell = row.firstCell;
-    const uint32_t lastCell = row.firstCell + static_cast<uint32_t>(carried) + (cells ? kCalcInputCount : 0);
+    const uint32_t lastCell =
+        row.firstCell + static_cast<uint32_t>(carried) + (cells ? static_cast<uint32_t>(inputs.size()) : 0);
     size_t bytes =
         (lastCell == 0 ? 0 : block.cellEnds[lastCell - 1]) - (firstCell == 0 ? 0 : block.cellEnds[firstCell - 1]);
     if (row.error >= 0) bytes += block.errors[static_cast<size_t>(row.error)].size();
@@ -512,7 +517,7 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
     for (; index < carried; ++index) p = Field(p, index, block.Cell(cell++));
     if (cells) {
       // the cells as they were given, no results
-      for (int i = 0; i < kCalcInputCount; ++i) {
+      for (size_t i = 0; i < inputs.size(); ++i) {
         const std::string_view c = block.Cell(cell++);
         p = format_ == BatchFormat::Jsonl && c.empty() ? Null(Begin(p, index++)) : Field(p, index++, c);
       }
@@ -521,8 +526,7 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
       out.Done(EndRow(p, "row"));
       continue;
     }
-    for (int i = 0; i < kCalcInputCount; ++i) {
-      const auto f = static_cast<CalcInput>(i);
+    for (CalcInput f : inputs) {
       p = Begin(p, index++);
       p = f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f));
     }
@@ -561,12 +565,11 @@ void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& c
   size_t index = 0;
   for (std::string_view c : carried) p = Field(p, index++, c);
   if (total.rows() == 0) {
-    for (size_t k = 0; k + 1 < kCalcInputCount + kResultCount; ++k) p = Null(Begin(p, index++));
+    for (size_t k = 0; k + 1 < layout_.written().size() + kResultCount; ++k) p = Null(Begin(p, index++));
     out.Done(EndRow(Field(p, index, status), kind));
     return;
   }
-  for (int i = 0; i < kCalcInputCount; ++i) {
-    const auto f = static_cast<CalcInput>(i);
+  for (CalcInput f : layout_.written()) {
     p = Begin(p, index++);
     if (f == CalcInput::pzm && total.mode() >= -1) {
       p = PutInt(p, total.mode());

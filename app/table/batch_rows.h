@@ -46,6 +46,9 @@ class BatchLayout {
   int input(size_t column) const { return input_[column]; }
   // The column of an input, -1 when the table has none.
   int columnOf(CalcInput f) const { return column_[static_cast<size_t>(f)]; }
+  // The inputs the output writes, in the order of the inputs: the window's
+  // fields always, an optional input only when the table has its column.
+  const std::vector<CalcInput>& written() const { return written_; }
   // The carried columns in their order: their columns and names.
   const std::vector<size_t>& carried() const { return carried_; }
   const std::vector<std::string>& carriedNames() const { return carriedNames_; }
@@ -56,6 +59,7 @@ class BatchLayout {
 
   std::vector<int> input_;
   std::array<int, kCalcInputCount> column_{};
+  std::vector<CalcInput> written_;
   std::vector<size_t> carried_;
   std::vector<std::string> carriedNames_;
 };
@@ -129,8 +133,8 @@ class BatchTotal {
   int64_t rows_ = 0;
   std::array<int64_t, kCalcInputCount> inputs_{};
   std::array<int64_t, 13> slots_{};  // as they are
-  int64_t lossPart_ = 0;             // of the changeover counted as a loss
-  int64_t neither_ = 0;              // of the changeover of rows without a mode
+  int64_t lossPart_ = 0;             // of the changeover and setting up counted as a loss
+  int64_t neither_ = 0;              // of the changeover and setting up of rows without a mode
   int64_t failures_ = 0;
   double products_ = 0;
   double scrap_ = 0;

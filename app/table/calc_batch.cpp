@@ -181,8 +181,8 @@ class Reading {
     for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
     if (!error.empty()) {
       if (!row.figures) {
-        for (int i = 0; i < kCalcInputCount; ++i) {
-          const int c = layout_.columnOf(static_cast<CalcInput>(i));
+        for (CalcInput f : layout_.written()) {
+          const int c = layout_.columnOf(f);
           b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
                                                                      : std::string_view());
         }
@@ -432,7 +432,8 @@ void MissingInputs(std::ostream& err, const BatchOptions& o, const BatchLayout& 
   std::string missing;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (layout.columnOf(f) < 0) missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
+    if (layout.columnOf(f) < 0 && !InputField(f).optional)
+      missing += (missing.empty() ? "" : " ") + std::string(InputField(f).name);
   }
   if (missing.empty()) return;
   MessageLine(err, o.command) << ShownText(source) << ": "
@@ -684,11 +685,12 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  albo kropką lub przecinkiem, który nie jest znakiem dziesiętnym pliku; czasy także jako 8:00);\n"
       "  końce wierszy LF, CR LF lub CR; UTF-8, UTF-16 ze znacznikiem BOM lub Windows-1250;\n"
       "  bez pliku lub \"-\": standardowe wejście. Wynik zawsze w UTF-8.\n"
-      "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
+      "Nagłówek: dowolne z nazw danych polecenia report (oeecalc report --help; wielkość liter\n"
       "  bez znaczenia), podpisy pól okna lub ich symbole ([TZ], [Tpp], ...); pozostałe kolumny\n"
       "  przechodzą do wyniku bez zmian. Puste pole i brakująca kolumna: 0 (pzm 2, kr 1), z --set\n"
       "  wartość zestawu. Wiersz bez żadnej wartości (same separatory) i wiersz sumy są pomijane.\n"
-      "Wynik: kolumny przeniesione, 13 danych tak jak użyte, COP D W J OEE TEEP MTTR MTBF status.\n"
+      "Wynik: kolumny przeniesione, dane tak jak użyte (te, których nie ma w oknie, tylko gdy tabela\n"
+      "  ma ich kolumnę), COP D W J OEE TEEP MTTR MTBF status.\n"
       "Błędny wiersz (także wartość spoza zakresu pola) trafia do wyniku z opisem każdego błędu\n"
       "  w kolumnie status; wiersz niespójny (czasy ponad czas zamówiony, braki ponad sztuki)\n"
       "  z wynikami, lecz poza sumami; kod wyjścia 1.\n");

@@ -135,7 +135,7 @@ void TForm1::CreateControls() {
   CreateStatusBar();
   ApplyTexts();
 
-  for (int i = 0; i < kCalcInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
+  for (int i = 0; i < kWindowInputCount; ++i) ShowInput(static_cast<CalcInput>(i));
   SetTabOrder();
 }
 

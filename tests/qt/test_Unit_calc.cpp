@@ -238,6 +238,29 @@ TEST_F(Window, StoreAndLoadMoveTheMarkerOnlyOnLoad) {
   EXPECT_TRUE(markerB());
 }
 
+// The durations only the command line and the batch take are no fields of
+// the window: a set never gives them (not even a key of that name written
+// by hand), the window computes without them and stores only its fields.
+TEST_F(Window, TheDurationsOfTheCommandLineAreNoneOfTheWindows) {
+  Open("[b0]\ntz=480\npp=30\npm=60\nmp=20\n");
+  for (CalcInput f : {CalcInput::pm, CalcInput::us, CalcInput::usv, CalcInput::mp, CalcInput::pt1, CalcInput::pt2}) {
+    EXPECT_EQ(form->FieldOf(f), nullptr) << InputField(f).name;
+    EXPECT_EQ(form->model->in.Get(f), 0) << InputField(f).name;
+  }
+  EXPECT_EQ(form->model->oee.COP.Sec, (480 - 30) * 60);
+  QTest::mouseClick(form->XiButton13, Qt::LeftButton);  // store B
+  std::ifstream file(sets);
+  std::string line, keysOfB;
+  bool inB = false;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line[0] == '[')
+      inB = line == "[b1]";
+    else if (inB)
+      keysOfB += line.substr(0, line.find('=')) + " ";
+  }
+  EXPECT_EQ(keysOfB, "tz pp pnp aw ecp pz pzv pzm count braki kr occ ");
+}
+
 TEST_F(Window, UnwritableSetsFileShowsTheErrorAndGoesOn) {
   sets = (dir / "no-such-folder" / "sets.ini").string();
   Open();

@@ -65,14 +65,14 @@ void Put(TCalcInputs& in, CalcInput f, double v) {
 }
 
 bool SameInputs(const TCalcInputs& a, const TCalcInputs& b) {
-  for (int i = 0; i < kCalcInputCount; ++i)
+  for (int i = 0; i < kWindowInputCount; ++i)
     if (a.Get(static_cast<CalcInput>(i)) != b.Get(static_cast<CalcInput>(i))) return false;
   return true;
 }
 
 std::string InputsText(const TCalcInputs& in) {
   std::string s;
-  for (int i = 0; i < kCalcInputCount; ++i) {
+  for (int i = 0; i < kWindowInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     char value[32];
     std::snprintf(value, sizeof value, "%g", in.Get(f));
@@ -151,7 +151,7 @@ class FreshRecompute {
     std::string diff;
     // a loaded set shows in the fields: every one but the failure count,
     // which no set holds, has a value then
-    for (int i = 0; loaded_ && i < kCalcInputCount; ++i) {
+    for (int i = 0; loaded_ && i < kWindowInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
       auto* field = qobject_cast<QAbstractSpinBox*>(form_.FieldOf(f));
       if (field && f != CalcInput::law && field->text().isEmpty())
@@ -205,7 +205,7 @@ class FreshRecompute {
 
   TCalcInputs FieldValues() const {
     TCalcInputs in;
-    for (int i = 0; i < kCalcInputCount; ++i) {
+    for (int i = 0; i < kWindowInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
       if (f == CalcInput::pzm)
         Put(in, f, form_.ComboBox1->currentIndex());

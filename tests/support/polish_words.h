@@ -5,7 +5,9 @@
 // The vocabulary is derived from a catalogue (lang/en/*.po): the words of
 // its Polish texts (msgid) that none of its English texts (msgstr) uses, so
 // that symbols, option names and units that both languages share stay
-// allowed; and a few Polish words that the engine's texts might carry.
+// allowed, and never the names of the inputs, which are option names and
+// columns in every language ("braki", "pnp"); and a few Polish words that
+// the engine's texts might carry.
 // Words are compared without case; a word is a run of letters and digits.
 #pragma once
 
@@ -14,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "app/model/calc_model.h"
 
 class PolishWords {
  public:
@@ -38,6 +42,7 @@ class PolishWords {
       }
     }
     flush();
+    for (int i = 0; i < kCalcInputCount; ++i) english.insert(InputField(static_cast<CalcInput>(i)).name);
     for (const std::string& w : polish)
       if (w.size() > 1 && !english.count(w)) words_.insert(w);
     for (const char* w : {"awarii", "nie", "jest", "dla", "oraz", "zestaw", "czasu"}) words_.insert(w);

@@ -319,7 +319,7 @@ TEST_F(Cli, MistypedNamesGetWhatTheyMayHaveMeant) {
        "oeecalc: report: nieznana opcja: --tx\nczy chodziło o: --tz?\n(oeecalc report --help: opis polecenia)\n"},
       // as close to two options: both
       {{"report", "--p", "5"},
-       "oeecalc: report: nieznana opcja: --p\nczy chodziło o: --pp lub --pz?\n(oeecalc report --help: opis "
+       "oeecalc: report: nieznana opcja: --p\nczy chodziło o: --pp, --pz, --pm lub --mp?\n(oeecalc report --help: opis "
        "polecenia)\n"},
       {{"sets", "--sets-flie", "x"},
        "oeecalc: sets: nieznana opcja: --sets-flie\nczy chodziło o: --sets-file?\n(oeecalc sets --help: opis "
