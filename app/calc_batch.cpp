@@ -21,6 +21,7 @@
 
 #include "app/batch_files.h"
 #include "app/batch_report.h"
+#include "app/batch_workbook.h"
 #include "app/calc_cli.h"
 #include "app/calc_model.h"
 #include "app/cli_output.h"
@@ -462,8 +463,7 @@ void RefuseOutputsOverInput(const BatchOptions& o) {
 }  // namespace
 
 std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOptions& o) {
-  return std::make_unique<CsvTableSource>(
-      [&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, o.encoding);
+  return OpenTable(input, o.encoding, o.sheet);
 }
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
@@ -501,8 +501,19 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   std::ostream nowhere(&nullBuffer);
   Output output(discard ? std::string("-") : o.out, discard ? nowhere : out);
   output.Open(input);
-  const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
   TextBuffer text;
+  // a workbook is made of the CSV text of its rows
+  const bool xlsx = o.format == BatchFormat::Xlsx;
+  const BatchWriter writer(layout, xlsx ? BatchFormat::Csv : o.format, xlsx ? ',' : reader.separator(),
+                           !xlsx && reader.crlf());
+  const std::unique_ptr<XlsxSink> book = xlsx && !discard ? std::make_unique<XlsxSink>(layout.carried().size()) : nullptr;
+  auto emit = [&](bool rollups) {
+    if (book)
+      book->Add(text.view(), rollups);
+    else
+      output.Write(text.view());
+    text.clear();
+  };
   writer.Header(text);
 
   const bool wantReport = !o.report.empty() || !o.trend.empty() || !o.pareto.empty();
@@ -530,17 +541,18 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     n.inconsistent += b.inconsistent;
     if (terminal) progress.Update(n.rows, input.bytesRead());
     if (!streaming && text.size() < (size_t{1} << 20)) return;
-    output.Write(text.view());
-    text.clear();
-    if (streaming) output.Flush();
+    emit(false);
+    if (streaming && !book) output.Flush();
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
   ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
+  emit(false);
   std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
-  output.Write(text.view());
+  emit(true);
+  if (book) book->Finish(output);
   output.Finish();
   if (n.bad > kMaxNotes)
     err << "oeecalc: batch: "
@@ -571,7 +583,11 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   BatchOptions o;
   if (a.argument) o.input = a.argument->text;
   if (const CliValue* v = a.Last("out")) o.out = v->text;
-  if (const CliValue* v = a.Last("format")) o.format = v->text == "csv" ? BatchFormat::Csv : BatchFormat::Jsonl;
+  if (const CliValue* v = a.Last("format"))
+    o.format = v->text == "csv" ? BatchFormat::Csv : v->text == "xlsx" ? BatchFormat::Xlsx : BatchFormat::Jsonl;
+  else if (IsXlsxPath(o.out))
+    o.format = BatchFormat::Xlsx;
+  if (const CliValue* v = a.Last("sheet")) o.sheet = v->text;
   o.set = a.Set().value_or(-1);
   o.total = a.Has("total");
   if (const CliValue* v = a.Last("picture")) o.picture = v->text;
@@ -618,9 +634,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       {"out", OptionKind::Path, {}, TrNoop("PLIK|-"), TrNoop("wynik do pliku (domyślnie standardowe wyjście)")},
       {"format",
        OptionKind::Choice,
-       {"csv", "jsonl"},
+       {"csv", "jsonl", "xlsx"},
        {},
-       TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
+       TrNoop("CSV z separatorem wejścia, jeden obiekt JSON na wiersz albo skoroszyt xlsx (także gdy --out kończy się "
+              "na .xlsx)")},
+      {"sheet", OptionKind::Text, {}, TrNoop("NAZWA|NUMER"), TrNoop("arkusz skoroszytu wejścia (domyślnie pierwszy)")},
       {"set", OptionKind::SetName, {}, {}, TrNoop("wartości startowe z zapisanego zestawu zamiast zera")},
       {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
       {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
