@@ -103,6 +103,21 @@ bool Number(std::string_view text, double& value) {
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
+// A share in percent ("83.33") as the fraction it is (0.8333), read from
+// the text with its point moved, so that it is the double nearest to it.
+bool Share(std::string_view text, double& value) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const size_t point = std::min(text.find('.'), text.size());
+  std::string digits = std::string(text.substr(0, point));
+  if (point < text.size()) digits += text.substr(point + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string whole = point >= 2 ? std::string(text.substr(0, point - 2)) : "";
+  std::string moved = (negative ? "-" : "") + (whole.empty() ? "0" : whole) + "." +
+                      std::string(2 - std::min<size_t>(point, 2), '0') + digits.substr(point >= 2 ? point - 2 : 0);
+  return Number(moved, value);
+}
+
 // "12:34:56" or "3D 12:34:56" as seconds.
 bool Duration(std::string_view text, double& seconds) {
   int64_t days = 0, h = 0, m = 0, s = 0;
@@ -162,12 +177,12 @@ void XlsxSink::Cell(size_t column, std::string_view text, bool bold) {
   const size_t result = column >= carried_ + kInputs ? column - carried_ - kInputs : SIZE_MAX;
   if (row_ == 0 || (column < carried_ && !Number(text, value))) {
     written = worksheet_write_string(sheet_, row_, c, std::string(text).c_str(), text_[bold || row_ == 0]);
-  } else if (result < kShares && Number(text, value)) {
-    written = worksheet_write_number(sheet_, row_, c, value / 100, percent_[bold]);
+  } else if (result < kShares && Share(text, value)) {
+    written = worksheet_write_number(sheet_, row_, c, value, percent_[bold]);
   } else if ((result == kShares || result == kShares + 1) && Duration(text, value)) {
     written = worksheet_write_number(sheet_, row_, c, value / 86400, duration_[bold]);
     width = 9;
-  } else if (result > kShares + 1 || !Number(text, value)) {
+  } else if ((result != SIZE_MAX && result > kShares + 1) || !Number(text, value)) {
     written = worksheet_write_string(sheet_, row_, c, std::string(text).c_str(), text_[bold]);
   } else {
     written = worksheet_write_number(sheet_, row_, c, value, text_[bold]);

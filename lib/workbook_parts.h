@@ -86,7 +86,7 @@ class ZipPart {
   uint64_t unpacked() const { return unpacked_; }
 
  private:
-  [[noreturn]] void TooLarge() const;
+  [[noreturn]] void TooLarge(bool ratio) const;
 
   const ZipArchive& zip_;
   std::string name_;

@@ -81,7 +81,7 @@ ZipPart::ZipPart(const ZipArchive& zip, const std::string& name, uint64_t limit)
     throw PlxError(zip.shown() + ": " + TrArgs("część %1 jest uszkodzona", {name}));
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
     throw PlxError(Protected(zip.shown()));
-  if ((st.valid & ZIP_STAT_SIZE) && st.size > limit) TooLarge();
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > limit) TooLarge(false);
   if (st.valid & ZIP_STAT_COMP_SIZE) packed_ = st.comp_size;
   file_ = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(index), 0);
   if (!file_) throw PlxError(zip.shown() + ": " + TrArgs("część %1 jest uszkodzona", {name}));
@@ -91,7 +91,12 @@ ZipPart::~ZipPart() {
   if (file_) zip_fclose(file_);
 }
 
-void ZipPart::TooLarge() const {
+void ZipPart::TooLarge(bool ratio) const {
+  if (ratio)
+    throw PlxError(zip_.shown() + ": " +
+                   TrArgs("część %1 rozpakowuje się ponad %2 razy większa, niż jest spakowana (bomba ZIP?); nie jest "
+                          "czytana",
+                          {name_, std::to_string(kMaxRatio)}));
   throw PlxError(zip_.shown() + ": " +
                  TrArgs("część %1 rozpakowuje się do więcej niż %2 MB (bomba ZIP?); nie jest czytana",
                         {name_, std::to_string(limit_ >> 20)}));
@@ -101,7 +106,8 @@ size_t ZipPart::Read(char* buffer, size_t capacity) {
   const zip_int64_t n = zip_fread(file_, buffer, capacity);
   if (n < 0) throw PlxError(zip_.shown() + ": " + TrArgs("część %1 jest uszkodzona", {name_}));
   unpacked_ += static_cast<uint64_t>(n);
-  if (unpacked_ > limit_ || (unpacked_ > kRatioFrom && unpacked_ / kMaxRatio > packed_)) TooLarge();
+  if (unpacked_ > limit_) TooLarge(false);
+  if (unpacked_ > kRatioFrom && unpacked_ / kMaxRatio > packed_) TooLarge(true);
   return static_cast<size_t>(n);
 }
 
