@@ -151,8 +151,10 @@ XlsxSink::XlsxSink(size_t carried) : carried_(carried), path_(TemporaryFile(".xl
     throw PlxError(FileFailure(FileAction::Write, path_, errno));
   }
   sheet_ = workbook_add_worksheet(book_, Tr("Zmiany"));
+  // a format like the default one is looked up on every cell it is given
+  // to: the plain cells get none
+  text_[1] = workbook_add_format(book_);
   for (int bold = 0; bold < 2; ++bold) {
-    text_[bold] = workbook_add_format(book_);
     percent_[bold] = workbook_add_format(book_);
     format_set_num_format(percent_[bold], "0.00%");
     duration_[bold] = workbook_add_format(book_);

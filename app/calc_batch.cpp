@@ -629,7 +629,7 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
 CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   CliCommand c;
   c.name = "batch";
-  c.argument = CliOption{TrNoop("wejście"), OptionKind::Path, {}, TrNoop("PLIK.csv|-")};
+  c.argument = CliOption{TrNoop("wejście"), OptionKind::Path, {}, TrNoop("PLIK|-")};
   c.options = {
       {"out", OptionKind::Path, {}, TrNoop("PLIK|-"), TrNoop("wynik do pliku (domyślnie standardowe wyjście)")},
       {"format",
@@ -689,7 +689,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       {"trend", OptionKind::Path, {png, svg}, {}, TrNoop("trend OEE w okresach jako obraz (PNG lub SVG)")},
       {"pareto", OptionKind::Path, {png, svg}, {}, TrNoop("Pareto strat czasu okresu jako obraz (PNG lub SVG)")},
   };
-  c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV)");
+  c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV lub skoroszyt)");
   c.help = TrNoop(
       "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
       "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka albo z wiersza \"sep=\";\n"
@@ -697,6 +697,8 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  albo kropką lub przecinkiem, który nie jest znakiem dziesiętnym pliku; czasy także jako 8:00);\n"
       "  końce wierszy LF, CR LF lub CR; UTF-8, UTF-16 ze znacznikiem BOM lub Windows-1250;\n"
       "  bez pliku lub \"-\": standardowe wejście. Wynik zawsze w UTF-8.\n"
+      "  Albo skoroszyt .xlsx, .ods lub .xls, rozpoznany po zawartości: pierwszy arkusz lub --sheet,\n"
+      "  liczby, daty i czasy takie, jak zapisane w skoroszycie.\n"
       "Nagłówek: dowolne z nazw tz pp pz pzm pzv pnp aw law ecp count braki kr occ (wielkość liter\n"
       "  bez znaczenia), podpisy pól okna lub ich symbole ([TZ], [Tpp], ...); pozostałe kolumny\n"
       "  przechodzą do wyniku bez zmian. Puste pole i brakująca kolumna: 0 (pzm 2, kr 1), z --set\n"
@@ -709,6 +711,8 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   c.run = RunBatchCommand;
   c.examples = {
       {TrNoop("oeecalc batch zmiany.csv --total --out wyniki.csv"), TrNoop("każda zmiana i wiersz TOTAL do pliku")},
+      {TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --out wyniki.xlsx"),
+       TrNoop("arkusz skoroszytu, wynik jako skoroszyt")},
       {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
        TrNoop("tylko sumy tygodni według kolumny Data")},
       {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),

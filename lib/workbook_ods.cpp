@@ -41,7 +41,7 @@ int64_t Count(const char* text, int64_t none) {
 class ContentPart : public XmlPart {
  public:
   ContentPart(const ZipArchive& zip, const std::string& sheet)
-      : XmlPart(zip, "content.xml", kMaxSheetPart), sheet_(sheet) {}
+      : XmlPart(zip, "content.xml", kMaxSheetPart, true), sheet_(sheet) {}
 
   bool NextRow(Row& row) {
     if (repeatLeft_ == 0) {

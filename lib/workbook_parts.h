@@ -99,12 +99,14 @@ class ZipPart {
 // Reads a whole small part into text (the limit is kMaxOtherPart).
 std::string ReadSmallPart(const ZipArchive& zip, const std::string& name);
 
-// The parse of one part with expat, namespaces resolved: the handlers get
-// local names ("c" for "x:c"). A handler may Pause() the parse, which then
-// returns and goes on where it stopped at the next Parse().
+// The parse of one part with expat: the handlers get local names ("c" for
+// "x:c"); with namespaces, expat resolves them and attributes are named
+// "uri|local" (the parts of an .xlsx are parsed faster without). A handler
+// may Pause() the parse, which then returns and goes on where it stopped at
+// the next Parse().
 class XmlPart {
  public:
-  XmlPart(const ZipArchive& zip, const std::string& name, uint64_t limit);
+  XmlPart(const ZipArchive& zip, const std::string& name, uint64_t limit, bool namespaces = false);
   virtual ~XmlPart();
   XmlPart(const XmlPart&) = delete;
   XmlPart& operator=(const XmlPart&) = delete;
@@ -144,7 +146,7 @@ class XmlPart {
   bool done_ = false;
 };
 
-// The local part of a name expat resolved ("uri|c" is "c").
+// The local part of a name ("x:c" and "uri|c" are "c").
 std::string_view LocalName(const char* name);
 
 // The texts of cells.

@@ -122,8 +122,11 @@ std::string ReadSmallPart(const ZipArchive& zip, const std::string& name) {
 // ---------------------------------------------------------------------------
 // The XML of a part
 
-XmlPart::XmlPart(const ZipArchive& zip, const std::string& name, uint64_t limit)
-    : part_(zip, name, limit), zip_(zip), name_(name), parser_(XML_ParserCreateNS(nullptr, '|')) {
+XmlPart::XmlPart(const ZipArchive& zip, const std::string& name, uint64_t limit, bool namespaces)
+    : part_(zip, name, limit),
+      zip_(zip),
+      name_(name),
+      parser_(namespaces ? XML_ParserCreateNS(nullptr, '|') : XML_ParserCreate(nullptr)) {
   if (!parser_) throw std::bad_alloc();
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, OnStart, OnEnd);
@@ -133,8 +136,11 @@ XmlPart::XmlPart(const ZipArchive& zip, const std::string& name, uint64_t limit)
 XmlPart::~XmlPart() { XML_ParserFree(parser_); }
 
 std::string_view LocalName(const char* name) {
-  const char* bar = std::strrchr(name, '|');
-  return bar ? std::string_view(bar + 1) : std::string_view(name);
+  const char* local = name;
+  const char* p = name;
+  for (; *p; ++p)
+    if (*p == '|' || *p == ':') local = p + 1;
+  return std::string_view(local, static_cast<size_t>(p - local));
 }
 
 const char* XmlPart::Attribute(const char** attributes, std::string_view local) {
