@@ -1,7 +1,5 @@
 #include "lib/workbook_source.h"
 
-#include <freexl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -60,8 +58,8 @@ ZipArchive::ZipArchive(const std::string& path, const std::string& shown) : show
   int error = 0;
   zip_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
   if (zip_) return;
-  if (error == ZIP_ER_OPEN || error == ZIP_ER_READ || error == ZIP_ER_MEMORY)
-    throw PlxError(FileFailure(FileAction::Read, shown, errno));
+  if (error == ZIP_ER_MEMORY) throw std::bad_alloc();
+  if (error == ZIP_ER_OPEN) throw PlxError(FileFailure(FileAction::Read, shown, errno));
   throw PlxError(shown + ": " + Tr("uszkodzony plik ZIP skoroszytu (katalog ZIP nie daje się odczytać)"));
 }
 
@@ -213,125 +211,6 @@ bool XmlPart::Parse() {
 
 }  // namespace workbook
 
-// ---------------------------------------------------------------------------
-// Excel 97-2003
-
-namespace workbook {
-
-namespace {
-
-// An OLE2 file that holds an encrypted Office Open XML package (what a
-// password does to an .xlsx) names its stream "EncryptedPackage".
-bool HasEncryptedPackage(const std::string& path) {
-  static const std::string kName = [] {
-    std::string name;
-    for (char c : std::string("EncryptedPackage")) name += {c, '\0'};
-    return name;
-  }();
-  std::ifstream file(path, std::ios::binary);
-  std::string window;
-  char buffer[1 << 16];
-  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-    window.append(buffer, static_cast<size_t>(file.gcount()));
-    if (window.find(kName) != std::string::npos) return true;
-    window.erase(0, window.size() - std::min(window.size(), kName.size()));
-  }
-  return false;
-}
-
-class XlsReader : public SheetReader {
- public:
-  XlsReader(const std::string& path, const std::string& sheet, const std::string& shown) {
-    const int opened = freexl_open(path.c_str(), &handle_);
-    if (opened != FREEXL_OK) {
-      const int failed = errno;
-      if (opened == FREEXL_INSUFFICIENT_MEMORY) throw std::bad_alloc();
-      if (opened == FREEXL_FILE_NOT_FOUND) throw PlxError(FileFailure(FileAction::Read, shown, failed));
-      if (HasEncryptedPackage(path)) throw PlxError(Protected(shown));
-      throw PlxError(shown + ": " + Tr("plik OLE2 nie jest skoroszytem .xls albo jest uszkodzony"));
-    }
-    unsigned int info = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-      throw PlxError(Protected(shown));
-    unsigned int count = 0;
-    freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &count);
-    std::vector<std::string> names;
-    for (unsigned int i = 0; i < count && i < 65535; ++i) {
-      const char* name = nullptr;
-      freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name);
-      names.emplace_back(name ? name : "");
-    }
-    const int index = FindSheet(sheet, names);
-    if (index < 0) throw PlxError(MissingSheet(shown, sheet, names));
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(index)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle_, &rows_, &columns) != FREEXL_OK)
-      throw PlxError(shown + ": " + Tr("plik OLE2 nie jest skoroszytem .xls albo jest uszkodzony"));
-    columns_ = columns;
-  }
-  ~XlsReader() override {
-    if (handle_) freexl_close(handle_);
-  }
-
-  bool NextRow(Row& row) override {
-    while (next_ < rows_) {
-      const unsigned int r = next_++;
-      row.cells.clear();
-      row.error.clear();
-      row.number = static_cast<int64_t>(r) + 1;
-      for (unsigned int c = 0; c < columns_; ++c) {
-        FreeXL_CellValue v{};
-        if (freexl_get_cell_value(handle_, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) continue;
-        CellText(v, text_);
-        if (text_.empty()) continue;
-        row.cells.resize(c + 1);
-        row.cells[c].swap(text_);
-      }
-      if (!row.cells.empty()) return true;
-    }
-    return false;
-  }
-
- private:
-  static void CellText(const FreeXL_CellValue& v, std::string& text) {
-    text.clear();
-    switch (v.type) {
-      case FREEXL_CELL_INT:
-        text = std::to_string(v.value.int_value);
-        break;
-      case FREEXL_CELL_DOUBLE:
-        if (std::isfinite(v.value.double_value)) NumberText(v.value.double_value, text);
-        break;
-      case FREEXL_CELL_TIME:  // "08:00:00"
-        if (v.value.text_value) text = v.value.text_value;
-        if (text.size() > 1 && text[0] == '0' && text[1] != ':') text.erase(0, 1);
-        break;
-      case FREEXL_CELL_TEXT:
-      case FREEXL_CELL_SST_TEXT:
-      case FREEXL_CELL_DATE:      // "2024-03-04"
-      case FREEXL_CELL_DATETIME:  // "2024-03-04 06:00:00"
-        if (v.value.text_value) text = v.value.text_value;
-        if (v.type == FREEXL_CELL_DATETIME && text.ends_with(" 00:00:00")) text.resize(text.size() - 9);
-        break;
-      default:
-        break;
-    }
-  }
-
-  const void* handle_ = nullptr;
-  unsigned int rows_ = 0;
-  unsigned int columns_ = 0;
-  unsigned int next_ = 0;
-  std::string text_;
-};
-
-}  // namespace
-
-std::unique_ptr<SheetReader> OpenXls(const std::string& path, const std::string& sheet, const std::string& shown) {
-  return std::make_unique<XlsReader>(path, sheet, shown);
-}
-
-}  // namespace workbook
 
 // ---------------------------------------------------------------------------
 // The source

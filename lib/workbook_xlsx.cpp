@@ -224,7 +224,8 @@ class SheetPart : public XmlPart {
     } else if (name == "row") {
       const char* r = Attribute(a, "r");
       int64_t number = rowNumber_ + 1;
-      if (r && (std::from_chars(r, r + std::strlen(r), number).ec != std::errc() || number < 1))
+      // rows come in their order: a row again or before the last is damage
+      if (r && (std::from_chars(r, r + std::strlen(r), number).ec != std::errc() || number <= rowNumber_))
         Damaged(TrArgs("zły numer wiersza \"%1\"", {r}));
       rowNumber_ = number;
       nextColumn_ = 0;

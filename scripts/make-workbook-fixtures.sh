@@ -109,9 +109,11 @@ else
   echo "soffice not found: plain.xls and plain.ods kept as they are" >&2
 fi
 
-# Workbooks that are refused.
+# Workbooks that are refused (and freexl_overread.xls, kept as the fuzzer
+# found it: an .xls whose string length libfreexl reads past its buffer).
 zip_xlsx "$d" "$WORK/whole.xlsx"
 head -c 1000 "$WORK/whole.xlsx" >"$OUT/damaged.xlsx"   # the ZIP's directory cut off
+[ -f "$OUT/plain.xls" ] && head -c 3000 "$OUT/plain.xls" >"$OUT/damaged.xls"
 rm -f "$OUT/encrypted.xlsx"
 (cd "$d" && zip -q -X -r -P tajne - '[Content_Types].xml' _rels xl) >"$OUT/encrypted.xlsx"
 (cd "$d" && rm -f "$WORK/m.xlsx" && zip -q -X -r - '[Content_Types].xml' _rels xl/workbook.xml xl/_rels) >"$OUT/missing_part.xlsx"

@@ -104,6 +104,9 @@ TEST(WorkbookSource, RefusedWorkbooks) {
       {"bad_xml.xlsx", "bad_xml.xlsx: część xl/worksheets/sheet1.xml jest uszkodzona (wiersz XML 1: mismatched tag)"},
       {"bomb.xlsx", "bomb.xlsx: część xl/worksheets/sheet1.xml rozpakowuje się ponad 800 razy"},
       {"not_workbook.zip", "not_workbook.zip: plik ZIP nie jest skoroszytem (.xlsx ani .ods)"},
+      {"damaged.xls", "damaged.xls: plik OLE2 nie jest skoroszytem .xls albo jest uszkodzony"},
+      // libfreexl reads past a buffer on it: the child that reads it dies, not the program
+      {"freexl_overread.xls", "freexl_overread.xls: plik OLE2 nie jest skoroszytem .xls albo jest uszkodzony"},
   };
   for (const auto& [file, message] : cases) EXPECT_EQ(Refusal(file).rfind(message, 0), 0u) << Refusal(file);
 }
