@@ -212,8 +212,7 @@ void XlsxSink::Add(std::string_view csv, bool rollups) {
 void XlsxSink::Finish(batch_files::Output& output) {
   for (size_t c = 0; c < widths_.size(); ++c)
     worksheet_set_column(sheet_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths_[c], nullptr);
-  if (columns_ > 0 && row_ > 0)
-    worksheet_autofilter(sheet_, 0, 0, row_ - 1, static_cast<lxw_col_t>(columns_ - 1));
+  if (columns_ > 0 && row_ > 0) worksheet_autofilter(sheet_, 0, 0, row_ - 1, static_cast<lxw_col_t>(columns_ - 1));
   const lxw_error closed = workbook_close(book_);
   book_ = nullptr;
   if (closed != LXW_NO_ERROR) throw PlxError(TrArgs("nie można zapisać skoroszytu: %1", {lxw_strerror(closed)}));

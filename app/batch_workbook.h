@@ -58,7 +58,7 @@ class XlsxSink {
   std::string path_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
-  lxw_format* text_[2] = {}, *percent_[2] = {}, *duration_[2] = {};
+  lxw_format *text_[2] = {}, *percent_[2] = {}, *duration_[2] = {};
   uint32_t row_ = 0;
   size_t columns_ = 0;
   std::vector<double> widths_;

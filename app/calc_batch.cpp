@@ -506,7 +506,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool xlsx = o.format == BatchFormat::Xlsx;
   const BatchWriter writer(layout, xlsx ? BatchFormat::Csv : o.format, xlsx ? ',' : reader.separator(),
                            !xlsx && reader.crlf());
-  const std::unique_ptr<XlsxSink> book = xlsx && !discard ? std::make_unique<XlsxSink>(layout.carried().size()) : nullptr;
+  const std::unique_ptr<XlsxSink> book =
+      xlsx && !discard ? std::make_unique<XlsxSink>(layout.carried().size()) : nullptr;
   auto emit = [&](bool rollups) {
     if (book)
       book->Add(text.view(), rollups);

@@ -24,7 +24,7 @@ struct BatchOptions {
   bool namedSetsFile = false;  // setsFile was given: it must be there
   int threads = 0;             // 1 or 2; 0: two when the machine has two cores
   CsvEncoding encoding = CsvEncoding::Auto;
-  std::string sheet;  // of a workbook: a name or number, empty for the first
+  std::string sheet;     // of a workbook: a name or number, empty for the first
   bool summary = false;  // the closing line on err also when it is not a terminal
   std::string group;     // carried columns, comma-separated, to roll up by
   BatchPeriod period = BatchPeriod::None;

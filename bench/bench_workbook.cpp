@@ -31,7 +31,8 @@ int64_t Rows() {
 
 const std::string& WorkbookFile() {
   static const std::string path = [] {
-    const std::string file = (fs::temp_directory_path() / ("oee_bench_shifts_" + std::to_string(Rows()) + ".xlsx")).string();
+    const std::string file =
+        (fs::temp_directory_path() / ("oee_bench_shifts_" + std::to_string(Rows()) + ".xlsx")).string();
     if (fs::exists(file)) return file;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -52,8 +53,8 @@ const std::string& WorkbookFile() {
       worksheet_write_number(sheet, row, 0, 42370 + static_cast<double>(r / 36), date);
       worksheet_write_number(sheet, row, 1, static_cast<double>(r % 3 + 1), nullptr);
       worksheet_write_string(sheet, row, 2, machine, nullptr);
-      const double values[] = {480, next(60), next(40), 2, next(10), next(50), next(45), next(3),
-                               250 + next(100), 10000 + next(5000), next(300), 2};
+      const double values[] = {480,     next(60),        next(40),           2,         next(10), next(50), next(45),
+                               next(3), 250 + next(100), 10000 + next(5000), next(300), 2};
       for (lxw_col_t c = 0; c < 12; ++c) worksheet_write_number(sheet, row, c + 3, values[c], nullptr);
       worksheet_write_number(sheet, row, 15, 1.5 + next(200) / 100.0, nullptr);
     }

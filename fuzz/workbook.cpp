@@ -102,18 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::fclose(f);
       break;
     }
-    case 1:
-      Xlsx(rest, "<sst " + kNs + "><si><t>tz</t></si></sst>");
-      break;
+    case 1: Xlsx(rest, "<sst " + kNs + "><si><t>tz</t></si></sst>"); break;
     case 2:
       Xlsx("<worksheet " + kNs +
                "><sheetData><row><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c></row><row><c t=\"s\"><v>2</v>"
                "</c></row></sheetData></worksheet>",
            rest);
       break;
-    default:
-      Ods(rest);
-      break;
+    default: Ods(rest); break;
   }
   ReadSheet(Path(), data[0] & 4 ? "2" : "");
   std::remove(Path().c_str());

@@ -14,8 +14,8 @@
 
 // How the numbers of a table are written when they are text.
 enum class TableNumbers {
-  Learnt,   // a decimal comma or point, learnt from the cells as they come
-  Point,    // a decimal point only (a CSV separated by commas, a workbook's numbers)
+  Learnt,  // a decimal comma or point, learnt from the cells as they come
+  Point,   // a decimal point only (a CSV separated by commas, a workbook's numbers)
 };
 
 class TableSource {

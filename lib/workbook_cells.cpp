@@ -30,9 +30,9 @@ void PutDate(std::chrono::sys_days day, int64_t seconds, std::string& out) {
 
 void PutDuration(bool negative, int64_t seconds, std::string& out) {
   char text[48];
-  const int n = std::snprintf(text, sizeof text, "%s%lld:%02d:%02d", negative ? "-" : "",
-                              static_cast<long long>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                              static_cast<int>(seconds % 60));
+  const int n =
+      std::snprintf(text, sizeof text, "%s%lld:%02d:%02d", negative ? "-" : "", static_cast<long long>(seconds / 3600),
+                    static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
   out.assign(text, static_cast<size_t>(n));
 }
 

@@ -149,13 +149,13 @@ const char* XmlPart::Attribute(const char** attributes, std::string_view local) 
 
 // Handlers must not throw through expat: a failure stops the parser and
 // Parse throws it again.
-#define WORKBOOK_HANDLER(call)                \
-  auto* part = static_cast<XmlPart*>(self);   \
-  try {                                       \
-    call;                                     \
-  } catch (...) {                             \
+#define WORKBOOK_HANDLER(call)                 \
+  auto* part = static_cast<XmlPart*>(self);    \
+  try {                                        \
+    call;                                      \
+  } catch (...) {                              \
     part->failure_ = std::current_exception(); \
-    XML_StopParser(part->parser_, XML_FALSE); \
+    XML_StopParser(part->parser_, XML_FALSE);  \
   }
 
 void XmlPart::OnStart(void* self, const char* name, const char** attributes) {
@@ -210,7 +210,6 @@ bool XmlPart::Parse() {
 }
 
 }  // namespace workbook
-
 
 // ---------------------------------------------------------------------------
 // The source

@@ -60,9 +60,7 @@ void Put(std::FILE* f, const std::string& text) {
 void CellText(const FreeXL_CellValue& v, std::string& text) {
   text.clear();
   switch (v.type) {
-    case FREEXL_CELL_INT:
-      text = std::to_string(v.value.int_value);
-      break;
+    case FREEXL_CELL_INT: text = std::to_string(v.value.int_value); break;
     case FREEXL_CELL_DOUBLE:
       if (std::isfinite(v.value.double_value)) NumberText(v.value.double_value, text);
       break;
@@ -77,8 +75,7 @@ void CellText(const FreeXL_CellValue& v, std::string& text) {
       if (v.value.text_value) text = v.value.text_value;
       if (v.type == FREEXL_CELL_DATETIME && text.ends_with(" 00:00:00")) text.resize(text.size() - 9);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

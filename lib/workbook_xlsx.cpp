@@ -260,7 +260,8 @@ class SheetPart : public XmlPart {
     const char* ref = Attribute(a, "r");
     int64_t column = static_cast<int64_t>(nextColumn_), row = 0;
     if (ref && (column = ParseReference(ref, row)) < 0) Damaged(TrArgs("zły adres komórki \"%1\"", {ref}));
-    if (column >= static_cast<int64_t>(kMaxColumns)) Damaged(TrArgs("za dużo kolumn w wierszu %1", {std::to_string(rowNumber_)}));
+    if (column >= static_cast<int64_t>(kMaxColumns))
+      Damaged(TrArgs("za dużo kolumn w wierszu %1", {std::to_string(rowNumber_)}));
     column_ = static_cast<size_t>(column);
     const char* t = Attribute(a, "t");
     type_ = t ? t : "n";
@@ -284,8 +285,8 @@ class SheetPart : public XmlPart {
       size_t index = 0;
       const auto [end, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
       if (ec != std::errc() || index >= book_.strings.ends.size())
-        Damaged(TrArgs("komórka %1: brak tekstu wspólnego %2", {ColumnName(column_) + std::to_string(rowNumber_),
-                                                                  value_.substr(0, 20)}));
+        Damaged(TrArgs("komórka %1: brak tekstu wspólnego %2",
+                       {ColumnName(column_) + std::to_string(rowNumber_), value_.substr(0, 20)}));
       text_ = book_.strings[index];
     } else if (type_ == "inlineStr" || type_ == "str" || type_ == "e") {
       text_.swap(value_);

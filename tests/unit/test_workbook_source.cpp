@@ -91,7 +91,8 @@ TEST(WorkbookSource, SheetsByNameOrNumber) {
   EXPECT_EQ(Records("cells.ods", WorkbookKind::Ods, "Drugi"), std::vector<std::string>{"1: drugi"});
   EXPECT_EQ(Records("plain.xls", WorkbookKind::Xls, "Pusty"), std::vector<std::string>{});
   EXPECT_EQ(Refusal("cells.xlsx", "3"), "cells.xlsx: nie ma arkusza \"3\"; arkusze: 1 \"Zmiany\", 2 \"Inne dane\"");
-  EXPECT_EQ(Refusal("cells.ods", "Trzeci"), "cells.ods: nie ma arkusza \"Trzeci\"; arkusze: 1 \"Pierwszy\", 2 \"Drugi\"");
+  EXPECT_EQ(Refusal("cells.ods", "Trzeci"),
+            "cells.ods: nie ma arkusza \"Trzeci\"; arkusze: 1 \"Pierwszy\", 2 \"Drugi\"");
 }
 
 // Each refused with its reason, at once and in little memory (the bomb
@@ -121,8 +122,12 @@ TEST(WorkbookSource, CellTexts) {
     EXPECT_EQ(t, text);
   }
   const std::tuple<double, bool, const char*> dates[] = {
-      {1, false, "1900-01-01"},   {59, false, "1900-02-28"},          {60, false, "1900-02-29"},
-      {61, false, "1900-03-01"},  {45355.75, false, "2024-03-04 18:00:00"}, {0, true, "1904-01-01"},
+      {1, false, "1900-01-01"},
+      {59, false, "1900-02-28"},
+      {60, false, "1900-02-29"},
+      {61, false, "1900-03-01"},
+      {45355.75, false, "2024-03-04 18:00:00"},
+      {0, true, "1904-01-01"},
       {45355.99999999, false, "2024-03-05"},  // rounded to the second
   };
   for (const auto& [serial, date1904, text] : dates) {
@@ -143,10 +148,10 @@ TEST(WorkbookSource, CellTexts) {
   EXPECT_FALSE(IsoDurationText("P1M", t));  // months have no fixed length
   EXPECT_FALSE(IsoDateText("2024-02-30", t));
   const std::pair<const char*, FormatKind> formats[] = {
-      {"General", FormatKind::Number},     {"0.00%", FormatKind::Number},   {"[Red]0.00", FormatKind::Number},
+      {"General", FormatKind::Number},        {"0.00%", FormatKind::Number},  {"[Red]0.00", FormatKind::Number},
       {"[Magenta]#,##0", FormatKind::Number}, {"\"h\"0", FormatKind::Number}, {"yyyy-mm-dd", FormatKind::Date},
-      {"d.m.yy h:mm", FormatKind::Date},    {"mmm", FormatKind::Date},       {"h:mm AM/PM", FormatKind::Time},
-      {"[h]:mm:ss", FormatKind::Time},      {"[mm]:ss", FormatKind::Time},   {"mm:ss", FormatKind::Time},
+      {"d.m.yy h:mm", FormatKind::Date},      {"mmm", FormatKind::Date},      {"h:mm AM/PM", FormatKind::Time},
+      {"[h]:mm:ss", FormatKind::Time},        {"[mm]:ss", FormatKind::Time},  {"mm:ss", FormatKind::Time},
       {"[$-415]dddd", FormatKind::Date},
   };
   for (const auto& [code, kind] : formats) EXPECT_EQ(KindOfFormat(code), kind) << code;
