@@ -52,10 +52,12 @@ class Input {
     streaming_ = !S_ISREG(st.st_mode);
   }
 
-  // The first n bytes (fewer at the end), which Read then gives again.
-  std::string_view Peek(size_t n) {
+  // The first n bytes (fewer at the end, or as soon as enough says they
+  // will do: a pipe may not send n bytes soon), which Read then gives again.
+  template <class Enough>
+  std::string_view Peek(size_t n, Enough enough) {
     char buffer[512];
-    while (ahead_.size() < n) {
+    while (ahead_.size() < n && !enough(std::string_view(ahead_))) {
       const size_t got = ReadInput(buffer, std::min(sizeof buffer, n - ahead_.size()));
       if (got == 0) break;
       ahead_.append(buffer, got);
@@ -68,7 +70,9 @@ class Input {
       const size_t n = std::min(capacity, ahead_.size() - taken_);
       std::memcpy(buffer, ahead_.data() + taken_, n);
       taken_ += n;
-      return n;
+      // a file goes on as one read would have; a pipe gives what it has
+      if (n == capacity || streaming_) return n;
+      return n + ReadInput(buffer + n, capacity - n);
     }
     return ReadInput(buffer, capacity);
   }

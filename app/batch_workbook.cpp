@@ -61,7 +61,11 @@ std::string Spool(batch_files::Input& input) {
 }  // namespace
 
 std::unique_ptr<TableSource> OpenTable(batch_files::Input& input, CsvEncoding encoding, const std::string& sheet) {
-  const std::string_view head = input.Peek(8);
+  // as many of the first 8 bytes as tell a workbook from a CSV
+  const std::string_view head = input.Peek(8, [](std::string_view start) {
+    return !start.empty() && !std::string_view("PK\x03\x04").starts_with(start.substr(0, 4)) &&
+           !std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8).starts_with(start);
+  });
   if (MayBeWorkbook(head)) {
     // a pipe is copied whole: a ZIP is read from its end
     const bool spooled = input.streaming() || input.path() == "-";
@@ -101,6 +105,15 @@ bool Number(std::string_view text, double& value) {
   if (text.empty()) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// A carried cell that is a number written as a workbook writes it back
+// ("2.5", not "2.50" or "1e5"): stored as a number, it reads back the same.
+bool PlainNumber(std::string_view text, double& value) {
+  if (!Number(text, value)) return false;
+  char shortest[400];
+  const auto r = std::to_chars(shortest, shortest + sizeof shortest, value, std::chars_format::fixed);
+  return r.ec == std::errc() && std::string_view(shortest, static_cast<size_t>(r.ptr - shortest)) == text;
 }
 
 // A share in percent ("83.33") as the fraction it is (0.8333), read from
@@ -177,7 +190,7 @@ void XlsxSink::Cell(size_t column, std::string_view text, bool bold) {
   double width = 0;
   lxw_error written = LXW_NO_ERROR;
   const size_t result = column >= carried_ + kInputs ? column - carried_ - kInputs : SIZE_MAX;
-  if (row_ == 0 || (column < carried_ && !Number(text, value))) {
+  if (row_ == 0 || (column < carried_ && !PlainNumber(text, value))) {
     written = worksheet_write_string(sheet_, row_, c, std::string(text).c_str(), text_[bold || row_ == 0]);
   } else if (result < kShares && Share(text, value)) {
     written = worksheet_write_number(sheet_, row_, c, value, percent_[bold]);

@@ -711,9 +711,8 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
   c.examples = {
-      {TrNoop("oeecalc batch zmiany.csv --total --out wyniki.csv"), TrNoop("każda zmiana i wiersz TOTAL do pliku")},
-      {TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --out wyniki.xlsx"),
-       TrNoop("arkusz skoroszytu, wynik jako skoroszyt")},
+      {TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --total --out wyniki.xlsx"),
+       TrNoop("każda zmiana arkusza i wiersz TOTAL do skoroszytu")},
       {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
        TrNoop("tylko sumy tygodni według kolumny Data")},
       {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),

@@ -64,7 +64,7 @@ class WorkbookTableSource : public TableSource {
   ~WorkbookTableSource() override;
 
   bool Next(CsvRecord& record) override;
-  bool LineBuffered() const override { return false; }
+  bool LineBuffered() const override { return true; }  // the whole file is there
   uint64_t consumed() const override;
   TableNumbers numbers() const override { return TableNumbers::Point; }
   bool decimalComma() const override { return false; }

@@ -106,6 +106,14 @@ TEST_F(BatchWorkbooks, WrittenWorkbookIsReadBackToTheSameRows) {
   EXPECT_EQ(rec.fields[21], "0:15:00");  // MTTR
   EXPECT_EQ(rec.fields[22], "4:00:00");  // MTBF
   EXPECT_EQ(rec.fields[23], "ok");
+  // a carried cell is a number only where it reads back as the same text
+  const std::string codes = tmp / "kody.xlsx";
+  ASSERT_EQ(Run("Kod,tz\n007,480\n2.5,480\n1e5,480\n", {"--out", codes}).status, 0);
+  const Table kody = Parse(Run("", {codes}).out);
+  ASSERT_EQ(kody.rows.size(), 3u);
+  EXPECT_EQ(kody.rows[0][0], "007");
+  EXPECT_EQ(kody.rows[1][0], "2.5");
+  EXPECT_EQ(kody.rows[2][0], "1e5");
   const workbook::ZipArchive zip(book, book);
   const std::string sheet = workbook::ReadSmallPart(zip, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("state=\"frozen\""), std::string::npos);
