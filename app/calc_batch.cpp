@@ -710,12 +710,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  z wynikami, lecz poza sumami; kod wyjścia 1.\n");
   c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
-  c.examples = {
-      {TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --total --out wyniki.xlsx"),
-       TrNoop("każda zmiana arkusza i wiersz TOTAL do skoroszytu")},
-      {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
-       TrNoop("tylko sumy tygodni według kolumny Data")},
-      {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),
-       TrNoop("raport PDF miesięcy: kaskada, Pareto strat i trend OEE")}};
+  c.examples = {{TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --total --out wyniki.xlsx"),
+                 TrNoop("każda zmiana arkusza i wiersz TOTAL do skoroszytu")},
+                {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
+                 TrNoop("tylko sumy tygodni według kolumny Data")},
+                {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),
+                 TrNoop("raport PDF miesięcy: kaskada, Pareto strat i trend OEE")}};
   return c;
 }
