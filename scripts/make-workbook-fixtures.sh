@@ -126,6 +126,14 @@ zip_xlsx "$d" "$OUT/bad_xml.xlsx"
   printf '</sheetData></worksheet>'
 } >"$d/xl/worksheets/sheet1.xml"
 zip_xlsx "$d" "$OUT/bomb.xlsx"
+# what a password makes of an .xlsx: an OLE2 file with an "EncryptedPackage" stream
+# (only its header and the stream's name in UTF-16, which is what is looked for)
+{
+  printf '\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1'
+  head -c 504 /dev/zero
+  printf 'E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0'
+  head -c 480 /dev/zero
+} >"$OUT/encrypted_package.xlsx"
 echo "nie skoroszyt" >"$WORK/note.txt"
 rm -f "$OUT/not_workbook.zip"
 (cd "$WORK" && zip -q -X - note.txt) >"$OUT/not_workbook.zip"
@@ -156,4 +164,10 @@ rm -f "$OUT/cells.ods"
 (cd "$d" && zip -q -X -0 - mimetype && true) >"$WORK/ods.zip"
 (cd "$d" && cp "$WORK/ods.zip" "$WORK/cells.ods" && zip -q -X -r "$WORK/cells.ods" META-INF content.xml)
 cp "$WORK/cells.ods" "$OUT/cells.ods"
+# an .ods saved with a password: its manifest says how content.xml is encrypted
+sed -i 's|manifest:media-type="text/xml"/>|manifest:media-type="text/xml"><manifest:encryption-data manifest:checksum-type="SHA1/1K" manifest:checksum="AAAA"><manifest:algorithm manifest:algorithm-name="Blowfish CFB" manifest:initialisation-vector="AAAA"/></manifest:encryption-data></manifest:file-entry>|' "$d/META-INF/manifest.xml"
+head -c 2000 /dev/urandom >"$d/content.xml"
+cp "$WORK/ods.zip" "$WORK/encrypted.ods"
+(cd "$d" && zip -q -X -r "$WORK/encrypted.ods" META-INF content.xml)
+cp "$WORK/encrypted.ods" "$OUT/encrypted.ods"
 ls -l "$OUT"

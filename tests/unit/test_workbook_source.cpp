@@ -99,7 +99,9 @@ TEST(WorkbookSource, SheetsByNameOrNumber) {
 // stops at kRatioFrom bytes).
 TEST(WorkbookSource, RefusedWorkbooks) {
   const std::pair<const char*, const char*> cases[] = {
-      {"encrypted.xlsx", "encrypted.xlsx: skoroszyt jest chroniony hasłem"},
+      {"encrypted.xlsx", "encrypted.xlsx: skoroszyt jest chroniony hasłem"},                  // entries of the ZIP
+      {"encrypted_package.xlsx", "encrypted_package.xlsx: skoroszyt jest chroniony hasłem"},  // the whole file
+      {"encrypted.ods", "encrypted.ods: skoroszyt jest chroniony hasłem"},
       {"damaged.xlsx", "damaged.xlsx: uszkodzony plik ZIP skoroszytu"},
       {"missing_part.xlsx", "missing_part.xlsx: skoroszyt bez części xl/worksheets/sheet1.xml"},
       {"bad_xml.xlsx", "bad_xml.xlsx: część xl/worksheets/sheet1.xml jest uszkodzona (wiersz XML 1: mismatched tag)"},
