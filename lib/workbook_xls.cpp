@@ -1,10 +1,15 @@
-// The sheets of an .xls, read with libfreexl in a child process: the library
+// The sheets of an .xls, read with libfreexl (and the formulas and booleans
+// it leaves out, with libgsf) in a child process: the library
 // does not stand malformed files (a string's length read from the file goes
 // unchecked into iconv), so what it does with one must not touch the
 // program. The child sends the rows through a pipe as it reads them; a child
 // that dies makes the file damaged.
 #include <fcntl.h>
 #include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
@@ -57,6 +63,14 @@ void Put(std::FILE* f, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), f);
 }
 
+// "B5" for row 4 and column 1 (from 0).
+std::string CellName(uint32_t row, uint32_t column) {
+  std::string name;
+  for (uint32_t c = column + 1; c > 0; c = (c - 1) / 26)
+    name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return name + std::to_string(row + 1);
+}
+
 void CellText(const FreeXL_CellValue& v, std::string& text) {
   text.clear();
   switch (v.type) {
@@ -77,6 +91,58 @@ void CellText(const FreeXL_CellValue& v, std::string& text) {
       break;
     default: break;
   }
+}
+
+// The cells libfreexl leaves out of the index-th sheet: the formulas and the
+// booleans and errors (BIFF records FORMULA and BOOLERR, found in the
+// workbook stream of the OLE2 file, which libgsf reads). A boolean or error
+// gets its text; a formula gets none, its row is made bad (its stored
+// value may be a duration or date whose format libfreexl would have had
+// to tell). Empty when the stream cannot be walked.
+std::map<std::pair<uint32_t, uint32_t>, std::string> LeftOutCells(const std::string& path, int index) {
+  std::map<std::pair<uint32_t, uint32_t>, std::string> cells;
+  GError* error = nullptr;
+  GsfInput* file = gsf_input_stdio_new(path.c_str(), &error);
+  GsfInfile* ole = file ? gsf_infile_msole_new(file, &error) : nullptr;
+  GsfInput* stream = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
+  if (ole && !stream) stream = gsf_infile_child_by_name(ole, "Book");
+  // a record: its type and length (16 bits each), then its data
+  auto record = [stream](uint16_t& type, std::vector<uint8_t>& data) {
+    const guint8* head = gsf_input_read(stream, 4, nullptr);
+    if (!head) return false;
+    type = static_cast<uint16_t>(head[0] | head[1] << 8);
+    const size_t size = static_cast<size_t>(head[2] | head[3] << 8);
+    data.resize(size);
+    return size == 0 || gsf_input_read(stream, size, data.data()) != nullptr;
+  };
+  uint16_t type = 0;
+  std::vector<uint8_t> data;
+  std::vector<uint32_t> starts;  // of the sheets' substreams (BOUNDSHEET), in their order
+  while (stream && record(type, data) && type != 0x000A)
+    if (type == 0x0085 && data.size() >= 4) starts.push_back(data[0] | data[1] << 8 | data[2] << 16 | data[3] << 24);
+  if (index >= 0 && static_cast<size_t>(index) < starts.size() &&
+      !gsf_input_seek(stream, static_cast<gsf_off_t>(starts[static_cast<size_t>(index)]), G_SEEK_SET)) {
+    static const std::map<uint8_t, const char*> kErrors = {{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"},
+                                                           {0x17, "#REF!"},  {0x1D, "#NAME?"},  {0x24, "#NUM!"},
+                                                           {0x2A, "#N/A"}};
+    for (bool first = true; record(type, data) && (first || type != 0x000A); first = false) {
+      if ((type != 0x0006 && type != 0x0205) || data.size() < 8) continue;
+      const std::pair<uint32_t, uint32_t> at{data[0] | data[1] << 8, data[2] | data[3] << 8};
+      if (type == 0x0006) {
+        cells[at] = {};
+      } else if (data[7] == 0) {
+        cells[at] = data[6] ? "1" : "0";
+      } else {
+        const auto e = kErrors.find(data[6]);
+        cells[at] = e != kErrors.end() ? e->second : "#N/A";
+      }
+    }
+  }
+  if (error) g_error_free(error);
+  if (stream) g_object_unref(stream);
+  if (ole) g_object_unref(ole);
+  if (file) g_object_unref(file);
+  return cells;
 }
 
 // The child: reads the sheet and writes what it finds to f.
@@ -113,19 +179,27 @@ void ReadInChild(const std::string& path, const std::string& sheet, std::FILE* f
     return;
   }
   std::fputc(kSheet, f);
+  const auto leftOut = LeftOutCells(path, index);
   std::vector<std::pair<uint32_t, std::string>> cells;
-  std::string text;
+  std::string text, formula;
   for (unsigned int r = 0; r < rows; ++r) {
     cells.clear();
+    formula.clear();
     for (unsigned int c = 0; c < columns; ++c) {
       FreeXL_CellValue v{};
       if (freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) continue;
       CellText(v, text);
+      const auto other = text.empty() ? leftOut.find({r, c}) : leftOut.end();
+      if (other != leftOut.end() && other->second.empty() && formula.empty())
+        formula = CellName(r, c);
+      else if (other != leftOut.end())
+        text = other->second;
       if (!text.empty()) cells.emplace_back(c, text);
     }
-    if (cells.empty()) continue;
+    if (cells.empty() && formula.empty()) continue;
     std::fputc(kRow, f);
     Put(f, r + 1);
+    Put(f, formula);
     Put(f, static_cast<uint32_t>(cells.size()));
     for (const auto& [c, t] : cells) {
       Put(f, c);
@@ -184,8 +258,11 @@ class XlsReader : public SheetReader {
     if (m == kEnd) return !(ended_ = true);
     if (m != kRow) Damaged();
     row.number = Number();
-    row.error.clear();
     row.cells.clear();
+    Text(row.error);
+    if (!row.error.empty())
+      row.error = TrArgs("komórka %1: formuła, której wartości biblioteka .xls nie podaje; zapisz skoroszyt jako .xlsx",
+                         {row.error});
     for (uint32_t n = Number(); n > 0; --n) {
       const uint32_t column = Number();
       if (column >= kMaxColumns) Damaged();

@@ -105,6 +105,9 @@ if command -v soffice >/dev/null; then
     soffice --headless --convert-to "$f" --outdir "$WORK/lo" "$OUT/plain.xlsx" >/dev/null 2>&1
     cp "$WORK/lo/plain.$f" "$OUT/plain.$f"
   done
+  # the cells as .xls: LibreOffice writes booleans and formulas as FORMULA records
+  soffice --headless --convert-to xls --outdir "$WORK/lo" "$OUT/cells.xlsx" >/dev/null 2>&1
+  cp "$WORK/lo/cells.xls" "$OUT/cells.xls"
 else
   echo "soffice not found: plain.xls and plain.ods kept as they are" >&2
 fi
