@@ -17,8 +17,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
@@ -98,9 +100,29 @@ void CellText(const FreeXL_CellValue& v, std::string& text) {
 // workbook stream of the OLE2 file, which libgsf reads). A boolean or error
 // gets its text; a formula gets none, its row is made bad (its stored
 // value may be a duration or date whose format libfreexl would have had
-// to tell). Empty when the stream cannot be walked.
-std::map<std::pair<uint32_t, uint32_t>, std::string> LeftOutCells(const std::string& path, int index) {
-  std::map<std::pair<uint32_t, uint32_t>, std::string> cells;
+// to tell). And the durations of the cells libfreexl gives as times of day
+// only (times): from their records (NUMBER, RK, MULRK), with the days. Empty
+// when the stream cannot be walked.
+using CellPlace = std::pair<uint32_t, uint32_t>;  // row and column, from 0
+struct LeftOut {
+  std::map<CellPlace, std::string> cells, durations;
+};
+// The number an RK value holds: 30 bits of an integer or of the high half
+// of a double, maybe in hundredths.
+double RkNumber(uint32_t rk) {
+  double v = 0;
+  if (rk & 2) {
+    v = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+  } else {
+    const uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&v, &bits, sizeof v);
+  }
+  return rk & 1 ? v / 100 : v;
+}
+
+LeftOut LeftOutCells(const std::string& path, int index, const std::set<CellPlace>& times) {
+  LeftOut found;
+  auto& cells = found.cells;
   GError* error = nullptr;
   GsfInput* file = gsf_input_stdio_new(path.c_str(), &error);
   GsfInfile* ole = file ? gsf_infile_msole_new(file, &error) : nullptr;
@@ -125,7 +147,25 @@ std::map<std::pair<uint32_t, uint32_t>, std::string> LeftOutCells(const std::str
     static const std::map<uint8_t, const char*> kErrors = {{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"},
                                                            {0x17, "#REF!"},  {0x1D, "#NAME?"},  {0x24, "#NUM!"},
                                                            {0x2A, "#N/A"}};
+    auto u32 = [&data](size_t at) {
+      return uint32_t{data[at]} | data[at + 1] << 8 | data[at + 2] << 16 | uint32_t{data[at + 3]} << 24;
+    };
+    auto duration = [&](CellPlace at, double days) {
+      if (times.count(at) && std::isfinite(days)) DurationText(days, found.durations[at]);
+    };
     for (bool first = true; record(type, data) && (first || type != 0x000A); first = false) {
+      if (data.size() < 4) continue;
+      const CellPlace place{data[0] | data[1] << 8, data[2] | data[3] << 8};
+      if (type == 0x0203 && data.size() >= 14) {  // NUMBER
+        double v = 0;
+        std::memcpy(&v, data.data() + 6, sizeof v);
+        duration(place, v);
+      } else if (type == 0x027E && data.size() >= 10) {  // RK
+        duration(place, RkNumber(u32(6)));
+      } else if (type == 0x00BD && data.size() >= 12) {  // MULRK: xf and RK for each column
+        for (size_t k = 0; 4 + k * 6 + 6 <= data.size() - 2; ++k)
+          duration({place.first, place.second + static_cast<uint32_t>(k)}, RkNumber(u32(4 + k * 6 + 2)));
+      }
       if ((type != 0x0006 && type != 0x0205) || data.size() < 8) continue;
       const std::pair<uint32_t, uint32_t> at{data[0] | data[1] << 8, data[2] | data[3] << 8};
       if (type == 0x0006) {
@@ -142,7 +182,7 @@ std::map<std::pair<uint32_t, uint32_t>, std::string> LeftOutCells(const std::str
   if (stream) g_object_unref(stream);
   if (ole) g_object_unref(ole);
   if (file) g_object_unref(file);
-  return cells;
+  return found;
 }
 
 // The child: reads the sheet and writes what it finds to f.
@@ -179,7 +219,16 @@ void ReadInChild(const std::string& path, const std::string& sheet, std::FILE* f
     return;
   }
   std::fputc(kSheet, f);
-  const auto leftOut = LeftOutCells(path, index);
+  std::set<CellPlace> times;  // what libfreexl gives as a time of day
+  for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned int c = 0; c < columns; ++c) {
+      FreeXL_CellValue v{};
+      if (freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &v) == FREEXL_OK &&
+          v.type == FREEXL_CELL_TIME)
+        times.emplace(r, c);
+    }
+  const LeftOut found = LeftOutCells(path, index, times);
+  const auto& leftOut = found.cells;
   std::vector<std::pair<uint32_t, std::string>> cells;
   std::string text, formula;
   for (unsigned int r = 0; r < rows; ++r) {
@@ -189,6 +238,10 @@ void ReadInChild(const std::string& path, const std::string& sheet, std::FILE* f
       FreeXL_CellValue v{};
       if (freexl_get_cell_value(handle, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) continue;
       CellText(v, text);
+      if (v.type == FREEXL_CELL_TIME) {
+        const auto d = found.durations.find({r, c});
+        if (d != found.durations.end()) text = d->second;
+      }
       const auto other = text.empty() ? leftOut.find({r, c}) : leftOut.end();
       if (other != leftOut.end() && other->second.empty() && formula.empty())
         formula = CellName(r, c);

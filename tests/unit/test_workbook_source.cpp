@@ -70,9 +70,10 @@ TEST(WorkbookSource, XlsxCells) {
   EXPECT_EQ(dates1904[4].substr(0, 35), "6: 1904-02-29|1904-03-01|1904-03-02");
 }
 
-// The same cells through LibreOffice's .xls: numbers, text, dates and times
-// as libfreexl gives them (a time of day only: 30 hours are 6:00:00), and a
-// row with a formula, whose value libfreexl does not give, bad.
+// The same cells through LibreOffice's .xls: numbers, text and dates as
+// libfreexl gives them, a time past a day with its days (which libfreexl
+// drops: they come from the cell's record), booleans (which it leaves out),
+// and a row with a formula, whose value it does not give, bad.
 TEST(WorkbookSource, XlsCells) {
   const std::string formula =
       " BAD komórka %1: formuła, której wartości biblioteka .xls nie podaje; zapisz skoroszyt jako .xlsx";
@@ -81,7 +82,7 @@ TEST(WorkbookSource, XlsCells) {
       "1: Data|Linia |tz|ecp||law|Uwagi" + bad("E1"),
       "2: 2024-03-04|M_x002D_1 & \"x\"|480|6:40:00|2.5||a" + bad("F2"),
       "3: 2024-03-05 06:00:00||480||0.1||" + bad("H3"),
-      "5: 6:00:00||||||" + bad("C5"),
+      "5: 30:00:00||||||" + bad("C5"),
       "6: 1900-02-28|1900-02-29|1900-03-01|0.855|||",
       "8: bez adresu|-0.5|||123456789012|0.0000001|",
   };
