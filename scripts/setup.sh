@@ -21,6 +21,7 @@ shift || true
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev nlohmann-json3-dev
+  libzip-dev libexpat1-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation fontconfig librsvg2-bin
 )
 # The tests, the benchmarks, the style check, the package check and the
@@ -29,6 +30,7 @@ $program_only || PACKAGES+=(
   qt6-base-private-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales clang-format clang libclang-rt-dev
   gettext poppler-utils dpkg-dev lintian desktop-file-utils appstream man-db xvfb xauth zsh fish
+  zip python3-openpyxl
 )
 
 SUDO=""

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -50,7 +52,48 @@ class Input {
     streaming_ = !S_ISREG(st.st_mode);
   }
 
+  // The first n bytes (fewer at the end, or as soon as enough says they
+  // will do: a pipe may not send n bytes soon), which Read then gives again.
+  template <class Enough>
+  std::string_view Peek(size_t n, Enough enough) {
+    char buffer[512];
+    while (ahead_.size() < n && !enough(std::string_view(ahead_))) {
+      const size_t got = ReadInput(buffer, std::min(sizeof buffer, n - ahead_.size()));
+      if (got == 0) break;
+      ahead_.append(buffer, got);
+    }
+    return ahead_;
+  }
+
   size_t Read(char* buffer, size_t capacity) {
+    if (taken_ < ahead_.size()) {
+      const size_t n = std::min(capacity, ahead_.size() - taken_);
+      std::memcpy(buffer, ahead_.data() + taken_, n);
+      taken_ += n;
+      // a file goes on as one read would have; a pipe gives what it has
+      if (n == capacity || streaming_) return n;
+      return n + ReadInput(buffer + n, capacity - n);
+    }
+    return ReadInput(buffer, capacity);
+  }
+
+  const std::string& path() const { return path_; }  // "-" for standard input
+  std::string name() const { return path_ == "-" ? Tr("standardowe wejście") : path_; }
+
+  uint64_t size() const { return size_; }  // 0 when not a regular file
+  // Bytes read so far (from the reading thread; for the progress line).
+  uint64_t bytesRead() const { return read_; }
+  // A pipe or a terminal: rows are written as they come.
+  bool streaming() const { return streaming_; }
+  // The file read, for the output not to write over it in place.
+  bool Same(int fd) const {
+    struct stat a {
+    }, b{};
+    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+
+ private:
+  size_t ReadInput(char* buffer, size_t capacity) {
     if (fd_ < 0) {
       stream_.read(buffer, static_cast<std::streamsize>(capacity));
       if (stream_.bad()) throw PlxError(Tr("nie można odczytać standardowego wejścia"));
@@ -68,21 +111,9 @@ class Input {
     }
   }
 
-  std::string name() const { return path_ == "-" ? Tr("standardowe wejście") : path_; }
-  uint64_t size() const { return size_; }  // 0 when not a regular file
-  // Bytes read so far (from the reading thread; for the progress line).
-  uint64_t bytesRead() const { return read_; }
-  // A pipe or a terminal: rows are written as they come.
-  bool streaming() const { return streaming_; }
-  // The file read, for the output not to write over it in place.
-  bool Same(int fd) const {
-    struct stat a {
-    }, b{};
-    return fd_ >= 0 && ::fstat(fd_, &a) == 0 && ::fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-  }
-
- private:
   std::string path_;
+  std::string ahead_;  // bytes peeked at
+  size_t taken_ = 0;   // of them, given by Read
   std::istream& stream_;
   int fd_ = -1;
   uint64_t size_ = 0;

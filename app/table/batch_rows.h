@@ -19,7 +19,7 @@
 #include "lib/csv_reader.h"
 #include "lib/fixed_picture.h"
 
-enum class BatchFormat { Csv, Jsonl };
+enum class BatchFormat { Csv, Jsonl, Xlsx };
 
 // A cell as a message quotes it: in single quotes, cut to a readable length,
 // bytes that are not UTF-8 as U+FFFD and control characters escaped ("\n",

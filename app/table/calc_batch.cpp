@@ -24,6 +24,7 @@
 #include "app/reports/period_data.h"
 #include "app/table/batch_files.h"
 #include "app/table/batch_report.h"
+#include "app/table/batch_workbook.h"
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
 #include "lib/PlxWholeFile.h"
@@ -466,8 +467,7 @@ void RefuseOutputsOverInput(const BatchOptions& o) {
 }  // namespace
 
 std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOptions& o) {
-  return std::make_unique<CsvTableSource>(
-      [&input](char* buffer, size_t capacity) { return input.Read(buffer, capacity); }, o.encoding);
+  return OpenTable(input, o.encoding, o.sheet);
 }
 
 int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
@@ -505,8 +505,20 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   std::ostream nowhere(&nullBuffer);
   Output output(discard ? std::string("-") : o.out, discard ? nowhere : out);
   output.Open(input);
-  const BatchWriter writer(layout, o.format, reader.separator(), reader.crlf());
   TextBuffer text;
+  // a workbook is made of the CSV text of its rows
+  const bool xlsx = o.format == BatchFormat::Xlsx;
+  const BatchWriter writer(layout, xlsx ? BatchFormat::Csv : o.format, xlsx ? ',' : reader.separator(),
+                           !xlsx && reader.crlf());
+  const std::unique_ptr<XlsxSink> book =
+      xlsx && !discard ? std::make_unique<XlsxSink>(layout.carried().size(), layout.written().size()) : nullptr;
+  auto emit = [&](bool rollups) {
+    if (book)
+      book->Add(text.view(), rollups);
+    else
+      output.Write(text.view());
+    text.clear();
+  };
   writer.Header(text);
 
   const bool wantReport = !o.report.empty() || !o.trend.empty() || !o.pareto.empty();
@@ -534,17 +546,18 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
     n.inconsistent += b.inconsistent;
     if (terminal) progress.Update(n.rows, input.bytesRead());
     if (!streaming && text.size() < (size_t{1} << 20)) return;
-    output.Write(text.view());
-    text.clear();
-    if (streaming) output.Flush();
+    emit(false);
+    if (streaming && !book) output.Flush();
   };
 
   const unsigned cores = std::thread::hardware_concurrency();
   ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
+  emit(false);
   std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
-  output.Write(text.view());
+  emit(true);
+  if (book) book->Finish(output);
   output.Finish();
   if (n.bad > kMaxNotes)
     MessageLine(err, o.command) << TrArgs("błędnych wierszy: %1 (pokazano pierwsze %2)",
@@ -577,7 +590,11 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   BatchOptions o;
   if (a.argument) o.input = a.argument->text;
   if (const CliValue* v = a.Last("out")) o.out = v->text;
-  if (const CliValue* v = a.Last("format")) o.format = v->text == "csv" ? BatchFormat::Csv : BatchFormat::Jsonl;
+  if (const CliValue* v = a.Last("format"))
+    o.format = v->text == "csv" ? BatchFormat::Csv : v->text == "xlsx" ? BatchFormat::Xlsx : BatchFormat::Jsonl;
+  else if (IsXlsxPath(o.out))
+    o.format = BatchFormat::Xlsx;
+  if (const CliValue* v = a.Last("sheet")) o.sheet = v->text;
   o.set = a.Set().value_or(-1);
   o.total = a.Has("total");
   if (const CliValue* v = a.Last("picture")) o.picture = v->text;
@@ -619,14 +636,16 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
 CliCommand BatchCommand(const std::string& png, const std::string& svg) {
   CliCommand c;
   c.name = "batch";
-  c.argument = CliOption{TrNoop("wejście"), OptionKind::Path, {}, TrNoop("PLIK.csv|-")};
+  c.argument = CliOption{TrNoop("wejście"), OptionKind::Path, {}, TrNoop("PLIK|-")};
   c.options = {
       {"out", OptionKind::Path, {}, TrNoop("PLIK|-"), TrNoop("wynik do pliku (domyślnie standardowe wyjście)")},
       {"format",
        OptionKind::Choice,
-       {"csv", "jsonl"},
+       {"csv", "jsonl", "xlsx"},
        {},
-       TrNoop("CSV z separatorem wejścia albo jeden obiekt JSON na wiersz")},
+       TrNoop("CSV z separatorem wejścia, jeden obiekt JSON na wiersz albo skoroszyt xlsx (także gdy --out kończy się "
+              "na .xlsx)")},
+      {"sheet", OptionKind::Text, {}, TrNoop("NAZWA|NUMER"), TrNoop("arkusz skoroszytu wejścia (domyślnie pierwszy)")},
       {"set", OptionKind::SetName, {}, {}, TrNoop("wartości startowe z zapisanego zestawu zamiast zera")},
       {"total", OptionKind::Flag, {}, {}, TrNoop("wiersz TOTAL: obliczenie na sumach czasów i ilości dobrych wierszy")},
       {"picture", OptionKind::Path, {png, svg}, {}, TrNoop("obraz wyniku dla sumy (PNG lub SVG, jak render)")},
@@ -677,7 +696,7 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       {"trend", OptionKind::Path, {png, svg}, {}, TrNoop("trend OEE w okresach jako obraz (PNG lub SVG)")},
       {"pareto", OptionKind::Path, {png, svg}, {}, TrNoop("Pareto strat czasu okresu jako obraz (PNG lub SVG)")},
   };
-  c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV)");
+  c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV lub skoroszyt)");
   c.help = TrNoop(
       "Oblicza każdy wiersz tabeli zmian tak jak polecenie report.\n"
       "Wejście: CSV (separator \",\", \";\" lub tabulator, rozpoznany z nagłówka albo z wiersza \"sep=\";\n"
@@ -685,6 +704,8 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  albo kropką lub przecinkiem, który nie jest znakiem dziesiętnym pliku; czasy także jako 8:00);\n"
       "  końce wierszy LF, CR LF lub CR; UTF-8, UTF-16 ze znacznikiem BOM lub Windows-1250;\n"
       "  bez pliku lub \"-\": standardowe wejście. Wynik zawsze w UTF-8.\n"
+      "  Albo skoroszyt .xlsx, .ods lub .xls, rozpoznany po zawartości: pierwszy arkusz lub --sheet,\n"
+      "  liczby, daty i czasy takie, jak zapisane w skoroszycie.\n"
       "Nagłówek: dowolne z nazw danych polecenia report (oeecalc report --help; wielkość liter\n"
       "  bez znaczenia), podpisy pól okna lub ich symbole ([TZ], [Tpp], ...); pozostałe kolumny\n"
       "  przechodzą do wyniku bez zmian. Puste pole i brakująca kolumna: 0 (pzm 2, kr 1), z --set\n"
@@ -696,11 +717,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
       "  z wynikami, lecz poza sumami; kod wyjścia 1.\n");
   c.paints = [](const CliArgs& a) { return a.Has("picture") || a.Has("report") || a.Has("trend") || a.Has("pareto"); };
   c.run = RunBatchCommand;
-  c.examples = {
-      {TrNoop("oeecalc batch zmiany.csv --total --out wyniki.csv"), TrNoop("każda zmiana i wiersz TOTAL do pliku")},
-      {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
-       TrNoop("tylko sumy tygodni według kolumny Data")},
-      {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),
-       TrNoop("raport PDF miesięcy: kaskada, Pareto strat i trend OEE")}};
+  c.examples = {{TrNoop("oeecalc batch zmiany.xlsx --sheet Marzec --total --out wyniki.xlsx"),
+                 TrNoop("każda zmiana arkusza i wiersz TOTAL do skoroszytu")},
+                {TrNoop("oeecalc batch zmiany.csv --date Data --period week --only-groups"),
+                 TrNoop("tylko sumy tygodni według kolumny Data")},
+                {TrNoop("oeecalc batch zmiany.csv --date Data --period month --report okres.pdf"),
+                 TrNoop("raport PDF miesięcy: kaskada, Pareto strat i trend OEE")}};
   return c;
 }

@@ -25,6 +25,7 @@ struct BatchOptions {
   bool namedSetsFile = false;  // setsFile was given: it must be there
   int threads = 0;             // 1 or 2; 0: two when the machine has two cores
   CsvEncoding encoding = CsvEncoding::Auto;
+  std::string sheet;     // of a workbook: a name or number, empty for the first
   bool summary = false;  // the closing line on err also when it is not a terminal
   std::string group;     // carried columns, comma-separated, to roll up by
   BatchPeriod period = BatchPeriod::None;
@@ -42,7 +43,8 @@ namespace batch_files {
 class Input;
 }
 // Makes the source of the rows from the opened input: the batch's is a CSV
-// table (CsvSource); another command reads another kind of table.
+// table or a workbook's sheet, by the input's content (CsvSource); another
+// command reads another kind of table.
 using TableSourceMaker = std::function<std::unique_ptr<TableSource>(batch_files::Input&, const BatchOptions&)>;
 std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOptions& options);
 
