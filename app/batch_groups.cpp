@@ -124,6 +124,10 @@ void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCo
     groups_.push_back(std::move(g));
   }
   groups_[it->second].total.Add(in, sc);
+  if (date_ >= 0) {
+    if (dayFrom_ == 0 || keyDay_ < dayFrom_) dayFrom_ = keyDay_;
+    dayTo_ = std::max(dayTo_, keyDay_);
+  }
 }
 
 std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {

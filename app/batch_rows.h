@@ -189,6 +189,9 @@ class BatchGroups {
   int date() const { return date_; }
   BatchPeriod period() const { return period_; }
   bool empty() const { return groups_.empty(); }
+  // The first and the last date of the rows added, as yyyymmdd; 0: none.
+  int32_t dayFrom() const { return dayFrom_; }
+  int32_t dayTo() const { return dayTo_; }
 
  private:
   std::vector<size_t> columns_;
@@ -199,6 +202,8 @@ class BatchGroups {
   std::unordered_map<std::string, size_t> index_;
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
+  mutable int32_t keyDay_ = 0;                // the date of the last key, yyyymmdd
+  int32_t dayFrom_ = 0, dayTo_ = 0;
 };
 
 template <class Cell>
@@ -223,6 +228,7 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
       }
       lastDate_ = text;
       lastLabel_ = PeriodLabel(period_, y, m, d);
+      keyDay_ = y * 10000 + m * 100 + d;
     }
     key += lastLabel_;
   }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ inline constexpr const char* kLossCauseNames[] = {TrNoop("Przezbrajanie"), TrNoo
 // Minutes as the report prints them: one decimal, with the decimal separator
 // of the language (Polish "12,5", English "12.5").
 std::string MinutesText(double minutes);
+// Lost time as hours and minutes, "h:mm" with hours beyond 24 ("4511:37"),
+// rounded to the minute.
+std::string HoursText(double minutes);
+// A share in percent with at most two decimals and no trailing zeros
+// ("85", "85.5"), with a decimal point.
+std::string ShareText(double percent);
+// A figure as the batch writes it ("88.88") with the decimal mark of the
+// language in use.
+std::string WithDecimalMark(std::string text);
 
 // Where the Pareto's parts go: the causes sorted by minutes (largest first,
 // ties in their given order), a bar per cause, the cumulative share at each
@@ -51,10 +61,14 @@ void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes);
 
 // One line of the trend: a group (or the whole table) with its figures per
 // period, in percent; a negative value where it has no rows in a period.
+enum class TrendRank { Any, Best, Worst };
 struct TrendSeries {
   std::string name;
   std::vector<float> oee, d, w, j;
-  bool named = true;  // drawn in a colour with its name; else thin grey, unnamed
+  bool named = true;  // drawn in a colour with its name; else in the grey band of the others
+  // Of the named lines of many: among the best or the worst by OEE over the
+  // whole period, as the legend says.
+  TrendRank rank = TrendRank::Any;
 };
 
 // The label of the one period of a table not grouped by date; the trend
@@ -65,13 +79,15 @@ struct TrendData {
   std::vector<std::string> periods;  // the labels of the time axis, in time order
   std::vector<TrendSeries> series;
   bool withDWJ = true;  // D, W and J as thinner lines (of a single line's group only)
+  std::optional<double> target;  // the OEE target in percent, a dashed line
   // the classification: below low, from low to high, above high
   int32_t low = 40, high = 60;
   TColor lowColor = 0x0000FF, midColor = 0x00FFFF, highColor = 0x00FF00;
 };
 
 // At most this many lines get a colour and a name; with more groups the best
-// and the worst kTrendNamedEach of them by OEE are named, the others grey.
+// and the worst kTrendNamedEach of them by OEE are named, the others are the
+// grey band of their range in each period.
 constexpr size_t kTrendMaxNamed = 8;
 constexpr size_t kTrendNamedEach = 3;
 
@@ -81,6 +97,9 @@ struct TrendGeometry {
   int32_t Y(double percent) const;  // of a share, clipped to 0..100
 };
 TrendGeometry TrendLayout(const TrendData& data);
+// No trend with a single period: each line would be one point, a column of
+// dots; the picture says why instead.
+inline bool TrendDrawn(const TrendData& data) { return data.periods.size() > 1; }
 // The colour of the n-th named line.
 TColor TrendColor(size_t n);
 // The band colours behind the lines: the classification colours lightened.
