@@ -51,26 +51,6 @@ std::string Grouping(const BatchOptions& o) {
   return grouping.empty() ? Tr("cała tabela jako jedna grupa") : grouping;
 }
 
-// The position among --group's columns of the one that names the shift; -1
-// for none.
-int ShiftColumn(const std::string& group, std::string& name) {
-  int k = 0;
-  for (size_t from = 0; from <= group.size(); ++k) {
-    const size_t to = std::min(group.find(',', from), group.size());
-    std::string cell(TrimmedCell(std::string_view(group).substr(from, to - from)));
-    std::string lower = cell;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "zmiana" || lower == "shift") {
-      name = cell;
-      return k;
-    }
-    from = to + 1;
-  }
-  return -1;
-}
-
-bool NaturalLessString(const std::string& a, const std::string& b) { return NaturalLess(a, b); }
-
 // The roll-ups of some groups merged by a key, ranked, as rows of a table.
 std::vector<PeriodReportData::Group> MergedRows(const std::vector<std::string>& names,
                                                  const std::vector<BatchTotal>& totals, bool bestFirst, size_t kept,
@@ -106,16 +86,16 @@ void MarkPartial(std::vector<PeriodReportData::Group>& rows, const std::vector<s
 }
 
 
-// The shifts compared: the groups merged by the value of the shift column,
-// in the order of the shifts' numbers.
-void CompareShifts(PeriodReportData& d, const BatchOptions& o, const std::vector<GroupFigures>& figures) {
-  const int shift = ShiftColumn(o.group, d.shiftColumn);
-  if (shift < 0) return;
-  std::map<std::string, BatchTotal, decltype(&NaturalLessString)> byShift(&NaturalLessString);
-  for (const GroupFigures& f : figures) byShift[f.group->values[static_cast<size_t>(shift)]].Merge(f.group->total);
+// The shifts compared over the whole period, in the order of their values.
+void CompareShifts(PeriodReportData& d, const BatchGroups& groups) {
+  if (groups.shiftColumn() < 0 || groups.shifts().empty()) return;
+  d.shiftColumn = groups.shiftName();
+  std::vector<std::pair<std::string, const BatchTotal*>> byShift;
+  for (const auto& [name, total] : groups.shifts()) byShift.emplace_back(name, &total);
+  std::sort(byShift.begin(), byShift.end(), [](const auto& a, const auto& b) { return NaturalLess(a.first, b.first); });
   std::vector<std::string> names;
   std::vector<BatchTotal> totals;
-  for (auto& [name, total] : byShift) names.push_back(name), totals.push_back(std::move(total));
+  for (const auto& [name, total] : byShift) names.push_back(name), totals.push_back(*total);
   d.shifts = MergedRows(names, totals, true, totals.size());
   std::sort(d.shifts.begin(), d.shifts.end(), [](const auto& a, const auto& b) { return NaturalLess(a.name, b.name); });
 }
@@ -207,7 +187,6 @@ void GatherGroups(PeriodReportData& d, const BatchOptions& o, const BatchGroups&
     }
   }
 
-  CompareShifts(d, o, figures);
 
   // the table: the worst groups by OEE (or the best), ties in the order of
   // their values
@@ -267,4 +246,15 @@ void GatherReport(PeriodReportData& d, const BatchOptions& o, const BatchTotal& 
     return;
   }
   GatherGroups(d, o, *groups, figures);
+  CompareShifts(d, *groups);
+}
+
+int ShiftColumn(const BatchLayout& layout) {
+  const std::vector<std::string>& names = layout.carriedNames();
+  for (size_t k = 0; k < names.size(); ++k) {
+    std::string name(TrimmedCell(names[k]));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "zmiana" || name == "shift") return static_cast<int>(k);
+  }
+  return -1;
 }

@@ -510,6 +510,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool wantTotal = o.total || !o.picture.empty() || wantReport;
   BatchTotal total;
   std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
+  if (const int shift = ShiftColumn(layout); groups && wantReport && shift >= 0)
+    groups->setShiftColumn(shift, layout.carriedNames()[static_cast<size_t>(shift)]);
   const bool streaming = input.streaming();
   Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
   const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);

@@ -273,7 +273,7 @@ std::vector<LegendEntry> TrendLegend(TCanvas& cv, const TrendGeometry& g, const 
     }
   legend.insert(legend.begin(), named.begin(), named.end());
   if (std::any_of(data.series.begin(), data.series.end(), [](const TrendSeries& s) { return !s.named; }))
-    legend.push_back({Tr("pozostałe grupy (zakres)"), kBand, 8});
+    legend.push_back({Tr("pozostałe: zakres"), kBand, 8});
   if (data.target) legend.push_back({TrArgs("cel %1%", {WithDecimalMark(ShareText(*data.target))}), kTarget, 2});
   return legend;
 }

@@ -134,21 +134,22 @@ double GroupTable(QPainter& p, double left, double width, double y, double botto
   const double rowH = 13;
   const bool gap = d.target.has_value();
   const int columns = gap ? 10 : 9;
-  const double nameW = width * 0.27, colW = (width - nameW) / (columns - 1);
-  auto row = [&](double ry, const std::vector<QString>& cells, bool bold) {
+  const double nameW = width * 0.24, colW = (width - nameW) / (columns - 1);
+  auto row = [&](double ry, double h, const std::vector<QString>& cells, bool bold) {
     p.setFont(ReportFont(10, bold));
-    p.drawText(QRectF(left + 6, ry, nameW - 8, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(left + 6, ry, nameW - 8, h), Qt::AlignLeft | Qt::AlignBottom,
                p.fontMetrics().elidedText(cells[0], Qt::ElideRight, static_cast<int>(nameW - 8)));
     for (int k = 1; k < columns; ++k)
-      p.drawText(QRectF(left + nameW + colW * (k - 1), ry, colW - 4, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                 cells[static_cast<size_t>(k)]);
+      p.drawText(QRectF(left + nameW + colW * (k - 1), ry, colW - 4, h),
+                 Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, cells[static_cast<size_t>(k)]);
   };
+  // the heads on two lines where a column is too narrow for one
   std::vector<QString> head = {first, QTr("Zmiany"), QTr("D %"), QTr("W %"), QTr("J %"), "OEE %", "TEEP %"};
   if (gap) head.push_back(QTr("do celu"));
   head.push_back(QTr("Straty h:mm"));
   head.push_back(QTr("Udział %"));
-  row(y, head, true);
-  y += rowH;
+  row(y, 2 * rowH, head, true);
+  y += 2 * rowH;
   const auto fit = static_cast<size_t>(std::max(0.0, (bottom - y - rowH) / rowH));
   const size_t shown = groups.size() <= fit && count <= fit ? groups.size() : std::min(fit, groups.size());
   for (size_t i = 0; i < shown; ++i) {
@@ -160,7 +161,7 @@ double GroupTable(QPainter& p, double left, double width, double y, double botto
     if (gap) cells.push_back(Q(GapText(g.texts[4], *d.target)));
     cells.push_back(Q(HoursText(g.lostMinutes)));
     cells.push_back(ShareOfLoss(d, g.lostMinutes));
-    row(y, cells, false);
+    row(y, rowH, cells, false);
     y += rowH;
   }
   if (shown < count) {

@@ -2,6 +2,7 @@
 // cumulative line and the trend's points follow from the figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,8 +54,9 @@ TEST(PeriodPictures, ParetoSortsBarsByMinutesAndEndsTheLineAtTheTop) {
   const std::string to =
       "LineTo(" + std::to_string(g.bars[1].point.x) + "," + std::to_string(g.bars[1].point.y) + ") pen $2020D0/2";
   EXPECT_TRUE(Drawn(cv, to));
-  EXPECT_TRUE(Drawn(cv, "TextOut(" + std::to_string(g.bars[1].point.x + 6) + "," +
-                            std::to_string(g.bars[1].point.y + 3) + ",\"90%\")"));
+  // its share above the point and left of it (8-point text: 8 units a character)
+  EXPECT_TRUE(Drawn(cv, "TextOut(" + std::to_string(g.bars[1].point.x - 6 - 24) + "," +
+                            std::to_string(g.bars[1].point.y - 16) + ",\"90%\")"));
 }
 
 TEST(PeriodPictures, ParetoWithoutLossesSaysSoAndDrawsNoLine) {
@@ -100,21 +102,54 @@ TEST(PeriodPictures, TrendPutsPointsOnTheTimeAxisAndBreaksLinesAtMissingPeriods)
                             RecordingCanvas::Hex(low) + "/1 brush " + RecordingCanvas::Hex(low)));
 }
 
-TEST(PeriodPictures, TrendNamesOnlyTheMarkedLinesAndGreysTheRest) {
+// With many lines the named ones stand under "best" and "worst" headings and
+// the others are one grey band per period from their lowest to their
+// highest OEE; the target is a line across the plot and an entry of the
+// legend.
+TEST(PeriodPictures, TrendNamesTheBestAndWorstAndBandsTheRest) {
   TrendData t;
   t.periods = {"a", "b"};
-  t.series = {{"best", {80, 90}, {}, {}, {}, true}, {"other", {50, 50}, {}, {}, {}, false}};
+  t.series = {{"best", {80, 90}, {}, {}, {}, true, TrendRank::Best},
+              {"other", {50, 55}, {}, {}, {}, false},
+              {"another", {40, 70}, {}, {}, {}, false},
+              {"worst", {20, 30}, {}, {}, {}, true, TrendRank::Worst}};
+  t.target = 85;
   RecordingCanvas cv(kTrendWidth, kTrendHeight);
   DrawTrend(cv, t);
   const TrendGeometry g = TrendLayout(t);
-  EXPECT_TRUE(Drawn(cv, "LineTo(" + std::to_string(g.x[1]) + "," + std::to_string(g.Y(50)) + ") pen $B0B0B0/1"));
-  bool best = false, other = false, rest = false;
+  const int32_t half = (g.x[1] - g.x[0]) / 2;
+  // the band of period b: from 70 down to 55
+  EXPECT_TRUE(Drawn(cv, "Rectangle(" + std::to_string(g.x[1] - half) + "," + std::to_string(g.Y(70)) + "," +
+                            std::to_string(g.x[1] + half) + "," + std::to_string(g.Y(55) + 1) + ") pen $D8D8D8"));
+  EXPECT_TRUE(Drawn(cv, "LineTo(" + std::to_string(g.plot.Right) + "," + std::to_string(g.Y(85)) + ") pen $000090/2"));
+  std::vector<std::string> texts;
+  for (const std::string& d : cv.draws)
+    if (d.rfind("TextOut(", 0) == 0) texts.push_back(d.substr(d.find('"') + 1, d.rfind('"') - d.find('"') - 1));
+  auto at = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) - texts.begin(); };
+  const auto end = static_cast<long>(texts.size());
+  EXPECT_LT(at("najlepsze (OEE okresu):"), at("best"));
+  EXPECT_LT(at("best"), at("najgorsze (OEE okresu):"));
+  EXPECT_LT(at("najgorsze (OEE okresu):"), at("worst"));
+  EXPECT_LT(at("worst"), end);
+  EXPECT_LT(at("pozostałe: zakres"), end);
+  EXPECT_LT(at("cel 85%"), end);
+  EXPECT_EQ(at("other"), end);
+  EXPECT_EQ(at("another"), end);
+}
+
+// One period: each line would be a single point, so no line is drawn and
+// the picture says why.
+TEST(PeriodPictures, TrendOfOnePeriodIsNotDrawnAndSaysWhy) {
+  TrendData t;
+  t.periods = {kWholePeriod};
+  t.series = {{"L1", {50}, {50}, {50}, {50}, true}, {"L2", {60}, {60}, {60}, {60}, true}};
+  RecordingCanvas cv(kTrendWidth, kTrendHeight);
+  DrawTrend(cv, t);
+  bool said = false;
   for (const std::string& d : cv.draws) {
-    best = best || d.find("\"best\"") != std::string::npos;
-    other = other || d.find("\"other\"") != std::string::npos;
-    rest = rest || d.find("\"pozostałe grupy\"") != std::string::npos;
+    EXPECT_EQ(d.rfind("LineTo(", 0), std::string::npos) << d;
+    EXPECT_EQ(d.find("\"L1\""), std::string::npos) << d;
+    said = said || d.find("każda grupa byłaby jednym punktem") != std::string::npos;
   }
-  EXPECT_TRUE(best);
-  EXPECT_FALSE(other);
-  EXPECT_TRUE(rest);
+  EXPECT_TRUE(said);
 }
