@@ -96,7 +96,7 @@ std::string WithDecimalMark(std::string text) {
 
 ParetoGeometry ParetoLayout(const std::vector<LossCause>& causes) {
   ParetoGeometry g;
-  g.plot = {70, 34, kParetoWidth - 60, kParetoHeight - 52};
+  g.plot = {70, 46, kParetoWidth - 60, kParetoHeight - 52};  // room above for the labels at 100 %
   std::vector<LossCause> sorted = causes;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const LossCause& a, const LossCause& b) { return a.minutes > b.minutes; });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "app/period_pictures.h"
@@ -152,4 +153,47 @@ TEST(PeriodPictures, TrendOfOnePeriodIsNotDrawnAndSaysWhy) {
     said = said || d.find("każda grupa byłaby jednym punktem") != std::string::npos;
   }
   EXPECT_TRUE(said);
+}
+
+// No label of the Pareto covers another label or a point of the cumulative
+// line, whichever cause is largest and however the minutes are spread. A
+// text's box is taken as a real font draws it: 0.6 of its size a character,
+// 1.3 of its size high.
+TEST(PeriodPictures, ParetoLabelsCoverNoLabelAndNoPoint) {
+  struct Box {
+    double x0, y0, x1, y1;
+    std::string text;
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+  };
+  const std::vector<std::vector<LossCause>> cases = {
+      {{"Przezbrajanie", 3600}, {"Postoje nieplanowane", 2000}, {"Awarie", 1900}, {"Straty prędkości", 1500},
+       {"Braki", 1000}},                                                                       // the first about 36 %
+      {{"Przezbrajanie", 1}, {"Postoje nieplanowane", 1}, {"Awarie", 1}, {"Straty prędkości", 1}, {"Braki", 1}},
+      {{"Przezbrajanie", 0}, {"Postoje nieplanowane", 0}, {"Awarie", 9000}, {"Straty prędkości", 10}, {"Braki", 0}},
+      {{"Przezbrajanie", 270697.1}, {"Postoje nieplanowane", 64000}, {"Awarie", 30}, {"Straty prędkości", 4},
+       {"Braki", 1}}};
+  for (const auto& causes : cases) {
+    RecordingCanvas cv(kParetoWidth, kParetoHeight);
+    DrawPareto(cv, causes);
+    std::vector<Box> texts;
+    static const std::regex text(R"re(^TextOut\((-?\d+),(-?\d+),"(.*)"\) \S* (\d+) )re");
+    std::smatch m;
+    for (const std::string& d : cv.draws)
+      if (std::regex_search(d, m, text)) {
+        const double x = std::stod(m[1]), y = std::stod(m[2]), size = std::stod(m[4]);
+        size_t chars = 0;
+        for (unsigned char c : m[3].str()) chars += (c & 0xC0) != 0x80;
+        texts.push_back({x, y, x + static_cast<double>(chars) * size * 0.6, y + size * 1.3, m[3]});
+      }
+    ASSERT_GT(texts.size(), 10u);
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t k = i + 1; k < texts.size(); ++k)
+        EXPECT_FALSE(overlap(texts[i], texts[k])) << texts[i].text << " / " << texts[k].text;
+    for (const auto& b : ParetoLayout(causes).bars) {
+      const Box point{b.point.x - 3.0, b.point.y - 3.0, b.point.x + 4.0, b.point.y + 4.0, "point"};
+      for (const Box& t : texts) EXPECT_FALSE(overlap(t, point)) << t.text << " covers the point of " << b.cause.name;
+    }
+  }
 }
