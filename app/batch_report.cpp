@@ -53,8 +53,8 @@ std::string Grouping(const BatchOptions& o) {
 
 // The roll-ups of some groups merged by a key, ranked, as rows of a table.
 std::vector<PeriodReportData::Group> MergedRows(const std::vector<std::string>& names,
-                                                 const std::vector<BatchTotal>& totals, bool bestFirst, size_t kept,
-                                                 std::vector<float>* oeeOut = nullptr) {
+                                                const std::vector<BatchTotal>& totals, bool bestFirst, size_t kept,
+                                                std::vector<float>* oeeOut = nullptr) {
   TSVCountersClass sc;
   TMesOEE oee;
   std::vector<RowNumbers> numbers(totals.size());
@@ -67,7 +67,8 @@ std::vector<PeriodReportData::Group> MergedRows(const std::vector<std::string>& 
     byOee[i] = numbers[i].oee;
   }
   std::vector<PeriodReportData::Group> rows;
-  for (size_t i : Ranked(byOee, bestFirst, kept)) rows.push_back(GroupRow(names[i], numbers[i], lost[i], totals[i].rows()));
+  for (size_t i : Ranked(byOee, bestFirst, kept))
+    rows.push_back(GroupRow(names[i], numbers[i], lost[i], totals[i].rows()));
   if (oeeOut) *oeeOut = std::move(byOee);
   return rows;
 }
@@ -84,7 +85,6 @@ void MarkPartial(std::vector<PeriodReportData::Group>& rows, const std::vector<s
   const int64_t median = sorted[periods / 2];
   for (size_t k = 0; k < rows.size(); ++k) rows[k].partial = shifts[periodOf[index[k]]] < median;
 }
-
 
 // The shifts compared over the whole period, in the order of their values.
 void CompareShifts(PeriodReportData& d, const BatchGroups& groups) {
@@ -186,7 +186,6 @@ void GatherGroups(PeriodReportData& d, const BatchOptions& o, const BatchGroups&
       }
     }
   }
-
 
   // the table: the worst groups by OEE (or the best), ties in the order of
   // their values

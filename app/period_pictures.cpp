@@ -265,7 +265,8 @@ std::vector<LegendEntry> TrendLegend(TCanvas& cv, const TrendGeometry& g, const 
       if (!s.named || s.rank != rank) continue;
       if (rank != heading) {
         heading = rank;
-        named.push_back({rank == TrendRank::Best ? Tr("najlepsze (OEE okresu):") : Tr("najgorsze (OEE okresu):"), 0, 0});
+        named.push_back(
+            {rank == TrendRank::Best ? Tr("najlepsze (OEE okresu):") : Tr("najgorsze (OEE okresu):"), 0, 0});
       }
       const TColor c = TrendColor(n++);
       Polyline(cv, g, s.oee, c, 3);

@@ -78,7 +78,7 @@ inline constexpr const char* kWholePeriod = TrNoop("cały okres");
 struct TrendData {
   std::vector<std::string> periods;  // the labels of the time axis, in time order
   std::vector<TrendSeries> series;
-  bool withDWJ = true;  // D, W and J as thinner lines (of a single line's group only)
+  bool withDWJ = true;           // D, W and J as thinner lines (of a single line's group only)
   std::optional<double> target;  // the OEE target in percent, a dashed line
   // the classification: below low, from low to high, above high
   int32_t low = 40, high = 60;

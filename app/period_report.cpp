@@ -109,8 +109,9 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
                QString::fromUtf8(TrC("symbol", kFigureNames[i])));
     const bool share = i < 6;
     // no failure: no MTTR or MTBF, which 00:00:00 would claim
-    const QString text =
-        !share && d.totalTexts[i].empty() ? QTr("brak awarii") : Q(share ? WithDecimalMark(d.totalTexts[i]) : d.totalTexts[i]);
+    const QString text = !share && d.totalTexts[i].empty()
+                             ? QTr("brak awarii")
+                             : Q(share ? WithDecimalMark(d.totalTexts[i]) : d.totalTexts[i]);
     p.drawText(QRectF(x + cell * 0.3, cy, cell * 0.5, rowH + 2), Qt::AlignRight | Qt::AlignVCenter, text);
     if (share) p.drawText(QRectF(x + cell * 0.8 + 3, cy, cell * 0.2, rowH + 2), Qt::AlignLeft | Qt::AlignVCenter, "%");
   }
@@ -191,8 +192,7 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   double y = 30;
   if (TrendDrawn(d.trend)) {
     ReportHeading(p, area, y, QTr("Trend OEE"));
-    y += DrawCanvasPicture(p, left, y, width, kTrendWidth, kTrendHeight,
-                           [&](TCanvas& cv) { DrawTrend(cv, d.trend); }) +
+    y += DrawCanvasPicture(p, left, y, width, kTrendWidth, kTrendHeight, [&](TCanvas& cv) { DrawTrend(cv, d.trend); }) +
          2;
   } else {
     p.setFont(ReportFont(10));
@@ -200,8 +200,9 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
                QTr("Bez trendu: dane mają jeden okres (trend w czasie daje --period z --date)."));
     y += 16;
   }
-  ReportHeading(p, area, y,
-                d.bestFirst ? QTr("Grupy według OEE, najlepsze najpierw") : QTr("Grupy według OEE, najgorsze najpierw"));
+  ReportHeading(
+      p, area, y,
+      d.bestFirst ? QTr("Grupy według OEE, najlepsze najpierw") : QTr("Grupy według OEE, najgorsze najpierw"));
   const bool partial = std::any_of(d.groups.begin(), d.groups.end(), [](const auto& g) { return g.partial; });
   y = GroupTable(p, left, width, y, area.bottom() - 16, d, d.groups, d.groupCount, QTr("Grupa"));
   TableNotes(p, left, width, y, d, partial);

@@ -293,7 +293,8 @@ void TextCatalogue::ReadPluralForms(std::string_view header) {
   if (at == std::string_view::npos) return;
   std::string_view line = header.substr(at + 13);
   line = line.substr(0, line.find('\n'));
-  const size_t count = line.find("nplurals="), rule = line.find("plural=", count == std::string_view::npos ? 0 : count + 9);
+  const size_t count = line.find("nplurals="),
+               rule = line.find("plural=", count == std::string_view::npos ? 0 : count + 9);
   if (count == std::string_view::npos || rule == std::string_view::npos) return;
   const std::string_view digits = Trim(line.substr(count + 9, line.find(';', count) - count - 9));
   if (digits.size() != 1 || digits[0] < '1' || digits[0] > '9') return;

@@ -90,8 +90,7 @@ const char* TrC(const char* context, const char* polish);
 // back to.
 const char* TrN(const char* singular, const char* plural, uint64_t n);
 // TrN with %1 … %9 replaced by args (the count is usually %1).
-std::string TrNArgs(const char* singular, const char* plural, uint64_t n,
-                    std::initializer_list<std::string_view> args);
+std::string TrNArgs(const char* singular, const char* plural, uint64_t n, std::initializer_list<std::string_view> args);
 
 // The decimal mark of the language in use: "." or "," as its catalogue says
 // ("separator dziesiętny"); any other translation of it (another figure, a

@@ -115,9 +115,9 @@ TEST_F(EnglishReports, PeriodReportHasNoPolish) {
     ASSERT_EQ(Call(args), 0) << err.str();
     std::string text = Tool("pdftotext -layout '" + pdf + "' -");
     SCOPED_TRACE(text);
-    for (const char* w : {"OEE period report", "Indicators of the period", "Lost time by cause", "Breakdowns",
-                          "Speed losses", "Groups by OEE, worst first", "Lost", "Share",
-                          "3 shifts read: computed 3, refused 0, total rows skipped 0"})
+    for (const char* w :
+         {"OEE period report", "Indicators of the period", "Lost time by cause", "Breakdowns", "Speed losses",
+          "Groups by OEE, worst first", "Lost", "Share", "3 shifts read: computed 3, refused 0, total rows skipped 0"})
       EXPECT_NE(text.find(w), std::string::npos) << w;
     EXPECT_TRUE(std::regex_search(text, kEnglishDate));
     // the line of the period (or the file) and the grouping, which names

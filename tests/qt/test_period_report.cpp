@@ -99,7 +99,7 @@ TEST_F(PeriodReport, TextHoldsTheFiguresOfTheTotalAndGroupRows) {
       std::string figure = f[k];
       if (name != "MTTR" && name != "MTBF") std::replace(figure.begin(), figure.end(), '.', ',');
       EXPECT_NE(part.find(" " + figure + " "), std::string::npos) << name << " " << f[k] << " of " << line << "\n"
-                                                                << part;
+                                                                  << part;
       ++checked;
     }
   }

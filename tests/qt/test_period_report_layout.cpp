@@ -65,8 +65,8 @@ void WriteShifts(const std::string& path, int groups, int periods) {
       const int ecp = (480 - 30 - aw - pnp) * (70 + (g * 7 + day) % 30) / 100;
       char date[16];
       std::snprintf(date, sizeof date, "%04d-%02d-%02d", y, m, d);
-      f << date << ",Maszyna-" << g + 1 << "," << day % 3 + 1 << ",480,30,0,1," << pnp << "," << aw << ","
-        << (aw > 0) << "," << ecp << "," << ecp * 30 << "," << (g + day) % 50 << ",2\n";
+      f << date << ",Maszyna-" << g + 1 << "," << day % 3 + 1 << ",480,30,0,1," << pnp << "," << aw << "," << (aw > 0)
+        << "," << ecp << "," << ecp * 30 << "," << (g + day) % 50 << ",2\n";
     }
 }
 

@@ -40,8 +40,8 @@ std::string Shifts() {
       for (int shift = 1; shift <= 2; ++shift) {
         const int aw = (day * 7 + line * 13 + shift * 5) % 50, pnp = (day * 3 + line * 11) % 30;
         const int ecp = 480 - 30 - 20 - aw - pnp - 10 * line - 5 * shift;
-        f << "2024-03-" << (day < 10 ? "0" : "") << day << ",L" << line << "," << shift << ",480,30,20,1," << pnp
-          << "," << aw << "," << (aw > 0) << "," << ecp << "," << ecp * 30 << "," << (day + line) % 40 << ",2\n";
+        f << "2024-03-" << (day < 10 ? "0" : "") << day << ",L" << line << "," << shift << ",480,30,20,1," << pnp << ","
+          << aw << "," << (aw > 0) << "," << ecp << "," << ecp * 30 << "," << (day + line) % 40 << ",2\n";
       }
   return f.str();
 }
@@ -130,13 +130,14 @@ TEST_F(PeriodRanking, HeadingSaysTitleDatesGroupingAndCounts) {
   const std::string text = Report({"--group", "linia", "--period", "week", "--date", "data", "--title", "Tłocznia"});
   EXPECT_NE(text.find("Tłocznia"), std::string::npos) << text;
   EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           Tłocznia\n"), std::string::npos);
-  EXPECT_NE(text.find("okres 2024-03-07 – 2024-03-24; grupy: linia; okres: tydzień (data)"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("okres 2024-03-07 – 2024-03-24; grupy: linia; okres: tydzień (data)"), std::string::npos) << text;
   EXPECT_NE(text.find("108 zmian wczytanych: obliczone 108, odrzucone 0, pominięte wiersze sum 0"), std::string::npos)
       << text;
   // without a date column: the file; 2–4 and 22–24 take the second form
-  for (const auto& [rows, said] : std::vector<std::pair<int, std::string>>{
-           {1, "1 zmiana wczytana"}, {3, "3 zmiany wczytane"}, {12, "12 zmian wczytanych"}, {22, "22 zmiany wczytane"}}) {
+  for (const auto& [rows, said] : std::vector<std::pair<int, std::string>>{{1, "1 zmiana wczytana"},
+                                                                           {3, "3 zmiany wczytane"},
+                                                                           {12, "12 zmian wczytanych"},
+                                                                           {22, "22 zmiany wczytane"}}) {
     std::ofstream f(csv);
     f << "tz,ecp,count\n";
     for (int k = 0; k < rows; ++k) f << "480,400,1000\n";
@@ -204,8 +205,8 @@ TEST_F(PeriodRanking, WholePeriodAndShiftsAreTheBatchsRows) {
   EXPECT_EQ(Tool("pdfinfo '" + pdf + "' | grep Pages"), "Pages:           3\n");
   const auto whole = TableRows(text, "Grupy w całym okresie", "czerwony znacznik");
   const auto shifts = TableRows(text, "Zmiany w całym okresie (kolumna zmiana)", "Grupy w całym okresie");
-  const std::pair<const std::map<std::string, std::vector<std::string>>*, std::string> tables[] = {
-      {&whole, "linia"}, {&shifts, "zmiana"}};
+  const std::pair<const std::map<std::string, std::vector<std::string>>*, std::string> tables[] = {{&whole, "linia"},
+                                                                                                   {&shifts, "zmiana"}};
   for (const auto& [rows, column] : tables) {
     const auto batch = BatchRows({"--group", column});
     ASSERT_EQ(rows->size(), batch.size()) << column << "\n" << text;

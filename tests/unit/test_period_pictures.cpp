@@ -168,11 +168,17 @@ TEST(PeriodPictures, ParetoLabelsCoverNoLabelAndNoPoint) {
     return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
   };
   const std::vector<std::vector<LossCause>> cases = {
-      {{"Przezbrajanie", 3600}, {"Postoje nieplanowane", 2000}, {"Awarie", 1900}, {"Straty prędkości", 1500},
-       {"Braki", 1000}},                                                                       // the first about 36 %
+      {{"Przezbrajanie", 3600},
+       {"Postoje nieplanowane", 2000},
+       {"Awarie", 1900},
+       {"Straty prędkości", 1500},
+       {"Braki", 1000}},  // the first about 36 %
       {{"Przezbrajanie", 1}, {"Postoje nieplanowane", 1}, {"Awarie", 1}, {"Straty prędkości", 1}, {"Braki", 1}},
       {{"Przezbrajanie", 0}, {"Postoje nieplanowane", 0}, {"Awarie", 9000}, {"Straty prędkości", 10}, {"Braki", 0}},
-      {{"Przezbrajanie", 270697.1}, {"Postoje nieplanowane", 64000}, {"Awarie", 30}, {"Straty prędkości", 4},
+      {{"Przezbrajanie", 270697.1},
+       {"Postoje nieplanowane", 64000},
+       {"Awarie", 30},
+       {"Straty prędkości", 4},
        {"Braki", 1}}};
   for (const auto& causes : cases) {
     RecordingCanvas cv(kParetoWidth, kParetoHeight);
