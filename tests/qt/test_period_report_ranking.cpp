@@ -154,6 +154,7 @@ TEST_F(PeriodRanking, HeadingSaysTitleDatesGroupingAndCounts) {
 TEST_F(PeriodRanking, GroupsWorstFirstWithGapSharesAndPartialWeeks) {
   const std::vector<std::string> grouping = {"--group", "linia", "--period", "week", "--date", "data"};
   const auto batch = BatchRows(grouping);
+  for (const char* target : {"0", "100.5", "-3"}) EXPECT_EQ(Call({"batch", csv, "--target", target}), 2) << target;
   for (const char* sort : {"worst", "best"}) {
     std::vector<std::string> options = grouping;
     options.insert(options.end(), {"--target", "62.5", "--sort", sort});
