@@ -1,6 +1,7 @@
 #include "app/period_pictures.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -64,13 +65,20 @@ void Polyline(TCanvas& cv, const TrendGeometry& g, const std::vector<float>& val
 
 }  // namespace
 
-std::string MinutesText(double minutes) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.1f", minutes);
-  std::string s = buf;
-  std::replace(s.begin(), s.end(), '.', DecimalMark());
-  return s;
+std::string FixedText(double value, int decimals) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
+
+double FigureValue(std::string_view text) {
+  double v = 0;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  return r.ec == std::errc() ? v : 0;
+}
+
+std::string MinutesText(double minutes) { return WithDecimalMark(FixedText(minutes, 1)); }
 
 std::string HoursText(double minutes) {
   const auto m = static_cast<int64_t>(std::llround(std::max(0.0, minutes)));
@@ -80,9 +88,7 @@ std::string HoursText(double minutes) {
 }
 
 std::string ShareText(double percent) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", percent);
-  std::string s = buf;
+  std::string s = FixedText(percent, 2);
   // "85.00" as "85", "85.50" as "85.5"
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
@@ -185,8 +191,7 @@ void DrawPareto(TCanvas& cv, const std::vector<LossCause>& causes) {
   cvSetFont(cv, 8, kLine, false);
   for (const auto& b : g.bars) {
     cvBoxColor(cv, b.point.x - 3, b.point.y - 3, 7, 7, kLine, kLine);
-    char share[16];
-    std::snprintf(share, sizeof share, "%.0f%%", b.cumulative);
+    const std::string share = FixedText(b.cumulative, 0) + "%";
     cvTransparent(cv, true);
     // above the point and left of it: the line comes from below on the left
     // and goes on up to the right, the bar's own label is under its top

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/uPLXG_CVHelper.h"
@@ -27,6 +28,13 @@ struct LossCause {
 };
 inline constexpr const char* kLossCauseNames[] = {TrNoop("Przezbrajanie"), TrNoop("Postoje nieplanowane"),
                                                   TrNoop("Awarie"), TrNoop("Straty prędkości"), TrNoop("Braki")};
+
+// A number with so many decimals and a decimal point, whatever the C
+// locale says ("-3.50"); and the number of such a text (as the batch writes
+// its figures; a leading "+" taken), 0 for none. The report's numbers go
+// through them: printf and strtod would follow the user's LC_NUMERIC.
+std::string FixedText(double value, int decimals);
+double FigureValue(std::string_view text);
 
 // Minutes as the report prints them: one decimal, with the decimal separator
 // of the language (Polish "12,5", English "12.5").

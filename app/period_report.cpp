@@ -42,20 +42,18 @@ void PageTop(QPainter& p, double left, double width, const QString& heading) {
 // The share of the period's lost time, "12,5 %".
 QString ShareOfLoss(const PeriodReportData& d, double minutes) {
   if (d.lostMinutes <= 0) return "–";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", minutes / d.lostMinutes * 100);
-  return Q(WithDecimalMark(buf));
+  return Q(WithDecimalMark(FixedText(minutes / d.lostMinutes * 100, 1)));
 }
 
 // OEE less the target in percentage points, from the OEE as the row writes it.
 std::string GapText(const std::string& oee, double target) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%+.2f", std::strtod(oee.c_str(), nullptr) - target);
-  return WithDecimalMark(buf);
+  double gap = FigureValue(oee) - target;
+  if (gap == 0) gap = 0;  // no "-0.00"
+  return WithDecimalMark((gap >= 0 ? "+" : "") + FixedText(gap, 2));
 }
 
 bool UnderTarget(const PeriodReportData& d, const PeriodReportData::Group& g) {
-  return d.target && std::strtod(g.texts[4].c_str(), nullptr) < *d.target;
+  return d.target && FigureValue(g.texts[4]) < *d.target;
 }
 
 // The heading's lines: the period covered (or the file), the grouping, the

@@ -5,6 +5,7 @@
 // back with pdftotext and held against the batch's own rows.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -101,10 +102,15 @@ class PeriodRanking : public ::testing::Test {
     }
     return rows;
   }
-  std::string Report(std::vector<std::string> options) {
+  // numeric: the C library's LC_NUMERIC while the report is made, as a
+  // user's environment may set it
+  std::string Report(std::vector<std::string> options, const char* numeric = "C") {
     std::vector<std::string> args{"batch", csv, "--report", pdf};
     args.insert(args.end(), options.begin(), options.end());
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, numeric);
     EXPECT_EQ(Call(args), 0) << err.str();
+    std::setlocale(LC_NUMERIC, saved.c_str());
     return Tool("pdftotext -layout '" + pdf + "' -");
   }
   // A figure of the page, with its decimal comma.
@@ -155,10 +161,13 @@ TEST_F(PeriodRanking, GroupsWorstFirstWithGapSharesAndPartialWeeks) {
   const std::vector<std::string> grouping = {"--group", "linia", "--period", "week", "--date", "data"};
   const auto batch = BatchRows(grouping);
   for (const char* target : {"0", "100.5", "-3"}) EXPECT_EQ(Call({"batch", csv, "--target", target}), 2) << target;
+  // a decimal comma in the C library's numbers changes no figure
+  const bool comma = std::setlocale(LC_NUMERIC, "pl_PL.UTF-8") != nullptr;
+  std::setlocale(LC_NUMERIC, "C");
   for (const char* sort : {"worst", "best"}) {
     std::vector<std::string> options = grouping;
     options.insert(options.end(), {"--target", "62.5", "--sort", sort});
-    const std::string text = Report(options);
+    const std::string text = Report(options, comma && std::string(sort) == "best" ? "pl_PL.UTF-8" : "C");
     const auto rows = TableRows(text, "Grupy według OEE", "czerwony znacznik");
     ASSERT_EQ(rows.size(), 9u) << text;
     double shares = 0;
