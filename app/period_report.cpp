@@ -25,6 +25,58 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast
 const char* const kFigureNames[] = {
     "COP", TrNoopC("symbol", "D"), TrNoopC("symbol", "W"), TrNoopC("symbol", "J"), "OEE", "TEEP", "MTTR", "MTBF"};
 
+// A duration of days, "1173D 08:00:00", as hours, "28160:00:00", wherever
+// it stands in the text: a period's ordered time reads in hours.
+std::string HoursNotDays(const std::string& s) {
+  auto digit = [&](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    size_t j = i;
+    while (digit(j)) ++j;
+    const bool days = j > i && (i == 0 || !digit(i - 1)) && j - i <= 6 && s.compare(j, 2, "D ") == 0 && digit(j + 2) &&
+                      digit(j + 3) && j + 4 < s.size() && s[j + 4] == ':';
+    if (!days) {
+      out.append(s, i, std::max<size_t>(j - i, 1));
+      i = std::max(j, i + 1);
+      continue;
+    }
+    const int64_t hours = std::stoll(s.substr(i, j - i)) * 24 + (s[j + 2] - '0') * 10 + (s[j + 3] - '0');
+    out += std::to_string(hours);
+    i = j + 4;  // from the ":" of the minutes on
+  }
+  return out;
+}
+
+// The TOTAL for the cascade with its durations in hours; its MTTR and MTBF
+// stay as the TOTAL row writes them, like the figures under the picture.
+TMesOEE InHours(const TMesOEE& o) {
+  TMesOEE h = o;
+  for (std::string* t : {&h.COP.SecTXT,
+                         &h.COP.SecTXTex,
+                         &h.COP.RezerwaSecTxt,
+                         &h.COP.RezerwaSecTxtEx,
+                         &h.COP.RezerwaSecTxtEx2,
+                         &h.COP.legenda,
+                         &h.COP.CzasZamowionyAsTxt,
+                         &h.COP.CzasZamowionyAsTxtEx,
+                         &h.COP.CzasBazowyAsTxt,
+                         &h.D.SecTXT,
+                         &h.D.SecTXTex,
+                         &h.D.StrataTXT,
+                         &h.D.StrataTXTex,
+                         &h.D.StrataTXTex2,
+                         &h.D.legenda,
+                         &h.W.SecTXT,
+                         &h.W.SecTXTex,
+                         &h.W.StrataTXT,
+                         &h.W.StrataTXTex,
+                         &h.W.StrataTXTex2,
+                         &h.W.legenda,
+                         &h.W.legendaCV})
+    *t = HoursNotDays(*t);
+  return h;
+}
+
 QString Heading(const PeriodReportData& d) { return d.title.empty() ? QTr("Raport okresu OEE") : Q(d.title); }
 
 void PageTop(QPainter& p, double left, double width, const QString& heading) {
@@ -91,10 +143,12 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   double y = HeadingLines(p, left, width, 30, d);
 
   ReportHeading(p, area, y, QTr("Kaskada OEE okresu (TOTAL)"));
-  if (d.total)
+  if (d.total) {
+    const TMesOEE total = InHours(*d.total);
     y += DrawCanvasPicture(p, left, y, width, kMainPictureWidth, kMainPictureHeight,
-                           [&](TCanvas& cv) { DrawResult(cv, *d.total); }) +
+                           [&](TCanvas& cv) { DrawResult(cv, total); }) +
          2;
+  }
 
   // the figures as the TOTAL row writes them, in two rows of four
   ReportHeading(p, area, y, QTr("Wskaźniki okresu"));

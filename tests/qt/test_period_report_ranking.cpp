@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/painting_commands.h"
@@ -232,4 +233,13 @@ TEST_F(PeriodRanking, WholePeriodAndShiftsAreTheBatchsRows) {
   }
   // the shifts in their order
   EXPECT_LT(text.find("\n 1 ", text.find("Zmiany w całym")), text.find("\n 2 ", text.find("Zmiany w całym")));
+}
+
+// The cascade of a period gives its durations in hours, never in days:
+// 108 shifts of 480 minutes are 864 hours.
+TEST_F(PeriodRanking, CascadeDurationsAreHours) {
+  const std::string text = Report({"--group", "linia"});
+  const std::string cascade = text.substr(0, text.find("Wskaźniki okresu"));
+  EXPECT_NE(cascade.find("Tz = 864:00:00"), std::string::npos) << cascade;
+  EXPECT_FALSE(std::regex_search(cascade, std::regex("[0-9]D [0-9][0-9]:"))) << cascade;
 }
