@@ -214,6 +214,10 @@ class BatchGroups {
   std::string shiftName_;
   mutable std::string keyShift_;  // the shift of the last key
   std::unordered_map<std::string, BatchTotal> shifts_;
+  // the roll-up of the last shift added and its value: the rows of a shift
+  // mostly come together (the map's elements stay where they are)
+  BatchTotal* shiftTotal_ = nullptr;
+  std::string shiftOfTotal_;
 };
 
 template <class Cell>
@@ -242,7 +246,7 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
     }
     key += lastLabel_;
   }
-  if (shift_ >= 0) keyShift_ = TrimmedCell(cell(static_cast<size_t>(shift_)));
+  if (shift_ >= 0) keyShift_.assign(TrimmedCell(cell(static_cast<size_t>(shift_))));
   return true;
 }
 
