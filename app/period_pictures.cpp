@@ -261,7 +261,9 @@ std::vector<LegendEntry> TrendLegend(TCanvas& cv, const TrendGeometry& g, const 
     for (size_t k = 0; k < 3; ++k) Polyline(cv, g, *values[k], thin[k].color, thin[k].width);
     legend.assign(std::begin(thin), std::end(thin));
   }
-  // the named lines, the best and the worst of many under their headings
+  // the named lines, the best and the worst of many under their headings;
+  // thinner where many periods put their points close together
+  const int32_t width = g.x.size() > 60 ? 1 : g.x.size() > 20 ? 2 : 3;
   std::vector<LegendEntry> named;
   TrendRank heading = TrendRank::Any;
   size_t n = 0;
@@ -274,8 +276,8 @@ std::vector<LegendEntry> TrendLegend(TCanvas& cv, const TrendGeometry& g, const 
             {rank == TrendRank::Best ? Tr("najlepsze (OEE okresu):") : Tr("najgorsze (OEE okresu):"), 0, 0});
       }
       const TColor c = TrendColor(n++);
-      Polyline(cv, g, s.oee, c, 3);
-      named.push_back({single ? "OEE" : s.name, c, 3});
+      Polyline(cv, g, s.oee, c, width);
+      named.push_back({single ? "OEE" : s.name, c, width});
     }
   legend.insert(legend.begin(), named.begin(), named.end());
   if (std::any_of(data.series.begin(), data.series.end(), [](const TrendSeries& s) { return !s.named; }))
