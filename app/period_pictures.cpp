@@ -65,6 +65,13 @@ void Polyline(TCanvas& cv, const TrendGeometry& g, const std::vector<float>& val
 
 }  // namespace
 
+std::string DecimalMarkCanvas::Marked(std::string text) const {
+  auto digit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  for (size_t i = 1; i + 1 < text.size(); ++i)
+    if (text[i] == '.' && digit(i - 1) && digit(i + 1)) text[i] = mark_;
+  return text;
+}
+
 std::string FixedText(double value, int decimals) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);

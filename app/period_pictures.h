@@ -20,6 +20,38 @@ constexpr int kParetoHeight = 300;
 constexpr int kTrendWidth = 720;
 constexpr int kTrendHeight = 330;
 
+// A canvas that draws on another with the given decimal mark in every
+// number of its texts: a point between two digits becomes the mark ("93.75%"
+// as "93,75%" in Polish). For the pictures whose texts are made with a
+// point, put on a page in the language's numbers.
+class DecimalMarkCanvas : public TCanvas {
+ public:
+  DecimalMarkCanvas(TCanvas& to, char mark) : to_(to), mark_(mark) {}
+  void SetPenColor(TColor c) override { TCanvas::SetPenColor(c), to_.SetPenColor(c); }
+  void SetPenWidth(int32_t w) override { TCanvas::SetPenWidth(w), to_.SetPenWidth(w); }
+  void SetBrushColor(TColor c) override { TCanvas::SetBrushColor(c), to_.SetBrushColor(c); }
+  void SetFontName(const std::string& name) override { TCanvas::SetFontName(name), to_.SetFontName(name); }
+  void SetFontSize(int32_t points) override { TCanvas::SetFontSize(points), to_.SetFontSize(points); }
+  void SetFontColor(TColor c) override { TCanvas::SetFontColor(c), to_.SetFontColor(c); }
+  void SetFontOrientation(int32_t tenths) override {
+    TCanvas::SetFontOrientation(tenths), to_.SetFontOrientation(tenths);
+  }
+  void SetFontStyle(TFontStyles s) override { TCanvas::SetFontStyle(s), to_.SetFontStyle(s); }
+  void SetBkMode(TBkMode m) override { TCanvas::SetBkMode(m), to_.SetBkMode(m); }
+  void MoveTo(int32_t x, int32_t y) override { TCanvas::MoveTo(x, y), to_.MoveTo(x, y); }
+  void LineTo(int32_t x, int32_t y) override { to_.LineTo(x, y), penPos_ = to_.PenPos(); }
+  void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override { to_.Rectangle(x1, y1, x2, y2); }
+  void TextOut(int32_t x, int32_t y, const std::string& text) override { to_.TextOut(x, y, Marked(text)); }
+  int32_t TextWidth(const std::string& text) override { return to_.TextWidth(Marked(text)); }
+  int32_t TextHeight(const std::string& text) override { return to_.TextHeight(Marked(text)); }
+  TRect ClipRect() const override { return to_.ClipRect(); }
+
+ private:
+  std::string Marked(std::string text) const;
+  TCanvas& to_;
+  char mark_;
+};
+
 // One cause of lost time and its minutes in the period. The Pareto shows its
 // name through Tr(): the batch's causes are named in Polish, as here.
 struct LossCause {

@@ -146,7 +146,10 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   if (d.total) {
     const TMesOEE total = InHours(*d.total);
     y += DrawCanvasPicture(p, left, y, width, kMainPictureWidth, kMainPictureHeight,
-                           [&](TCanvas& cv) { DrawResult(cv, total); }) +
+                           [&](TCanvas& cv) {
+                             DecimalMarkCanvas marked(cv, DecimalMark());
+                             DrawResult(marked, total);
+                           }) +
          2;
   }
 

@@ -235,11 +235,15 @@ TEST_F(PeriodRanking, WholePeriodAndShiftsAreTheBatchsRows) {
   EXPECT_LT(text.find("\n 1 ", text.find("Zmiany w całym")), text.find("\n 2 ", text.find("Zmiany w całym")));
 }
 
-// The cascade of a period gives its durations in hours, never in days:
-// 108 shifts of 480 minutes are 864 hours.
-TEST_F(PeriodRanking, CascadeDurationsAreHours) {
+// The cascade of a period gives its durations in hours, never in days
+// (108 shifts of 480 minutes are 864 hours), and its numbers with the
+// decimal comma of Polish.
+TEST_F(PeriodRanking, CascadeDurationsAreHoursAndItsNumbersPolish) {
   const std::string text = Report({"--group", "linia"});
-  const std::string cascade = text.substr(0, text.find("Wskaźniki okresu"));
+  const size_t from = text.find("Kaskada OEE okresu");
+  const std::string cascade = text.substr(from, text.find("Wskaźniki okresu") - from);
+  EXPECT_FALSE(std::regex_search(cascade, std::regex("[0-9][.][0-9]"))) << cascade;
+  EXPECT_TRUE(std::regex_search(cascade, std::regex("OEE: [0-9]+,[0-9][0-9]%"))) << cascade;
   EXPECT_NE(cascade.find("Tz = 864:00:00"), std::string::npos) << cascade;
   EXPECT_FALSE(std::regex_search(cascade, std::regex("[0-9]D [0-9][0-9]:"))) << cascade;
 }

@@ -203,3 +203,22 @@ TEST(PeriodPictures, ParetoLabelsCoverNoLabelAndNoPoint) {
     }
   }
 }
+
+// The canvas of the language's decimal mark changes the points between
+// digits and nothing else, and draws with the state set through it.
+TEST(PeriodPictures, DecimalMarkCanvasMarksNumbersOnly) {
+  RecordingCanvas to(100, 100);
+  DecimalMarkCanvas cv(to, ',');
+  cv.SetFontSize(10);
+  cv.SetFontColor(0x0000FF);
+  cv.SetBkMode(TBkMode::Transparent);
+  cv.TextOut(1, 2, "D: 88.44% x W: 1.5. Tz = 28160:00:00 .5 v.");
+  ASSERT_EQ(to.draws.size(), 1u);
+  EXPECT_EQ(to.draws[0], "TextOut(1,2,\"D: 88,44% x W: 1,5. Tz = 28160:00:00 .5 v.\") Arial 10 $0000FF transparent");
+  cv.SetPenColor(0x00FF00);
+  cv.SetPenWidth(2);
+  cv.MoveTo(3, 4);
+  cv.LineTo(5, 6);
+  EXPECT_EQ(to.draws.back(), "LineTo(5,6) pen $00FF00/2");
+  EXPECT_EQ(cv.PenPos().x, 5);
+}
