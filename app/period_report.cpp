@@ -184,17 +184,22 @@ void PageOne(QPainter& p, const QRectF& area, const PeriodReportData& d) {
 }
 
 // A table of groups from y, as many rows as fit above bottom; the row after
-// the last says how many more there are. Returns the y below it.
+// the last says how many more there are. Returns the y below it; partial:
+// whether a row shown is of a partial period.
 double GroupTable(QPainter& p, double left, double width, double y, double bottom, const PeriodReportData& d,
-                  const std::vector<PeriodReportData::Group>& groups, size_t count, const QString& first) {
+                  const std::vector<PeriodReportData::Group>& groups, size_t count, const QString& first,
+                  bool* partial = nullptr) {
   const double rowH = 13;
   const bool gap = d.target.has_value();
   const int columns = gap ? 10 : 9;
   const double nameW = width * 0.24, colW = (width - nameW) / (columns - 1);
   auto row = [&](double ry, double h, const std::vector<QString>& cells, bool bold) {
     p.setFont(ReportFont(10, bold));
+    // a long name cut, but not its mark
+    const QString mark = cells[0].endsWith(" *") ? " *" : "";
+    const int room = static_cast<int>(nameW - 8) - p.fontMetrics().horizontalAdvance(mark);
     p.drawText(QRectF(left + 6, ry, nameW - 8, h), Qt::AlignLeft | Qt::AlignBottom,
-               p.fontMetrics().elidedText(cells[0], Qt::ElideRight, static_cast<int>(nameW - 8)));
+               p.fontMetrics().elidedText(cells[0].chopped(mark.size()), Qt::ElideRight, room) + mark);
     for (int k = 1; k < columns; ++k)
       p.drawText(QRectF(left + nameW + colW * (k - 1), ry, colW - 4, h),
                  Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap, cells[static_cast<size_t>(k)]);
@@ -213,6 +218,7 @@ double GroupTable(QPainter& p, double left, double width, double y, double botto
     if (i % 2 == 0) p.fillRect(QRectF(left, y, width, rowH), QColor(242, 242, 242));
     if (UnderTarget(d, g)) p.fillRect(QRectF(left, y + 2, 3, rowH - 4), QColor(200, 0, 0));
     std::vector<QString> cells = {Q(g.partial ? g.name + " *" : g.name), QString::number(g.rows)};
+    if (partial && g.partial) *partial = true;
     for (int k = 1; k <= 5; ++k) cells.push_back(Q(WithDecimalMark(g.texts[static_cast<size_t>(k)])));
     if (gap) cells.push_back(Q(GapText(g.texts[4], *d.target)));
     cells.push_back(Q(HoursText(g.lostMinutes)));
@@ -258,8 +264,8 @@ void PageTwo(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   ReportHeading(
       p, area, y,
       d.bestFirst ? QTr("Grupy według OEE, najlepsze najpierw") : QTr("Grupy według OEE, najgorsze najpierw"));
-  const bool partial = std::any_of(d.groups.begin(), d.groups.end(), [](const auto& g) { return g.partial; });
-  y = GroupTable(p, left, width, y, area.bottom() - 16, d, d.groups, d.groupCount, QTr("Grupa"));
+  bool partial = false;
+  y = GroupTable(p, left, width, y, area.bottom() - 16, d, d.groups, d.groupCount, QTr("Grupa"), &partial);
   TableNotes(p, left, width, y, d, partial);
 }
 
