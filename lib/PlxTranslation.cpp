@@ -1,5 +1,6 @@
 #include "lib/PlxTranslation.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "lib/uPLXL_Strings.h"  // SanitizeUtf8
@@ -70,25 +71,159 @@ unsigned Places(std::string_view text) {
   return places;
 }
 
+// The value of a plural rule for n, read by recursive descent over the C
+// operators a rule may use (?: || && == != < > <= >= + - * / % ! and
+// parentheses). Every branch is evaluated; a division by zero gives 0.
+class PluralRule {
+ public:
+  PluralRule(std::string_view text, uint64_t n) : s_(text), n_(n) {}
+  bool Value(uint64_t& v) {
+    v = Conditional();
+    Blanks();
+    return ok_ && at_ == s_.size();
+  }
+
+ private:
+  void Blanks() {
+    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
+  }
+  bool Take(std::string_view op) {
+    Blanks();
+    if (s_.substr(at_, op.size()) != op) return false;
+    // "<" is not the start of "<=", nor "!" of "!=", nor "=" … of "=="
+    if (op.size() == 1 && at_ + 1 < s_.size() && s_[at_ + 1] == '=' && op != "=") return false;
+    at_ += op.size();
+    return true;
+  }
+  uint64_t Conditional() {
+    const uint64_t c = Or();
+    if (!Take("?")) return c;
+    const uint64_t a = Conditional();
+    if (!Take(":")) ok_ = false;
+    const uint64_t b = Conditional();
+    return c ? a : b;
+  }
+  uint64_t Or() {
+    uint64_t v = And();
+    while (Take("||")) v = (And() != 0) | (v != 0);
+    return v;
+  }
+  uint64_t And() {
+    uint64_t v = Equality();
+    while (Take("&&")) v = (Equality() != 0) & (v != 0);
+    return v;
+  }
+  uint64_t Equality() {
+    uint64_t v = Relation();
+    for (;;) {
+      if (Take("=="))
+        v = v == Relation();
+      else if (Take("!="))
+        v = v != Relation();
+      else
+        return v;
+    }
+  }
+  uint64_t Relation() {
+    uint64_t v = Sum();
+    for (;;) {
+      if (Take("<="))
+        v = v <= Sum();
+      else if (Take(">="))
+        v = v >= Sum();
+      else if (Take("<"))
+        v = v < Sum();
+      else if (Take(">"))
+        v = v > Sum();
+      else
+        return v;
+    }
+  }
+  uint64_t Sum() {
+    uint64_t v = Product();
+    for (;;) {
+      if (Take("+"))
+        v += Product();
+      else if (Take("-"))
+        v -= Product();
+      else
+        return v;
+    }
+  }
+  uint64_t Product() {
+    uint64_t v = Unary();
+    for (;;) {
+      if (Take("*")) {
+        v *= Unary();
+      } else if (Take("/")) {
+        const uint64_t d = Unary();
+        v = d ? v / d : 0;
+      } else if (Take("%")) {
+        const uint64_t d = Unary();
+        v = d ? v % d : 0;
+      } else {
+        return v;
+      }
+    }
+  }
+  uint64_t Unary() {
+    if (Take("!")) return !Unary();
+    Blanks();
+    if (at_ < s_.size() && s_[at_] == 'n') {
+      ++at_;
+      return n_;
+    }
+    if (Take("(")) {
+      const uint64_t v = Conditional();
+      if (!Take(")")) ok_ = false;
+      return v;
+    }
+    if (at_ >= s_.size() || s_[at_] < '0' || s_[at_] > '9') {
+      ok_ = false;
+      return 0;
+    }
+    uint64_t v = 0;
+    while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') v = v * 10 + static_cast<uint64_t>(s_[at_++] - '0');
+    return v;
+  }
+
+  std::string_view s_;
+  uint64_t n_;
+  size_t at_ = 0;
+  bool ok_ = true;
+};
+
 }  // namespace
 
 void TextCatalogue::AddPo(std::string_view text) {
   // An entry is gathered line by line: its comments and flags, msgctxt, msgid,
-  // msgstr. It is complete when a comment, msgctxt or msgid follows its msgid,
-  // or at the end of the text.
-  enum class Field { None, Context, Id, Str, Ignored };
+  // msgid_plural, msgstr or msgstr[0] …. It is complete when a comment,
+  // msgctxt or msgid follows its msgid, or at the end of the text.
+  enum class Field { None, Context, Id, Str, Form, Ignored };
   std::string context, id, str;
-  bool hasContext = false, hasId = false, fuzzy = false, broken = false;
+  std::vector<std::string> forms;  // msgstr[1] … as forms[1] …
+  bool hasContext = false, hasId = false, plural = false, fuzzy = false, broken = false;
   Field field = Field::None;
   auto store = [&] {
+    if (hasId && id.empty() && !hasContext && pluralRule_.empty()) ReadPluralForms(str);
     // a translation must fill the places the Polish text fills, no more and
     // no fewer: a value left out or one that is not there is a wrong message
     if (hasId && !id.empty() && !str.empty() && !fuzzy && !broken && Places(id) == Places(str)) {
+      if (plural && !hasContext) {
+        forms.resize(std::max<size_t>(forms.size(), 1));
+        forms[0] = str;
+        const bool whole = std::all_of(forms.begin(), forms.end(),
+                                       [&](const std::string& f) { return !f.empty() && Places(f) == Places(id); });
+        if (whole) {
+          for (std::string& f : forms) f = SanitizeUtf8(f);
+          plurals_.try_emplace(id, std::move(forms));
+        }
+      }
       std::string key = hasContext ? context + '\x04' + id : id;
       entries_.try_emplace(std::move(key), SanitizeUtf8(str));  // a broken file gives no broken text
     }
-    context.clear(), id.clear(), str.clear();
-    hasContext = hasId = fuzzy = broken = false;
+    context.clear(), id.clear(), str.clear(), forms.clear();
+    hasContext = hasId = plural = fuzzy = broken = false;
     field = Field::None;
   };
   // a field whose text cannot be read spoils its entry
@@ -96,6 +231,7 @@ void TextCatalogue::AddPo(std::string_view text) {
     broken = broken || !read;
     return read ? f : Field::Ignored;
   };
+  size_t form = 0;  // the msgstr[form] being read
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t pos = 0;
   while (pos < text.size()) {
@@ -113,6 +249,7 @@ void TextCatalogue::AddPo(std::string_view text) {
       std::string* target = field == Field::Context ? &context
                             : field == Field::Id    ? &id
                             : field == Field::Str   ? &str
+                            : field == Field::Form  ? &forms[form]
                                                     : nullptr;
       std::string ignored;
       if (!AppendQuoted(line, target ? *target : ignored)) {
@@ -134,11 +271,47 @@ void TextCatalogue::AddPo(std::string_view text) {
       field = readField(AppendQuoted(rest, id), Field::Id);
     } else if (keyword == "msgstr" || keyword == "msgstr[0]") {
       field = readField(AppendQuoted(rest, str), Field::Str);
+    } else if (keyword == "msgid_plural") {
+      plural = true;
+      std::string ignored;
+      field = readField(AppendQuoted(rest, ignored), Field::Ignored);
+    } else if (keyword.size() == 9 && keyword.substr(0, 7) == "msgstr[" && keyword[8] == ']' && keyword[7] > '0' &&
+               keyword[7] <= '9') {
+      form = static_cast<size_t>(keyword[7] - '0');
+      if (forms.size() <= form) forms.resize(form + 1);
+      field = readField(AppendQuoted(rest, forms[form]), Field::Form);
     } else {
-      field = Field::Ignored;  // msgid_plural, msgstr[1] … and anything not understood
+      field = Field::Ignored;  // anything not understood
     }
   }
   store();
+}
+
+void TextCatalogue::ReadPluralForms(std::string_view header) {
+  // "Plural-Forms: nplurals=3; plural=(n==1 ? 0 : …);" on a line of its own
+  const size_t at = header.find("Plural-Forms:");
+  if (at == std::string_view::npos) return;
+  std::string_view line = header.substr(at + 13);
+  line = line.substr(0, line.find('\n'));
+  const size_t count = line.find("nplurals="),
+               rule = line.find("plural=", count == std::string_view::npos ? 0 : count + 9);
+  if (count == std::string_view::npos || rule == std::string_view::npos) return;
+  const std::string_view digits = Trim(line.substr(count + 9, line.find(';', count) - count - 9));
+  if (digits.size() != 1 || digits[0] < '1' || digits[0] > '9') return;
+  std::string_view expression = line.substr(rule + 7);
+  expression = Trim(expression.substr(0, expression.find(';')));
+  if (PluralForm(expression, 0) < 0) return;  // not a rule that can be read
+  pluralRule_ = expression;
+  pluralCount_ = static_cast<size_t>(digits[0] - '0');
+}
+
+const std::string* TextCatalogue::FindPlural(std::string_view singular, uint64_t n) const {
+  if (pluralRule_.empty()) return nullptr;
+  auto it = plurals_.find(singular);
+  if (it == plurals_.end()) return nullptr;
+  const int k = PluralForm(pluralRule_, n);
+  if (k < 0 || static_cast<size_t>(k) >= pluralCount_ || static_cast<size_t>(k) >= it->second.size()) return nullptr;
+  return &it->second[static_cast<size_t>(k)];
 }
 
 const std::string* TextCatalogue::Find(std::string_view polish, std::string_view context) const {
@@ -151,6 +324,14 @@ const std::string* TextCatalogue::Find(std::string_view polish, std::string_view
   key.append(context).append(1, '\x04').append(polish);
   auto it = entries_.find(key);
   return it == entries_.end() ? nullptr : &it->second;
+}
+
+int PluralForm(std::string_view rule, uint64_t n) {
+  // a rule nested without end would exhaust the stack
+  if (rule.empty() || rule.size() > 512) return -1;
+  uint64_t v = 0;
+  PluralRule r(rule, n);
+  return r.Value(v) && v < 10 ? static_cast<int>(v) : -1;
 }
 
 void SetActiveCatalogue(const TextCatalogue* catalogue) { g_active.store(catalogue, std::memory_order_release); }
@@ -199,6 +380,18 @@ std::string FillArgs(std::string_view text, std::initializer_list<std::string_vi
     out += c;
   }
   return out;
+}
+
+const char* TrN(const char* singular, const char* plural, uint64_t n) {
+  if (const TextCatalogue* c = ActiveCatalogue())
+    if (const std::string* t = c->FindPlural(singular, n)) return t->c_str();
+  if (const std::string* t = PolishPlurals().FindPlural(singular, n)) return t->c_str();
+  return n == 1 ? singular : plural;  // a text the Polish catalogue lacks (a test lists them)
+}
+
+std::string TrNArgs(const char* singular, const char* plural, uint64_t n,
+                    std::initializer_list<std::string_view> args) {
+  return FillArgs(TrN(singular, plural, n), args);
 }
 
 std::string TrArgs(const char* polish, std::initializer_list<std::string_view> args) {

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class TextCatalogue {
  public:
@@ -31,6 +33,12 @@ class TextCatalogue {
   // The translation of polish (in context, when not empty); null when the
   // catalogue has none.
   const std::string* Find(std::string_view polish, std::string_view context = {}) const;
+  // The form for the count n of a text with plural forms (msgid_plural,
+  // msgstr[0] …), the one the rule of the catalogue's header picks
+  // ("Plural-Forms: nplurals=…; plural=…;", the first header with one);
+  // null when the catalogue has no such entry, no rule it can read, or no
+  // form of the number the rule gives.
+  const std::string* FindPlural(std::string_view singular, uint64_t n) const;
   size_t size() const { return entries_.size(); }
 
  private:
@@ -41,7 +49,20 @@ class TextCatalogue {
   // key: the Polish text, or the context, '\x04' and the Polish text (as
   // gettext keys them)
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> entries_;
+  void ReadPluralForms(std::string_view header);
+
+  // the forms of the entries with plural forms, keyed by the singular
+  std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> plurals_;
+  std::string pluralRule_;  // the C expression of n after "plural="
+  size_t pluralCount_ = 0;  // nplurals
 };
+
+// The program's Polish plural forms (lib/PlxPolishPlurals.po, built in).
+const TextCatalogue& PolishPlurals();
+
+// The number of the plural form the rule (a C expression of n, as in a
+// catalogue's Plural-Forms) gives for n; -1 when the rule cannot be read.
+int PluralForm(std::string_view rule, uint64_t n);
 
 // The catalogue Tr() reads; null: Polish. The catalogue must live as long as
 // it is active (the language choice keeps every catalogue it reads).
@@ -59,6 +80,17 @@ const std::string& Tr(const std::string& polish);
 // The same for a text whose translation depends on where it stands (a short
 // word that is a noun in one place and a verb in another).
 const char* TrC(const char* context, const char* polish);
+
+// The text for the count n in the chosen language. singular and plural are
+// the Polish texts for one and for many, marked as msgid and msgid_plural:
+// the active catalogue's rule picks its form, and Polish, built in like
+// every Polish text, takes its three forms (1 wiersz, 2 wiersze, 5 wierszy)
+// from the program's own Polish catalogue of plural forms
+// (lib/PlxPolishPlurals.po), which a catalogue that lacks the text falls
+// back to.
+const char* TrN(const char* singular, const char* plural, uint64_t n);
+// TrN with %1 … %9 replaced by args (the count is usually %1).
+std::string TrNArgs(const char* singular, const char* plural, uint64_t n, std::initializer_list<std::string_view> args);
 
 // The decimal mark of the language in use: "." or "," as its catalogue says
 // ("separator dziesiętny"); any other translation of it (another figure, a

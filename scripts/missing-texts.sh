@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # Lists the texts a language still lacks: every text the sources mark for
-# translation (Tr, TrNoop, TrArgs, TrC, TrNoopC, QTr, QTrArgs) that the
+# translation (Tr, TrNoop, TrArgs, TrC, TrNoopC, TrN, TrNArgs, QTr, QTrArgs) that the
 # language's catalogues (lang/CODE/*.po) do not translate, or translate only
 # as fuzzy; and the catalogues' entries the sources no longer use. The
 # framework's phrases are checked by the unit tests (test_english_translation).
 # Translations that do not fill the same places %1 … %9 as their Polish text
 # are refused too (the program shows the Polish text for them).
-# Usage: scripts/missing-texts.sh [CODE [FOLDER]]   (default en, lang/CODE)
+# Polish is built in; only its plural forms come from a catalogue of the
+# program's own (lib/PlxPolishPlurals.po): "pl" checks the texts with a number
+# (TrN, TrNArgs) against it.
+# Usage: scripts/missing-texts.sh [CODE [FOLDER]]   (default en, lang/CODE; pl: lib)
 # Exit status 1 when a text is missing or refused, 0 when the language has them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 code="${1:-en}"
 folder="${2:-lang/$code}"
+keywords=(--keyword=Tr --keyword=TrNoop --keyword=TrArgs --keyword=TrC:1c,2 --keyword=TrNoopC:1c,2
+  --keyword=QTr --keyword=QTrArgs --keyword=TrN:1,2 --keyword=TrNArgs:1,2)
+if [ "$code" = pl ]; then
+  folder="${2:-lib}"
+  keywords=(--keyword=TrN:1,2 --keyword=TrNArgs:1,2)
+fi
 [ -d "$folder" ] || { echo "missing-texts: no folder $folder" >&2; exit 2; }
 for tool in xgettext msgcat msgmerge msgattrib; do
   command -v "$tool" >/dev/null || { echo "missing-texts: $tool not found (Debian package gettext)" >&2; exit 2; }
@@ -23,8 +32,7 @@ trap 'rm -rf "$work"' EXIT
 find lib core mes graphics platform dialogs app -name '*.cpp' -o -name '*.h' | LC_ALL=C sort > "$work/sources"
 # (xgettext warns of every Polish letter: the texts are Polish on purpose)
 xgettext --language=C++ --from-code=UTF-8 --no-wrap --sort-output \
-  --keyword= --keyword=Tr --keyword=TrNoop --keyword=TrArgs --keyword=TrC:1c,2 --keyword=TrNoopC:1c,2 \
-  --keyword=QTr --keyword=QTrArgs \
+  --keyword= "${keywords[@]}" \
   --files-from="$work/sources" -o "$work/marked.pot" 2> "$work/xgettext.log" || { cat "$work/xgettext.log" >&2; exit 2; }
 touch "$work/marked.pot"
 sed -i 's/charset=CHARSET/charset=UTF-8/' "$work/marked.pot"
@@ -69,13 +77,14 @@ msgattrib --no-wrap --translated --no-fuzzy --no-obsolete "$work/merged.po" > "$
 awk '
   function places(s,   out, i) { out = ""; for (i = 1; i <= 9; i++) if (index(s, "%" i)) out = out i; return out }
   function check() {
-    if (id != "" && id != "\"\"" && str != "\"\"" && places(id) != places(str)) print "msgid " id "\nmsgstr " str
-    id = ""; str = ""; field = ""
+    if (id != "" && id != "\"\"" && str != "" && str != "\"\"" && places(id) != places(str)) print "msgid " id "\nmsgstr " str
+    str = ""
   }
   /^msgid / { check(); field = "id"; id = substr($0, 7); next }
-  /^msgstr / { field = "str"; str = substr($0, 8); next }
+  /^msgid_plural / { field = ""; next }
+  /^msgstr(\[[0-9]\])? / { check(); field = "str"; str = substr($0, index($0, " ") + 1); next }
   /^"/ { if (field == "id") id = id $0; else if (field == "str") str = str $0; next }
-  { check() }
+  { check(); id = ""; field = "" }
   END { check() }' "$work/translated.po" > "$work/places.txt"
 refused="$(grep -c '^msgid ' "$work/places.txt" || true)"
 if ((refused > 0)); then

@@ -124,6 +124,17 @@ void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCo
     groups_.push_back(std::move(g));
   }
   groups_[it->second].total.Add(in, sc);
+  if (date_ >= 0) {
+    if (dayFrom_ == 0 || keyDay_ < dayFrom_) dayFrom_ = keyDay_;
+    dayTo_ = std::max(dayTo_, keyDay_);
+  }
+  if (shift_ >= 0) {
+    if (!shiftTotal_ || keyShift_ != shiftOfTotal_) {
+      shiftTotal_ = &shifts_[keyShift_];
+      shiftOfTotal_ = keyShift_;
+    }
+    shiftTotal_->Add(in, sc);
+  }
 }
 
 std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {

@@ -18,6 +18,10 @@ struct GroupFigures {
   int64_t rows;
 };
 
+// The carried column that holds the shift ("zmiana" or "shift", any letter
+// case), for the report's comparison of shifts; -1 for none.
+int ShiftColumn(const BatchLayout& layout);
+
 // The period report's data from the roll-ups; model->oee holds the TOTAL,
 // figures the groups' rows as written (none without groups). Nothing is
 // computed again for a group: its figures and texts are those of its row.

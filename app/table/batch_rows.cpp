@@ -304,12 +304,7 @@ char* PutCycleTime(char* p, double occ) {
 }
 
 std::string RowsText(int64_t n) {
-  // the Polish forms; the other language's text of each says it in its own way
-  const int64_t last = n % 10, lastTwo = n % 100;
-  const char* text = n == 1                                                          ? TrNoop("%1 wiersz")
-                     : (last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14)) ? TrNoop("%1 wiersze")
-                                                                                     : TrNoop("%1 wierszy");
-  return TrArgs(text, {std::to_string(n)});
+  return TrNArgs("%1 wiersz", "%1 wierszy", static_cast<uint64_t>(n), {std::to_string(n)});
 }
 
 char* TextBuffer::Room(size_t n) {

@@ -193,6 +193,15 @@ class BatchGroups {
   int date() const { return date_; }
   BatchPeriod period() const { return period_; }
   bool empty() const { return groups_.empty(); }
+  // The rows added rolled up also by the value of one more carried column,
+  // the shift's (-1: none), whatever the groups are.
+  void setShiftColumn(int column, std::string name) { shift_ = column, shiftName_ = std::move(name); }
+  int shiftColumn() const { return shift_; }
+  const std::string& shiftName() const { return shiftName_; }
+  const std::unordered_map<std::string, BatchTotal>& shifts() const { return shifts_; }
+  // The first and the last date of the rows added, as yyyymmdd; 0: none.
+  int32_t dayFrom() const { return dayFrom_; }
+  int32_t dayTo() const { return dayTo_; }
 
  private:
   std::vector<size_t> columns_;
@@ -203,6 +212,16 @@ class BatchGroups {
   std::unordered_map<std::string, size_t> index_;
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
+  mutable int32_t keyDay_ = 0;                // the date of the last key, yyyymmdd
+  int32_t dayFrom_ = 0, dayTo_ = 0;
+  int shift_ = -1;
+  std::string shiftName_;
+  mutable std::string keyShift_;  // the shift of the last key
+  std::unordered_map<std::string, BatchTotal> shifts_;
+  // the roll-up of the last shift added and its value: the rows of a shift
+  // mostly come together (the map's elements stay where they are)
+  BatchTotal* shiftTotal_ = nullptr;
+  std::string shiftOfTotal_;
 };
 
 template <class Cell>
@@ -227,9 +246,11 @@ bool BatchGroups::Key(const Cell& cell, std::string& key, std::string& error) co
       }
       lastDate_ = text;
       lastLabel_ = PeriodLabel(period_, y, m, d);
+      keyDay_ = y * 10000 + m * 100 + d;
     }
     key += lastLabel_;
   }
+  if (shift_ >= 0) keyShift_.assign(TrimmedCell(cell(static_cast<size_t>(shift_))));
   return true;
 }
 

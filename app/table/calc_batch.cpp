@@ -421,6 +421,7 @@ void Paint(const BatchOptions& o, const CliPainters& painters, Tcalc_model& mode
     if (!painters.period) throw PlxError("--report: " + std::string(Tr("rysowanie niedostępne w tej wersji")));
     PeriodReportData data;
     data.source = ShownText(source);
+    data.read = static_cast<int64_t>(n.rows);
     data.refused = static_cast<int64_t>(n.bad);
     data.skipped = static_cast<int64_t>(n.totals);
     GatherReport(data, o, total, groups, figures, model);
@@ -525,6 +526,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   const bool wantTotal = o.total || !o.picture.empty() || wantReport;
   BatchTotal total;
   std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
+  if (const int shift = ShiftColumn(layout); groups && wantReport && shift >= 0)
+    groups->setShiftColumn(shift, layout.carriedNames()[static_cast<size_t>(shift)]);
   const bool streaming = input.streaming();
   Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
   const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
@@ -624,6 +627,13 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   if (const CliValue* v = a.Last("report")) o.report = v->text;
   if (const CliValue* v = a.Last("trend")) o.trend = v->text;
   if (const CliValue* v = a.Last("pareto")) o.pareto = v->text;
+  if (const CliValue* v = a.Last("title")) o.title = v->text;
+  if (const CliValue* v = a.Last("target")) {
+    if (!(v->number > 0 && v->number <= 100))
+      throw UsageError("--target: " + TrArgs("%1 nie jest udziałem procentowym (0–100)", {v->text}));
+    o.target = v->number;
+  }
+  if (const CliValue* v = a.Last("sort")) o.sortBest = v->text == "best";
   // the report instead of the rows, unless --out asks for them too
   if (!o.report.empty() && !a.Has("out")) o.out.clear();
   o.setsFile = c.setsFile;
@@ -695,6 +705,17 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        TrNoop("raport okresu PDF: kaskada TOTAL, Pareto strat, trend OEE, grupy (wiersze tylko z --out)")},
       {"trend", OptionKind::Path, {png, svg}, {}, TrNoop("trend OEE w okresach jako obraz (PNG lub SVG)")},
       {"pareto", OptionKind::Path, {png, svg}, {}, TrNoop("Pareto strat czasu okresu jako obraz (PNG lub SVG)")},
+      {"title", OptionKind::Text, {}, TrNoop("TEKST"), TrNoop("tytuł raportu okresu (np. zakład i wydział)")},
+      {"target",
+       OptionKind::Number,
+       {},
+       TrNoop("PROCENT"),
+       TrNoop("cel OEE w raporcie okresu: linia, luka, znaczniki")},
+      {"sort",
+       OptionKind::Choice,
+       {"worst", "best"},
+       {},
+       TrNoop("kolejność grup w raporcie okresu: najgorsze (domyślnie) albo najlepsze najpierw")},
   };
   c.summary = TrNoop("oblicza każdy wiersz tabeli zmian (CSV lub skoroszyt)");
   c.help = TrNoop(

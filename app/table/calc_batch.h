@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ struct BatchOptions {
   DateOrder dateOrder = DateOrder::Unknown;  // of day and month in "3/4/2024"
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
-  std::string report;  // the period report as PDF
-  std::string trend;   // its trend picture, PNG or SVG
-  std::string pareto;  // its loss Pareto, PNG or SVG
+  std::string report;            // the period report as PDF
+  std::string trend;             // its trend picture, PNG or SVG
+  std::string pareto;            // its loss Pareto, PNG or SVG
+  std::string title;             // the report's title
+  std::optional<double> target;  // the OEE target of the report, percent
+  bool sortBest = false;         // the report's groups best first, not worst first
   bool help = false;
 };
 

@@ -121,8 +121,8 @@ TEST_F(PictureCommandsTest, ControlCharactersOfTheDataLeaveTheSvgWellFormed) {
                                           "7;480;30;2;320;9300;40\n"
                                           "2024-03-08;M&<2>;480;30;4;200;320;9\n");
     const std::string trend = (dir / "t.svg").string(), pareto = (dir / "p.svg").string();
-    ASSERT_EQ(Call({"batch", csv, "--group", "maszyna", "--trend", trend, "--pareto", pareto, "--out",
-                    (dir / "rows.csv").string()}),
+    ASSERT_EQ(Call({"batch", csv, "--group", "maszyna", "--period", "day", "--date", "data", "--trend", trend,
+                    "--pareto", pareto, "--out", (dir / "rows.csv").string()}),
               0)
         << err.str();
     for (const std::string& svg : {trend, pareto}) {

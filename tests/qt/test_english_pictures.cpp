@@ -155,9 +155,9 @@ TEST_F(EnglishPictures, TrendAndParetoOfTheBatchAreEnglish) {
   }
   { std::ofstream(tmp / "none.csv") << header << "2024-03-04,L1,480,0,0,1,0,0,0,480,14400,0,2\n"; }
   const std::vector<std::vector<std::string>> runs = {
-      {tmp / "shifts.csv"},  // one group, one period: the whole period, A, P and Q beside OEE
+      {tmp / "shifts.csv", "--period", "day", "--date", "data"},  // one group: A, P and Q beside OEE
       {tmp / "shifts.csv", "--group", "linia", "--period", "day", "--date", "data"},
-      {tmp / "none.csv"},  // no lost time
+      {tmp / "none.csv"},  // no lost time, and one period: no trend, and why
   };
   std::ostringstream err;
   std::set<std::string> seen;
@@ -179,11 +179,13 @@ TEST_F(EnglishPictures, TrendAndParetoOfTheBatchAreEnglish) {
         seen.insert(t);
         ++texts;
       }
-      EXPECT_GT(texts, 8u) << picture;
+      EXPECT_GT(texts, run.size() > 1 || std::string(picture) == "pareto" ? 8u : 2u) << picture;
     }
   }
   // the names that the batch gives in Polish, shown in English
-  for (const char* t : {"Changeover", "Unplanned stops", "Breakdowns", "Speed losses", "Scrap", "whole period", "A",
-                        "P", "Q", "other groups", "no lost time in the period", "Loss Pareto", "OEE trend"})
+  for (const char* t : {"Changeover", "Unplanned stops", "Breakdowns", "Speed losses", "Scrap", "A", "P", "Q",
+                        "others: range", "best (OEE of the period):", "worst (OEE of the period):",
+                        "No trend: the data has one period, so each group would be a single point.",
+                        "no lost time in the period", "Loss Pareto", "OEE trend"})
     EXPECT_TRUE(seen.count(t)) << t;
 }

@@ -115,14 +115,16 @@ TEST_F(EnglishReports, PeriodReportHasNoPolish) {
     ASSERT_EQ(Call(args), 0) << err.str();
     std::string text = Tool("pdftotext -layout '" + pdf + "' -");
     SCOPED_TRACE(text);
-    for (const char* w : {"OEE period report", "Indicators of the period", "Lost time by cause", "Breakdowns",
-                          "Speed losses", "Groups by OEE", "Losses [min]"})
+    for (const char* w :
+         {"OEE period report", "Indicators of the period", "Lost time by cause", "Breakdowns", "Speed losses",
+          "Groups by OEE, worst first", "Lost", "Share", "3 shifts read: computed 3, refused 0, total rows skipped 0"})
       EXPECT_NE(text.find(w), std::string::npos) << w;
     EXPECT_TRUE(std::regex_search(text, kEnglishDate));
-    const std::string rows = "rows computed: 3, refused: 0, total rows skipped: 0; ";
-    const size_t at = text.find(rows);
+    // the line of the period (or the file) and the grouping, which names
+    // the table's columns as they are
+    const size_t at = text.find(grouping.empty() ? "file " : "period 2024-03-04 – 2024-03-12; ");
     ASSERT_NE(at, std::string::npos);
-    text.erase(at + rows.size(), text.find('\n', at) - at - rows.size());
+    text.erase(at, text.find('\n', at) - at);
     EXPECT_EQ(PolishIn(text), "");
     EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           OEE period report\n"), std::string::npos);
   }

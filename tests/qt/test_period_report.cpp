@@ -72,7 +72,8 @@ TEST_F(PeriodReport, TextHoldsTheFiguresOfTheTotalAndGroupRows) {
   ASSERT_EQ(Call(report, &out), 0) << err.str();
   EXPECT_EQ(out, "");  // the report instead of the rows
   const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
-  EXPECT_EQ(Tool("pdfinfo '" + pdf + "' | grep Pages"), "Pages:           2\n");
+  // the groups per week, then each line over the whole period and the shifts
+  EXPECT_EQ(Tool("pdfinfo '" + pdf + "' | grep Pages"), "Pages:           3\n");
 
   std::istringstream lines(rows);
   std::string line;
@@ -94,8 +95,11 @@ TEST_F(PeriodReport, TextHoldsTheFiguresOfTheTotalAndGroupRows) {
       const size_t end = text.find(isTotal ? "Straty czasu" : "\n", at);
       std::string part = text.substr(at, end - at) + " ";
       std::replace(part.begin(), part.end(), '\n', ' ');
-      EXPECT_NE(part.find(" " + f[k] + " "), std::string::npos) << name << " " << f[k] << " of " << line << "\n"
-                                                                << part;
+      // with the decimal mark of the page's language
+      std::string figure = f[k];
+      if (name != "MTTR" && name != "MTBF") std::replace(figure.begin(), figure.end(), '.', ',');
+      EXPECT_NE(part.find(" " + figure + " "), std::string::npos) << name << " " << f[k] << " of " << line << "\n"
+                                                                  << part;
       ++checked;
     }
   }
@@ -142,7 +146,8 @@ TEST_F(PeriodReport, NoFailureAndTheRowsLeftOut) {
                         "Suma,960,800,2000,0\n";
   ASSERT_EQ(Call({"batch", csv, "--report", pdf}), 1) << err.str();  // the refused row
   const std::string text = Tool("pdftotext -layout '" + pdf + "' -");
-  EXPECT_NE(text.find("1 obliczonych wierszy, 1 odrzuconych, 1 pominiętych wierszy sum"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 zmiany wczytane: obliczone 1, odrzucone 1, pominięte wiersze sum 1"), std::string::npos)
+      << text;
   const size_t figures = text.find("Wskaźniki okresu");
   ASSERT_NE(figures, std::string::npos) << text;
   const std::string part = text.substr(figures, text.find("Straty czasu") - figures);

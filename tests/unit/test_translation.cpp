@@ -135,6 +135,54 @@ TEST(Tr, GivesTheActiveCataloguesTextOrThePolishItself) {
   EXPECT_STREQ(Tr("Zapisz"), "Zapisz");
 }
 
+// Plural forms come from the catalogues' rules: Polish from the program's
+// own built-in catalogue (1 wiersz, 2–4 wiersze, 5+ wierszy, 12–14 wierszy,
+// 22 wiersze), English and any other language from theirs; a rule that
+// cannot be read or a form that is missing leaves the Polish text.
+TEST(TrN, PicksTheFormByTheCataloguesRule) {
+  const std::pair<uint64_t, const char*> polish[] = {{0, "0 wierszy"},     {1, "1 wiersz"},       {2, "2 wiersze"},
+                                                     {4, "4 wiersze"},     {5, "5 wierszy"},      {12, "12 wierszy"},
+                                                     {14, "14 wierszy"},   {22, "22 wiersze"},    {101, "101 wierszy"},
+                                                     {112, "112 wierszy"}, {1004, "1004 wiersze"}};
+  for (const auto& [n, text] : polish) EXPECT_EQ(TrNArgs("%1 wiersz", "%1 wierszy", n, {std::to_string(n)}), text) << n;
+  // a text the Polish catalogue lacks: its singular for 1, else its plural
+  EXPECT_STREQ(TrN("jeden", "wiele", 1), "jeden");
+  EXPECT_STREQ(TrN("jeden", "wiele", 3), "wiele");
+
+  TextCatalogue c;
+  c.AddPo(
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
+      "msgid \"%1 wiersz\"\nmsgid_plural \"%1 wierszy\"\nmsgstr[0] \"%1 row\"\nmsgstr[1] \"%1 rows\"\n"
+      "msgid \"%1 grupa\"\nmsgid_plural \"%1 grup\"\nmsgstr[0] \"%1 group\"\n"  // a form missing: refused
+      "msgid \"%1 plik\"\nmsgid_plural \"%1 plików\"\nmsgstr[0] \"%1 file\"\nmsgstr[1] \"files\"\n");  // place
+  ActiveCatalogueGuard english(c);
+  EXPECT_EQ(TrNArgs("%1 wiersz", "%1 wierszy", 1, {"1"}), "1 row");
+  EXPECT_EQ(TrNArgs("%1 wiersz", "%1 wierszy", 22, {"22"}), "22 rows");
+  EXPECT_EQ(TrNArgs("%1 wiersz", "%1 wierszy", 0, {"0"}), "0 rows");
+  EXPECT_STREQ(TrN("%1 grupa", "%1 grup", 5), "%1 grup");
+  EXPECT_STREQ(TrN("%1 plik", "%1 plików", 5), "%1 plików");
+  EXPECT_STREQ(Tr("%1 wiersz"), "%1 row");  // the singular also as a plain text
+}
+
+TEST(PluralForm, ReadsTheRulesCataloguesUse) {
+  const char* const polish = "(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+  const char* const french = "n > 1";
+  const char* const czech = "(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2";
+  const char* const arabic = "n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5";
+  const struct {
+    const char* rule;
+    uint64_t n;
+    int form;
+  } cases[] = {{polish, 1, 0},      {polish, 3, 1},     {polish, 13, 2},  {polish, 23, 1},  {polish, 25, 2},
+               {french, 0, 0},      {french, 1, 0},     {french, 2, 1},   {czech, 4, 1},    {czech, 5, 2},
+               {arabic, 0, 0},      {arabic, 2, 2},     {arabic, 105, 3}, {arabic, 111, 4}, {arabic, 100, 5},
+               {"0", 7, 0},         {"!(n % 0)", 3, 1},  // a division by zero gives 0
+               {"n >", 1, -1},      {"(n == 1", 1, -1}, {"n ? 1", 1, -1}, {"m", 1, -1},     {"", 1, -1},
+               {"n == 1 x", 1, -1}, {"n * 20", 1, -1}};  // no form number beyond 9
+  for (const auto& k : cases) EXPECT_EQ(PluralForm(k.rule, k.n), k.form) << k.rule << " n=" << k.n;
+}
+
 TEST(Tr, FillsPlacesOnceInAnyOrder) {
   struct Case {
     const char* text;
