@@ -195,10 +195,11 @@ void EventShifts::Add(const EventLine& e) {
   }
   if (e.ms < m.shift.startMs) {
     errors_ = true;
+    const ShiftSpan written = calendar_.At(e.ms);
     say_(EventSeverity::Error, e.line,
          TrArgs("maszyna %1: wiersz starszy niż zapisana już zmiana %2/%3: pominięty (opcja --sort czyta najpierw cały "
                 "dziennik)",
-                {m.name, ShiftCalendar::DayText(m.shift.localDay), std::to_string(m.shift.number)}));
+                {m.name, ShiftCalendar::DayText(written.localDay), std::to_string(written.number)}));
     return;
   }
   while (e.ms >= m.shift.endMs) {
