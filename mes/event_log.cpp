@@ -71,18 +71,49 @@ struct StateName {
   uint8_t slot;
 };
 constexpr StateName kStateNames[] = {
-    {"PP", slotPP}, {"PM", slotPM}, {"PZ", slotPZ}, {"US", slotUS}, {"PN", slotPN}, {"AW", slotAW},
-    {"EP", slotEp}, {"MP", slotMp}, {"NZ", slotNz}, {"PT1", slotPt1}, {"PT2", slotPt2},
-    {"Postój planowany", slotPP}, {"Postoje planowane", slotPP}, {"Planned stop", slotPP},
-    {"Planned stops", slotPP}, {"Konserwacja", slotPM}, {"Maintenance", slotPM},
-    {"Przezbrajanie", slotPZ}, {"Przezbrojenie", slotPZ}, {"Changeover", slotPZ},
-    {"Ustawianie", slotUS}, {"Setting", slotUS}, {"Setting up", slotUS},
-    {"Postój nieplanowany", slotPN}, {"Postoje nieplanowane", slotPN}, {"Unplanned stop", slotPN},
-    {"Unplanned stops", slotPN}, {"Awaria", slotAW}, {"Awarie", slotAW}, {"Breakdown", slotAW},
-    {"Efektywna praca", slotEp}, {"Running", slotEp}, {"Mikro postoje", slotMp}, {"Micro stops", slotMp},
-    {"Czas nieoznaczony", slotNz}, {"Unassigned time", slotNz}, {"Przerwa techn. 1", slotPt1},
-    {"Przerwa technologiczna 1", slotPt1}, {"Tech. break 1", slotPt1}, {"Technological break 1", slotPt1},
-    {"Przerwa techn. 2", slotPt2}, {"Przerwa technologiczna 2", slotPt2}, {"Tech. break 2", slotPt2},
+    {"PP", slotPP},
+    {"PM", slotPM},
+    {"PZ", slotPZ},
+    {"US", slotUS},
+    {"PN", slotPN},
+    {"AW", slotAW},
+    {"EP", slotEp},
+    {"MP", slotMp},
+    {"NZ", slotNz},
+    {"PT1", slotPt1},
+    {"PT2", slotPt2},
+    {"Postój planowany", slotPP},
+    {"Postoje planowane", slotPP},
+    {"Planned stop", slotPP},
+    {"Planned stops", slotPP},
+    {"Konserwacja", slotPM},
+    {"Maintenance", slotPM},
+    {"Przezbrajanie", slotPZ},
+    {"Przezbrojenie", slotPZ},
+    {"Changeover", slotPZ},
+    {"Ustawianie", slotUS},
+    {"Setting", slotUS},
+    {"Setting up", slotUS},
+    {"Postój nieplanowany", slotPN},
+    {"Postoje nieplanowane", slotPN},
+    {"Unplanned stop", slotPN},
+    {"Unplanned stops", slotPN},
+    {"Awaria", slotAW},
+    {"Awarie", slotAW},
+    {"Breakdown", slotAW},
+    {"Efektywna praca", slotEp},
+    {"Running", slotEp},
+    {"Mikro postoje", slotMp},
+    {"Micro stops", slotMp},
+    {"Czas nieoznaczony", slotNz},
+    {"Unassigned time", slotNz},
+    {"Przerwa techn. 1", slotPt1},
+    {"Przerwa technologiczna 1", slotPt1},
+    {"Tech. break 1", slotPt1},
+    {"Technological break 1", slotPt1},
+    {"Przerwa techn. 2", slotPt2},
+    {"Przerwa technologiczna 2", slotPt2},
+    {"Tech. break 2", slotPt2},
     {"Technological break 2", slotPt2},
 };
 
@@ -163,7 +194,8 @@ MachineCycles ReadMachineCycles(const std::string& path) {
       throw PlxError(TrArgs("%1, wiersz %2: occ \"%3\" nie jest czasem cyklu w sekundach",
                             {path, std::to_string(lines[i]), cell(occ)}));
     if (kr >= 0 && !cell(kr).empty() && (!WholeNumber(cell(kr), cavities) || cavities < 1 || cavities > 1'000'000))
-      throw PlxError(TrArgs("%1, wiersz %2: kr \"%3\" nie jest liczbą gniazd", {path, std::to_string(lines[i]), cell(kr)}));
+      throw PlxError(
+          TrArgs("%1, wiersz %2: kr \"%3\" nie jest liczbą gniazd", {path, std::to_string(lines[i]), cell(kr)}));
     cycle.kr = static_cast<int32_t>(cavities);
     cycles[cell(name)] = cycle;
   }
@@ -241,8 +273,7 @@ TimeRead LogClock::Read(std::string_view text, int64_t previousMs, int64_t& ms, 
       offsetS_ = offsetOf(info.first);
       ms = (localS - offsetS_) * 1000 + fraction;
       return TimeRead::Local;
-    case date::local_info::nonexistent:
-      return TimeRead::Nonexistent;
+    case date::local_info::nonexistent: return TimeRead::Nonexistent;
     default: {
       const int64_t earlier = (localS - offsetOf(info.first)) * 1000 + fraction;
       const int64_t later = (localS - offsetOf(info.second)) * 1000 + fraction;
@@ -276,11 +307,11 @@ EventLogReader::Columns EventLogReader::ReadHeader(const CsvRecord& header) cons
     int Columns::*column;
   };
   static const Name kNames[] = {
-      {"CZAS", &Columns::time},       {"TIME", &Columns::time},      {"TIMESTAMP", &Columns::time},
+      {"CZAS", &Columns::time},       {"TIME", &Columns::time},       {"TIMESTAMP", &Columns::time},
       {"MASZYNA", &Columns::machine}, {"MACHINE", &Columns::machine}, {"STAN", &Columns::state},
-      {"STATE", &Columns::state},     {"POWÓD", &Columns::reason},   {"REASON", &Columns::reason},
-      {"SZTUKI", &Columns::pieces},   {"COUNT", &Columns::pieces},   {"BRAKI", &Columns::scrap},
-      {"SCRAP", &Columns::scrap},     {"OCC", &Columns::occ},        {"KR", &Columns::kr},
+      {"STATE", &Columns::state},     {"POWÓD", &Columns::reason},    {"REASON", &Columns::reason},
+      {"SZTUKI", &Columns::pieces},   {"COUNT", &Columns::pieces},    {"BRAKI", &Columns::scrap},
+      {"SCRAP", &Columns::scrap},     {"OCC", &Columns::occ},         {"KR", &Columns::kr},
   };
   Columns c;
   for (size_t i = 0; i < header.fields.size(); ++i) {
@@ -288,15 +319,16 @@ EventLogReader::Columns EventLogReader::ReadHeader(const CsvRecord& header) cons
     for (const Name& n : kNames) {
       if (k != n.text) continue;
       if (c.*n.column >= 0)
-        throw PlxError(TrArgs("kolumna %1 \"%2\" nazywa to samo co kolumna %3",
-                              {std::to_string(i + 1), std::string(Trimmed(header.fields[i])),
-                               std::to_string(c.*n.column + 1)}));
+        throw PlxError(
+            TrArgs("kolumna %1 \"%2\" nazywa to samo co kolumna %3",
+                   {std::to_string(i + 1), std::string(Trimmed(header.fields[i])), std::to_string(c.*n.column + 1)}));
       c.*n.column = static_cast<int>(i);
     }
   }
   if (c.time < 0 || c.machine < 0 || c.state < 0)
-    throw PlxError(Tr("nagłówek dziennika musi nazywać kolumny czasu (czas, time, timestamp), maszyny (maszyna, "
-                      "machine) i stanu (stan, state)"));
+    throw PlxError(
+        Tr("nagłówek dziennika musi nazywać kolumny czasu (czas, time, timestamp), maszyny (maszyna, "
+           "machine) i stanu (stan, state)"));
   return c;
 }
 

@@ -71,8 +71,7 @@ ShiftSpan ShiftCalendar::At(int64_t ms) const {
 }
 
 ShiftSpan ShiftCalendar::After(const ShiftSpan& shift) const {
-  if (shift.startMs == lastFrom_.startMs && shift.number == lastFrom_.number && lastFrom_.number != 0)
-    return lastNext_;
+  if (shift.startMs == lastFrom_.startMs && shift.number == lastFrom_.number && lastFrom_.number != 0) return lastNext_;
   ShiftSpan next = shift;
   do {
     int64_t day = next.localDay;
@@ -234,7 +233,7 @@ void EventShifts::Finish() {
   }
   if (linesAfterEnd_ > 0)
     say_(EventSeverity::Warning, firstAfterEnd_,
-         TrArgs("%1 wierszy po końcu dziennika (--until) pominięto, pierwszy w tym wierszu",
+         TrArgs("pominięte wiersze po końcu dziennika (--until): %1, pierwszy w tym wierszu",
                 {std::to_string(linesAfterEnd_)}));
 }
 
@@ -287,10 +286,12 @@ int64_t EventShifts::Increase(Machine& m, int64_t& last, int64_t reading, int64_
     last = reading;
     return d;
   }
+  const std::string now = std::to_string(reading), before = std::to_string(last);
   say_(EventSeverity::Warning, line,
-       TrArgs(scrap ? "maszyna %1: licznik braków %2 mniejszy niż poprzedni odczyt %3: wyzerowany, liczony od nowa"
-                    : "maszyna %1: licznik sztuk %2 mniejszy niż poprzedni odczyt %3: wyzerowany, liczony od nowa",
-              {m.name, std::to_string(reading), std::to_string(last)}));
+       scrap ? TrArgs("maszyna %1: licznik braków %2 mniejszy niż poprzedni odczyt %3: wyzerowany, liczony od nowa",
+                      {m.name, now, before})
+             : TrArgs("maszyna %1: licznik sztuk %2 mniejszy niż poprzedni odczyt %3: wyzerowany, liczony od nowa",
+                      {m.name, now, before}));
   last = reading;
   return 0;
 }
@@ -346,17 +347,18 @@ void EventShifts::Write(Machine& m, const Tally& t, int64_t endMs) {
   r.scrap = t.scrap;
   r.cycle = m.cycle;
   if (r.partial)
-    r.notes.push_back(TrArgs("część zmiany %1–%2",
-                             {calendar_.LocalClockText(r.fromMs), calendar_.LocalClockText(r.toMs)}));
+    r.notes.push_back(
+        TrArgs("część zmiany %1–%2", {calendar_.LocalClockText(r.fromMs), calendar_.LocalClockText(r.toMs)}));
   int64_t& ep = r.seconds[slotEp];
   if (m.cycle.occ > 0 && m.cycle.kr > 0) {
     // the ideal time of the parts made, in whole cycles as the window converts them
     const double cycles = std::nearbyint(static_cast<double>(r.pieces) / m.cycle.kr);
     auto ideal = static_cast<int64_t>(std::nearbyint(m.cycle.occ * cycles));
     if (ideal > ep) {
-      r.notes.push_back(TrArgs("czas idealny sztuk %1 s dłuższy niż czas pracy %2 s: przycięty (czas cyklu wydaje się "
-                               "za długi)",
-                               {std::to_string(ideal), std::to_string(ep)}));
+      r.notes.push_back(
+          TrArgs("czas idealny sztuk %1 s dłuższy niż czas pracy %2 s: przycięty (czas cyklu wydaje się "
+                 "za długi)",
+                 {std::to_string(ideal), std::to_string(ep)}));
       ideal = ep;
     }
     r.seconds[slotMp] += ep - ideal;

@@ -20,7 +20,7 @@ shift || true
 # Building and running the program.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev nlohmann-json3-dev libhowardhinnant-date-dev
   fonts-liberation fontconfig librsvg2-bin
 )
 # The tests, the benchmarks, the style check, the package check and the

@@ -60,15 +60,13 @@ CsvReader::Source SourceOf(const std::string& text) {
 Sliced Slice(const std::string& log, const LogSetup& setup = {}) {
   Sliced out;
   const ShiftCalendar calendar(kZone, ParseShiftStarts(setup.shifts));
-  const auto say = [&](EventSeverity s, int64_t line, const std::string& text) {
-    out.said.push_back({s, line, text});
-  };
+  const auto say = [&](EventSeverity s, int64_t line, const std::string& text) { out.said.push_back({s, line, text}); };
   EventShifts* events = nullptr;
   EventShifts core(
       calendar, setup.options,
       [&](const ShiftRecord& r) {
-        const auto key = std::make_tuple(events->MachineName(r.machine), ShiftCalendar::DayText(r.shift.localDay),
-                                         r.shift.number);
+        const auto key =
+            std::make_tuple(events->MachineName(r.machine), ShiftCalendar::DayText(r.shift.localDay), r.shift.number);
         EXPECT_TRUE(out.rows.emplace(key, r).second) << "a shift written twice";
       },
       say);
@@ -83,7 +81,7 @@ Sliced Slice(const std::string& log, const LogSetup& setup = {}) {
 
 // The slots of a shift that are not 0, as "Ep=3600 PN=60".
 std::string Slots(const ShiftRecord& r) {
-  static const char* const kCodes[] = {"PP", "PM", "PZ", "US", "PN", "AW", "Ep",
+  static const char* const kCodes[] = {"PP", "PM", "PZ",  "US",  "PN",   "AW",  "Ep",
                                        "Mp", "Nz", "Pt1", "Pt2", "PZpn", "USpn"};
   std::string s;
   for (size_t i = 0; i < r.seconds.size(); ++i)
@@ -460,7 +458,8 @@ TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
       while (next < lines.size() && lines[next].t <= t) {
         if (lines[next].machine == machine) {
           state = lines[next].slot;
-          const size_t shift = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin() - 1);
+          const size_t shift =
+              static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin() - 1);
           pieces[shift] += lines[next].pieces;
         }
         ++next;
