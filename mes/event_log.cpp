@@ -401,26 +401,39 @@ bool EventLogReader::ReadLine(const Columns& c, const CsvRecord& record, int64_t
   return true;
 }
 
-void EventLogReader::Read(TableSource& source, EventShifts& events) {
-  CsvRecord record;
-  if (!source.Next(record)) throw PlxError(Tr("dziennik jest pusty"));
-  if (record.bad) throw PlxError(TrArgs("nagłówek: %1", {record.error.message}));
-  const Columns c = ReadHeader(record);
-  std::vector<EventLine> all;
+EventLogReader::~EventLogReader() = default;
+
+void EventLogReader::Start(TableSource& source) {
+  if (!source.Next(record_)) throw PlxError(Tr("dziennik jest pusty"));
+  if (record_.bad) throw PlxError(TrArgs("nagłówek: %1", {record_.error.message}));
+  columns_ = std::make_unique<Columns>(ReadHeader(record_));
+}
+
+bool EventLogReader::Step(TableSource& source, EventShifts& events) {
   EventLine e;
-  while (source.Next(record)) {
-    const int64_t line = record.line;
+  while (source.Next(record_)) {
+    const int64_t line = record_.line;
     ++lines_;
-    if (record.bad) {
-      Error(line, TrArgs("%1: wiersz pominięty", {record.error.message}));
+    if (record_.bad) {
+      Error(line, TrArgs("%1: wiersz pominięty", {record_.error.message}));
       continue;
     }
-    if (!ReadLine(c, record, line, events, e)) continue;
+    if (!ReadLine(*columns_, record_, line, events, e)) continue;
     if (options_.sortFirst)
-      all.push_back(e);
+      sorted_.push_back(e);
     else
       events.Add(e);
+    return true;
   }
-  std::stable_sort(all.begin(), all.end(), [](const EventLine& a, const EventLine& b) { return a.ms < b.ms; });
-  for (const EventLine& line : all) events.Add(line);
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const EventLine& a, const EventLine& b) { return a.ms < b.ms; });
+  for (const EventLine& line : sorted_) events.Add(line);
+  sorted_.clear();
+  sorted_.shrink_to_fit();
+  return false;
+}
+
+void EventLogReader::Read(TableSource& source, EventShifts& events) {
+  Start(source);
+  while (Step(source, events)) {
+  }
 }

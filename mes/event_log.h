@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,10 +71,15 @@ class EventLogReader {
  public:
   EventLogReader(const StateCatalogue& states, const MachineCycles& cycles, const date::time_zone* zone,
                  EventShifts::Say say, EventLogOptions options = {});
+  ~EventLogReader();
   // Reads every line of source into events (and leaves events to be
   // finished). Throws PlxError when the log cannot be read or its header
   // lacks a column it needs.
   void Read(TableSource& source, EventShifts& events);
+  // The same a step at a time: the header, then one line per Step (false at
+  // the end of the log; with sortFirst the lines go to events only then).
+  void Start(TableSource& source);
+  bool Step(TableSource& source, EventShifts& events);
 
   bool errors() const { return errors_; }
   int64_t lines() const { return lines_; }
@@ -90,6 +96,9 @@ class EventLogReader {
   EventShifts::Say say_;
   EventLogOptions options_;
   std::vector<int64_t> previousMs_;  // of each machine's line before
+  std::unique_ptr<Columns> columns_;
+  CsvRecord record_;
+  std::vector<EventLine> sorted_;  // with sortFirst, the whole log
   bool errors_ = false;
   int64_t lines_ = 0;
 };
