@@ -277,8 +277,12 @@ TimeRead LogClock::Read(std::string_view text, int64_t previousMs, int64_t& ms, 
     default: {
       const int64_t earlier = (localS - offsetOf(info.first)) * 1000 + fraction;
       const int64_t later = (localS - offsetOf(info.second)) * 1000 + fraction;
-      ms = previousMs == INT64_MIN || earlier >= previousMs ? earlier : later;
-      undecided = previousMs == INT64_MIN || later < previousMs;
+      tookLater_ = !(previousMs == INT64_MIN || earlier >= previousMs);
+      ms = tookLater_ ? later : earlier;
+      // the repeated hour's first pass starts this long before the change
+      const int64_t changeMs = int64_t{info.first.end.time_since_epoch().count()} * 1000;
+      const int64_t firstPassMs = changeMs - (offsetOf(info.first) - offsetOf(info.second)) * 1000;
+      undecided = previousMs == INT64_MIN || later < previousMs || previousMs < firstPassMs;
       return TimeRead::Ambiguous;
     }
   }
@@ -364,8 +368,8 @@ bool EventLogReader::ReadLine(const Columns& c, const CsvRecord& record, int64_t
         say_(EventSeverity::Warning, line,
              TrArgs("czas %1 powtarza się w jesiennej zmianie czasu, a kolejność wierszy maszyny tego nie rozstrzyga: "
                     "przyjęto %2",
-                    {time, previousMs_[e.machine] == INT64_MIN ? Tr("pierwsze wystąpienie tej godziny")
-                                                               : Tr("drugie wystąpienie tej godziny")}));
+                    {time, clock_.tookLater() ? Tr("drugie wystąpienie tej godziny")
+                                              : Tr("pierwsze wystąpienie tej godziny")}));
       break;
     default: break;
   }

@@ -54,13 +54,19 @@ class LogClock {
   // 02:30:00", "31.03.2024 02:30", with a fraction of a second or without
   // seconds. A repeated local hour is taken as the earlier instant unless
   // that is before previousMs (the machine's line before; INT64_MIN: none),
-  // then as the later; undecided says when previousMs could not decide it.
+  // then as the later. undecided: the order could not decide, as when the
+  // machine's line before is older than the hour's first pass (or there is
+  // none, or both instants are before it); a line after one in the first
+  // pass is taken to go on in it.
   TimeRead Read(std::string_view text, int64_t previousMs, int64_t& ms, bool& undecided);
+  // The last repeated hour read was taken as its second pass.
+  bool tookLater() const { return tookLater_; }
 
  private:
   const date::time_zone* zone_;
   // The last offset found and the UTC seconds it holds for, away from its ends.
   int64_t beginS_ = 0, endS_ = -1, offsetS_ = 0;
+  bool tookLater_ = false;
 };
 
 struct EventLogOptions {

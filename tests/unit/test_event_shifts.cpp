@@ -224,7 +224,7 @@ TEST(EventShifts, TheNightsOfTheClockChangesInWarsaw) {
   const Sliced s = Slice(
       "czas;maszyna;stan\n"
       "2024-10-26 22:00:00;A;Ep\n"
-      "2024-10-27 02:30:00;A;PN\n"  // the first 02:30 (00:30 UTC)
+      "2024-10-27 02:30:00;A;PN\n"  // the first 02:30 (00:30 UTC), named: the second would fit too
       "2024-10-27 02:15:00;A;AW\n"  // before it: the second 02:15 (01:15 UTC)
       "2024-10-27 03:00:00;A;Ep\n"
       "2024-10-27T02:40:00+01:00;B;Ep\n"  // exact: the second 02:40
@@ -241,7 +241,8 @@ TEST(EventShifts, TheNightsOfTheClockChangesInWarsaw) {
   const ShiftRecord& b = Row(s, "B", "2024-10-26", 3);
   EXPECT_EQ(Slots(b), "PN=11400 Ep=600");
   EXPECT_TRUE(b.partial);
-  EXPECT_TRUE(s.said.empty()) << s.said.front().text;
+  EXPECT_TRUE(SaidAt(s, EventSeverity::Warning, 3, "pierwsze wystąpienie"));
+  EXPECT_EQ(s.said.size(), 1u) << s.said.back().text;
 }
 
 TEST(EventShifts, ARepeatedHourTheOrderCannotDecideIsNamed) {
@@ -427,21 +428,51 @@ TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
     lines.push_back({t, machine, slot, pieces});
     t += 1 + static_cast<int64_t>(random() % 1800);
   }
-  // the log's times as ISO 8601 in UTC
-  std::string iso = "timestamp;machine;state;count\n";
-  for (const Line& l : lines) {
+  // The log's times in three ways: UTC, local with its offset, and local
+  // without one where the local time names one instant. Some lines of a
+  // machine come after its next line of the same shift (sorted in), some
+  // twice (counted once).
+  const auto shiftOf = [&](int64_t t) { return std::upper_bound(starts.begin(), starts.end(), t) - starts.begin(); };
+  std::vector<size_t> order(lines.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (random() % 8 != 0) continue;
+    size_t j = i + 1;
+    while (j < order.size() && lines[order[j]].machine != lines[order[i]].machine) ++j;
+    if (j < order.size() && shiftOf(lines[order[i]].t) == shiftOf(lines[order[j]].t)) std::swap(order[i], order[j]);
+  }
+  std::string log = "timestamp;machine;state;count\n";
+  for (const size_t i : order) {
+    const Line& l = lines[i];
     const std::time_t t = l.t;
     std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    iso += std::string(text) + ";M" + std::to_string(l.machine) + ";" + kCodes[l.slot] + ";" +
-           std::to_string(l.pieces) + "\n";
+    char text[40];
+    switch (random() % 3) {
+      case 0:
+        gmtime_r(&t, &tm);
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+        break;
+      case 1:
+        localtime_r(&t, &tm);
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &tm);
+        break;
+      default: {
+        localtime_r(&t, &tm);
+        std::tm again = tm;
+        again.tm_isdst = tm.tm_isdst == 0 ? 1 : 0;  // the same clock time with the other offset
+        const bool twice = std::mktime(&again) != t && again.tm_hour == tm.tm_hour && again.tm_min == tm.tm_min;
+        std::strftime(text, sizeof text, twice ? "%Y-%m-%dT%H:%M:%S%z" : "%d.%m.%Y %H:%M:%S", &tm);
+      }
+    }
+    const std::string row = std::string(text) + ";M" + std::to_string(l.machine) + ";" + kCodes[l.slot] + ";" +
+                            std::to_string(l.pieces) + "\n";
+    log += row;
+    if (random() % 20 == 0) log += row;
   }
   LogSetup setup;
   setup.options.untilMs = until * 1000;
   setup.options.changeoverNormMs = 20 * 60'000;
-  const Sliced s = Slice(iso, setup);
+  const Sliced s = Slice(log, setup);
 
   // second by second: the state of the line before, the shift the second is in
   const int64_t norm = 20 * 60;
