@@ -238,7 +238,9 @@ TimeRead LogClock::Read(std::string_view text, int64_t previousMs, int64_t& ms, 
   }
   const date::year_month_day ymd{date::year{y}, date::month{static_cast<unsigned>(mo)},
                                  date::day{static_cast<unsigned>(d)}};
-  if (!ymd.ok() || h > 23 || mi > 59 || sec > 59) return TimeRead::Invalid;
+  // a plant's log keeps to years a machine may run in: a mistyped year would
+  // make every shift between it and the others a row
+  if (!ymd.ok() || y < 1970 || y > 2199 || h > 23 || mi > 59 || sec > 59) return TimeRead::Invalid;
   const int64_t localS = int64_t{date::sys_days{ymd}.time_since_epoch().count()} * 86400 + h * 3600 + mi * 60 + sec;
   // the offset, if any
   if (i < s.size()) {

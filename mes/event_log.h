@@ -52,7 +52,7 @@ class LogClock {
   // The instant of a text (milliseconds since 1970 UTC; further digits of a
   // fraction are cut off): "2024-03-31T02:30:00+02:00", "…Z", "2024-03-31
   // 02:30:00", "31.03.2024 02:30", with a fraction of a second or without
-  // seconds. A repeated local hour is taken as the earlier instant unless
+  // seconds; years 1970 to 2199. A repeated local hour is taken as the earlier instant unless
   // that is before previousMs (the machine's line before; INT64_MIN: none),
   // then as the later. undecided: the order could not decide, as when the
   // machine's line before is older than the hour's first pass (or there is

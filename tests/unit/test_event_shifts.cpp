@@ -366,6 +366,7 @@ TEST(EventShifts, TimesOfTheLog) {
       {"2024-02-30 08:00", TimeRead::Invalid, 0},
       {"2024-05-06", TimeRead::Invalid, 0},
       {"2024-05-06 25:00", TimeRead::Invalid, 0},
+      {"9999-05-06 08:00", TimeRead::Invalid, 0},
       {"2024-05-06 08:00:00 CET", TimeRead::Invalid, 0},
       {"yesterday", TimeRead::Invalid, 0},
   };
