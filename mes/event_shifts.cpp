@@ -221,7 +221,7 @@ void EventShifts::Finish() {
       m.fromMs = m.shift.startMs;
     }
     if (until > m.fromMs) {
-      Close(m, until);
+      Close(m, until, true);
     } else {
       // lines at the very end: a state of no length, but their parts are named
       for (const EventLine& e : m.lines)
@@ -308,14 +308,15 @@ void EventShifts::CountParts(Machine& m, Tally& t, const EventLine& e) {
   }
 }
 
-void EventShifts::Close(Machine& m, int64_t endMs) {
+void EventShifts::Close(Machine& m, int64_t endMs, bool atEnd) {
   TakeOrder(m);
   Tally t;
   int64_t cursor = m.fromMs;
   bool have = m.carrying;
   uint8_t slot = m.carrySlot;
   size_t used = 0;
-  for (; used < m.lines.size() && m.lines[used].ms < endMs; ++used) {
+  // the log's last lines start no time, but their parts count
+  for (; used < m.lines.size() && (m.lines[used].ms < endMs || (atEnd && m.lines[used].ms == endMs)); ++used) {
     const EventLine& e = m.lines[used];
     if (have) Count(m, t, slot, cursor, e.ms);
     cursor = e.ms;

@@ -148,7 +148,9 @@ class EventShifts {
   };
   struct Tally;
 
-  void Close(Machine& m, int64_t endMs);
+  // Writes the open shift up to endMs; atEnd: the end of the log, whose
+  // lines at endMs belong to it.
+  void Close(Machine& m, int64_t endMs, bool atEnd = false);
   void TakeOrder(Machine& m);
   void Count(Machine& m, Tally& t, uint8_t slot, int64_t fromMs, int64_t toMs) const;
   void CountParts(Machine& m, Tally& t, const EventLine& e);

@@ -322,19 +322,20 @@ TEST(EventShifts, PiecesBelongToTheShiftOfTheirLineAndMillisecondsAddUp) {
       "2024-05-06 05:59:58.250;M1;Ep;7;;\n"
       "2024-05-06 06:00:00.000;M1;Ep;5;2,5;1\n"
       "2024-05-06 06:00:01.500;M1;PN;;;\n"
-      "2024-05-06 06:00:03.000;M1;AW;;;\n",
+      "2024-05-06 06:00:03.000;M1;AW;;;\n"
+      "2024-05-06 06:00:04.000;M1;AW;3;;\n",  // at the end of the log: no time, but its parts
       setup);
   const ShiftRecord& before = Row(s, "M1", "2024-05-05", 3);
   EXPECT_EQ(before.pieces, 7);
   EXPECT_EQ(before.tz, 2);  // 1.75 s
   const ShiftRecord& r = Row(s, "M1", "2024-05-06", 1);
-  EXPECT_EQ(r.pieces, 5);
+  EXPECT_EQ(r.pieces, 8);
   EXPECT_EQ(r.tz, 4);
   // 1.5 s work, 1.5 s stop, 1 s failure: the second left over goes to the earlier slot
   EXPECT_EQ(r.seconds[slotPN] + r.seconds[slotAW] + r.seconds[slotEp] + r.seconds[slotMp], 4);
   EXPECT_EQ(r.seconds[slotPN], 2);
   EXPECT_EQ(r.seconds[slotAW], 1);
-  EXPECT_EQ(r.seconds[slotEp], 1);  // 5 parts of 2.5 s: 12.5 s of ideal time capped at the 1 s of work
+  EXPECT_EQ(r.seconds[slotEp], 1);  // 8 parts of 2.5 s: 20 s of ideal time capped at the 1 s of work
   EXPECT_NE(Notes(r).find("przycięty"), std::string::npos);
 }
 
