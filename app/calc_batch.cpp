@@ -608,7 +608,9 @@ BatchOptions BatchOptionsOf(const CliArgs& a, const CliContext& c) {
 
 namespace {
 
-int RunBatchCommand(const CliArgs& a, CliContext& c) { return RunBatchWith(BatchOptionsOf(a, c), c.in, c.out, c.err, c.painters); }
+int RunBatchCommand(const CliArgs& a, CliContext& c) {
+  return RunBatchWith(BatchOptionsOf(a, c), c.in, c.out, c.err, c.painters);
+}
 
 }  // namespace
 
