@@ -322,14 +322,20 @@ EventLogReader::Columns EventLogReader::ReadHeader(const CsvRecord& header) cons
   Columns c;
   for (size_t i = 0; i < header.fields.size(); ++i) {
     const std::string k = Key(header.fields[i]);
+    bool known = false;
     for (const Name& n : kNames) {
       if (k != n.text) continue;
+      known = true;
       if (c.*n.column >= 0)
         throw PlxError(
             TrArgs("kolumna %1 \"%2\" nazywa to samo co kolumna %3",
                    {std::to_string(i + 1), std::string(Trimmed(header.fields[i])), std::to_string(c.*n.column + 1)}));
       c.*n.column = static_cast<int>(i);
     }
+    if (!known && !k.empty())
+      say_(EventSeverity::Warning, header.line,
+           TrArgs("kolumna %1 \"%2\" nie jest kolumną dziennika: pominięta",
+                  {std::to_string(i + 1), std::string(Trimmed(header.fields[i]))}));
   }
   if (c.time < 0 || c.machine < 0 || c.state < 0)
     throw PlxError(
@@ -392,9 +398,12 @@ bool EventLogReader::ReadLine(const Columns& c, const CsvRecord& record, int64_t
       Error(line, TrArgs("%1: \"%2\" nie jest liczbą całkowitą nieujemną: pominięta", {name, v}));
     }
   };
+  // a sub-reason changes no slot: one that is no number is only named
   int64_t reason = 0, kr = 0;
-  whole(c.reason, "powód", reason);
-  e.reason = reason > 0 && reason < INT32_MAX ? static_cast<int32_t>(reason) : 0;
+  const std::string_view reasonText = Field(record, c.reason);
+  if (!reasonText.empty() && (!WholeNumber(reasonText, reason) || reason > INT32_MAX))
+    say_(EventSeverity::Warning, line, TrArgs("powód \"%1\" nie jest numerem podprzyczyny: pominięty", {reasonText}));
+  e.reason = reason > 0 && reason <= INT32_MAX ? static_cast<int32_t>(reason) : 0;
   whole(c.pieces, "sztuki", e.pieces);
   whole(c.scrap, "braki", e.scrap);
   whole(c.kr, "kr", kr);

@@ -188,8 +188,8 @@ TEST(EventShifts, UnknownStatesCountAsUnmarkedAndNamesOfEitherLanguage) {
   setup.states.ReadPlantCodes(path);
   std::remove(path);
   const Sliced s = Slice(
-      "Maszyna,Czas,Stan,Powód\n"
-      "M1,06.05.2024 06:00,run,\n"
+      "Maszyna,Czas,Stan,Powód,Zmiana\n"
+      "M1,06.05.2024 06:00,run,brak materiału\n"
       "M1,06.05.2024 06:10,st-9,4\n"
       "M1,06.05.2024 06:20,XX,\n"
       "M1,06.05.2024 06:30,planned stop,\n"
@@ -199,6 +199,9 @@ TEST(EventShifts, UnknownStatesCountAsUnmarkedAndNamesOfEitherLanguage) {
       setup);
   EXPECT_EQ(Slots(Row(s, "M1", "2024-05-06", 1)), "PP=600 PZ=600 AW=600 Ep=600 Nz=600 Pt1=600");
   EXPECT_TRUE(SaidAt(s, EventSeverity::Error, 4, "\"XX\""));
+  EXPECT_TRUE(SaidAt(s, EventSeverity::Warning, 1, "\"Zmiana\" nie jest kolumną"));
+  EXPECT_TRUE(SaidAt(s, EventSeverity::Warning, 2, "\"brak materiału\""));
+  EXPECT_EQ(s.said.size(), 3u);
   EXPECT_TRUE(s.errors);
 }
 
