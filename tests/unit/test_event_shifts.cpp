@@ -139,21 +139,23 @@ TEST(EventShifts, StatesRunAcrossMidnightAndShiftBoundaries) {
   EXPECT_FALSE(s.errors);
 }
 
+constexpr const char* kOutOfOrder =
+    "time;machine;state\n"                // 1
+    "2024-05-06T06:00:00+02:00;M1;Ep\n"   // 2
+    "2024-05-06T08:00:00+02:00;M1;PN\n"   // 3
+    "2024-05-06T07:00:00+02:00;M1;AW\n"   // 4 sorted in
+    "2024-05-06T08:00:00+02:00;M1;PN\n"   // 5 the same as 3: counted once
+    "2024-05-06T09:00:00+02:00;M1;PP\n"   // 6 replaced by 7
+    "2024-05-06T09:00:00+02:00;M1;Ep\n"   // 7
+    "2024-05-06T15:00:00+02:00;M1;Ep\n"   // 8 writes shift 1
+    "2024-05-06T10:00:00+02:00;M1;PN\n";  // 9 older than shift 1: refused
+
 TEST(EventShifts, LinesOutOfOrderDuplicatesAndOneInstant) {
   LogSetup setup;
   setup.options.untilMs = int64_t{1715004000} * 1000;  // 2024-05-06 16:00 local
-  const Sliced s = Slice(
-      "time;machine;state\n"                // 1
-      "2024-05-06T06:00:00+02:00;M1;Ep\n"   // 2
-      "2024-05-06T08:00:00+02:00;M1;PN\n"   // 3
-      "2024-05-06T07:00:00+02:00;M1;AW\n"   // 4 sorted in
-      "2024-05-06T08:00:00+02:00;M1;PN\n"   // 5 the same as 3: counted once
-      "2024-05-06T09:00:00+02:00;M1;PP\n"   // 6 replaced by 7
-      "2024-05-06T09:00:00+02:00;M1;Ep\n"   // 7
-      "2024-05-06T15:00:00+02:00;M1;Ep\n"   // 8 writes shift 1
-      "2024-05-06T10:00:00+02:00;M1;PN\n",  // 9 older than shift 1: refused
-      setup);
+  const Sliced s = Slice(kOutOfOrder, setup);
   const ShiftRecord& first = Row(s, "M1", "2024-05-06", 1);
+
   EXPECT_EQ(Slots(first), "PN=3600 AW=3600 Ep=21600");
   EXPECT_EQ(first.failures, 1);
   EXPECT_FALSE(first.partial);
@@ -164,6 +166,14 @@ TEST(EventShifts, LinesOutOfOrderDuplicatesAndOneInstant) {
   EXPECT_TRUE(SaidAt(s, EventSeverity::Error, 9, "2024-05-06/1"));
   EXPECT_EQ(s.said.size(), 2u) << "the exact duplicate is not named";
   EXPECT_TRUE(s.errors);
+
+  // read whole first, the late line is sorted in too
+  setup.sortFirst = true;
+  const Sliced sorted = Slice(kOutOfOrder, setup);
+  EXPECT_EQ(Slots(Row(sorted, "M1", "2024-05-06", 1)), "PN=18000 AW=3600 Ep=7200");
+  EXPECT_EQ(Slots(Row(sorted, "M1", "2024-05-06", 2)), "PN=3600 Ep=3600");
+  EXPECT_FALSE(sorted.errors);
+  EXPECT_EQ(sorted.said.size(), 1u);
 
   // before anything of the machine is written, an earlier line opens the shift before
   const Sliced early = Slice(
