@@ -1,9 +1,11 @@
-// The slicing of a machine state log into shifts. BM_SliceInOrder: the core
+// The slicing of a machine state log into shifts. BM_StreamMemory: the peak
+// memory while logs of two lengths stream through. BM_SliceInOrder: the core
 // alone on 5 M lines in time order, already read (1,000 machines, a line a
 // minute each, about 3.5 days in Europe/Warsaw): lines per second on one core.
 // BM_ReadAndSlice: the whole reading of a log from its text (CSV of
 // scripts/make-events.sh, 1 M lines, in memory) and the slicing.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,45 @@ const Log& InOrderLog() {
   }();
   return log;
 }
+
+// The memory of the slicing while a log streams through it: 1,000 machines,
+// a line a minute each, made as they are sliced (none kept), 4 M lines and
+// 16 M (11 weeks). The peak resident memory grows with the machines and the
+// lines of one open shift, not with the log: the two should be about equal.
+long PeakRssKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+void BM_StreamMemory(benchmark::State& state) {
+  const int64_t lines = state.range(0);
+  const ShiftCalendar calendar("Europe/Warsaw", ParseShiftStarts("06:00,14:00,22:00"));
+  int64_t rows = 0;
+  for (auto _ : state) {
+    EventShifts events(
+        calendar, EventOptions{}, [&](const ShiftRecord&) { ++rows; },
+        [](EventSeverity, int64_t, const std::string&) {});
+    for (uint32_t m = 0; m < kMachines; ++m) events.MachineId("M-" + std::to_string(m + 1));
+    std::mt19937 random(5);
+    EventLine e;
+    e.ms = int64_t{1704067200} * 1000;
+    for (int64_t i = 0; i < lines; ++i) {
+      e.line = i + 2;
+      e.machine = static_cast<uint32_t>(i % kMachines);
+      e.slot = static_cast<uint8_t>(random() % 11);
+      e.pieces = static_cast<int64_t>(random() % 40);
+      events.Add(e);
+      e.ms += 60'000 / kMachines;
+    }
+    events.Finish();
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+  state.counters["rows"] = static_cast<double>(rows);
+  // the process's peak so far: the longer log runs second and should not raise it
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+}
+BENCHMARK(BM_StreamMemory)->Arg(4'000'000)->Arg(16'000'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SliceInOrder(benchmark::State& state) {
   const Log& log = InOrderLog();
