@@ -8,11 +8,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -22,6 +24,7 @@
 #include "lib/table_source.h"
 #include "mes/event_log.h"
 #include "mes/event_shifts.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -398,7 +401,20 @@ TEST(EventShifts, TimesOfTheLog) {
 // A generated log against a slicing second by second
 // ---------------------------------------------------------------------------
 
-// The UTC second of a local time in Europe/Warsaw by the C library.
+// The C library's time zone for the test, put back after it.
+class TzGuard {
+ public:
+  explicit TzGuard(const char* zone) : env_(std::make_unique<EnvGuard>("TZ", zone)) { tzset(); }
+  ~TzGuard() {
+    env_.reset();
+    tzset();
+  }
+
+ private:
+  std::unique_ptr<EnvGuard> env_;
+};
+
+// The UTC second of a local time by the C library.
 int64_t LocalToUtc(int y, int mo, int d, int h, int mi) {
   std::tm tm{};
   tm.tm_year = y - 1900;
@@ -410,32 +426,16 @@ int64_t LocalToUtc(int y, int mo, int d, int h, int mi) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
-TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
-  const char* oldTz = std::getenv("TZ");
-  const std::string savedTz = oldTz ? oldTz : "";
-  setenv("TZ", kZone, 1);
-  tzset();
-  // the shift starts from 2024-10-25 to 2024-10-29 (the autumn change in between)
-  std::vector<int64_t> starts;
-  std::vector<std::string> days;
-  for (int d = 25; d <= 29; ++d) {
-    for (int h : {6, 14, 22}) {
-      starts.push_back(LocalToUtc(2024, 10, d, h, 0));
-      days.push_back("2024-10-" + std::to_string(d));
-    }
-  }
-  const int64_t begin = starts[1] + 1234, until = starts[12] + 4321;
-  ASSERT_EQ(starts[6] - starts[5], 9 * 3600) << "the C library has no autumn change";
+struct GeneratedLine {
+  int64_t t;
+  int machine;
+  int slot;
+  int pieces;
+};
 
-  struct Line {
-    int64_t t;
-    int machine;
-    int slot;
-    int pieces;
-  };
-  std::mt19937 random(7);
-  const char* const kCodes[] = {"PP", "PM", "PZ", "US", "PN", "AW", "Ep", "Mp", "Nz", "Pt1", "Pt2"};
-  std::vector<Line> lines;
+// Lines of 4 machines from begin to until, mostly work and changeovers.
+std::vector<GeneratedLine> GeneratedLines(int64_t begin, int64_t until, std::mt19937& random) {
+  std::vector<GeneratedLine> lines;
   for (int64_t t = begin; t < until;) {
     const int machine = static_cast<int>(random() % 4);
     const int slot = random() % 3 == 0 ? static_cast<int>(random() % 11) : (random() % 2 ? slotPZ : slotEp);
@@ -443,10 +443,16 @@ TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
     lines.push_back({t, machine, slot, pieces});
     t += 1 + static_cast<int64_t>(random() % 1800);
   }
-  // The log's times in three ways: UTC, local with its offset, and local
-  // without one where the local time names one instant. Some lines of a
-  // machine come after its next line of the same shift (sorted in), some
-  // twice (counted once).
+  return lines;
+}
+
+// The log's text, its times in three ways: UTC, local with its offset, and
+// local without one where the local time names one instant. Some lines of a
+// machine come after its next line of the same shift (to be sorted in), some
+// twice (to be counted once).
+std::string GeneratedLog(const std::vector<GeneratedLine>& lines, const std::vector<int64_t>& starts,
+                         std::mt19937& random) {
+  const char* const kCodes[] = {"PP", "PM", "PZ", "US", "PN", "AW", "Ep", "Mp", "Nz", "Pt1", "Pt2"};
   const auto shiftOf = [&](int64_t t) { return std::upper_bound(starts.begin(), starts.end(), t) - starts.begin(); };
   std::vector<size_t> order(lines.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -458,7 +464,7 @@ TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
   }
   std::string log = "timestamp;machine;state;count\n";
   for (const size_t i : order) {
-    const Line& l = lines[i];
+    const GeneratedLine& l = lines[i];
     const std::time_t t = l.t;
     std::tm tm{};
     char text[40];
@@ -484,59 +490,81 @@ TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
     log += row;
     if (random() % 20 == 0) log += row;
   }
+  return log;
+}
+
+// One machine's shifts second by second: the state of its line before, the
+// shift the second is in (by index of starts).
+struct BySecond {
+  int64_t first = -1;
+  std::map<size_t, std::array<int64_t, 13>> slots;
+  std::map<size_t, int> failures, pieces;
+};
+
+BySecond SliceBySecond(const std::vector<GeneratedLine>& lines, const std::vector<int64_t>& starts, int64_t until,
+                       int machine, int64_t norm) {
+  const auto shiftOf = [&](int64_t t) {
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin() - 1);
+  };
+  BySecond b;
+  for (const GeneratedLine& l : lines)
+    if (l.machine == machine && b.first < 0) b.first = l.t;
+  size_t next = 0;
+  int state = -1, before = -1;
+  int64_t run = 0;
+  for (int64_t t = b.first; t < until; ++t) {
+    for (; next < lines.size() && lines[next].t <= t; ++next) {
+      if (lines[next].machine != machine) continue;
+      state = lines[next].slot;
+      b.pieces[shiftOf(t)] += lines[next].pieces;
+    }
+    const size_t shift = shiftOf(t);
+    auto& slots = b.slots[shift];
+    ++slots[static_cast<size_t>(state)];
+    if (state == slotAW && before != slotAW) ++b.failures[shift];
+    run = state == slotPZ ? (before == slotPZ ? run + 1 : 1) : 0;
+    if (state == slotPZ && run > norm) ++slots[slotPZpn];
+    before = state;
+  }
+  return b;
+}
+
+TEST(EventShifts, AGeneratedLogAgreesWithASlicingSecondBySecond) {
+  const TzGuard tz(kZone);
+  // the shift starts from 2024-10-25 to 2024-10-29 (the autumn change in between)
+  std::vector<int64_t> starts;
+  std::vector<std::string> days;
+  for (int d = 25; d <= 29; ++d) {
+    for (int h : {6, 14, 22}) {
+      starts.push_back(LocalToUtc(2024, 10, d, h, 0));
+      days.push_back("2024-10-" + std::to_string(d));
+    }
+  }
+  ASSERT_EQ(starts[6] - starts[5], 9 * 3600) << "the C library has no autumn change";
+  const int64_t begin = starts[1] + 1234, until = starts[12] + 4321;
+  std::mt19937 random(7);
+  const auto lines = GeneratedLines(begin, until, random);
   LogSetup setup;
   setup.options.untilMs = until * 1000;
   setup.options.changeoverNormMs = 20 * 60'000;
-  const Sliced s = Slice(log, setup);
-
-  // second by second: the state of the line before, the shift the second is in
-  const int64_t norm = 20 * 60;
-  for (int machine = 0; machine < 4; ++machine) {
-    std::map<size_t, std::array<int64_t, 13>> slots;
-    std::map<size_t, int> failures, pieces;
-    int64_t first = -1;
-    for (const Line& l : lines)
-      if (l.machine == machine && first < 0) first = l.t;
-    size_t next = 0;
-    int state = -1, before = -1;
-    int64_t run = 0;
-    for (int64_t t = first; t < until; ++t) {
-      while (next < lines.size() && lines[next].t <= t) {
-        if (lines[next].machine == machine) {
-          state = lines[next].slot;
-          const size_t shift =
-              static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin() - 1);
-          pieces[shift] += lines[next].pieces;
-        }
-        ++next;
-      }
-      const size_t shift = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin() - 1);
-      auto& sl = slots[shift];
-      ++sl[static_cast<size_t>(state)];
-      if (state == slotAW && before != slotAW) ++failures[shift];
-      run = state == slotPZ ? (before == slotPZ ? run + 1 : 1) : 0;
-      if (state == slotPZ && run > norm) ++sl[slotPZpn];
-      before = state;
-    }
-    for (const auto& [shift, expected] : slots) {
-      const std::string& date = days[shift];
-      const ShiftRecord& r = Row(s, "M" + std::to_string(machine), date, static_cast<int>(shift % 3) + 1);
-      EXPECT_EQ(r.seconds, expected) << "M" << machine << " " << date << "/" << shift % 3 + 1;
-      EXPECT_EQ(r.tz, std::min(starts[shift + 1], until) - std::max(starts[shift], first));
-      EXPECT_EQ(r.failures, failures[shift]) << "M" << machine << " " << date;
-      EXPECT_EQ(r.pieces, pieces[shift]) << "M" << machine << " " << date;
-    }
-    const size_t rows = static_cast<size_t>(std::count_if(s.rows.begin(), s.rows.end(), [&](const auto& row) {
-      return std::get<0>(row.first) == "M" + std::to_string(machine);
-    }));
-    EXPECT_EQ(rows, slots.size());
-  }
+  const Sliced s = Slice(GeneratedLog(lines, starts, random), setup);
   EXPECT_FALSE(s.errors);
-  if (oldTz)
-    setenv("TZ", savedTz.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+
+  for (int machine = 0; machine < 4; ++machine) {
+    const std::string name = "M" + std::to_string(machine);
+    const BySecond b = SliceBySecond(lines, starts, until, machine, 20 * 60);
+    for (const auto& [shift, expected] : b.slots) {
+      const ShiftRecord& r = Row(s, name, days[shift], static_cast<int>(shift % 3) + 1);
+      const std::string where = name + " " + days[shift] + "/" + std::to_string(shift % 3 + 1);
+      EXPECT_EQ(r.seconds, expected) << where;
+      EXPECT_EQ(r.tz, std::min(starts[shift + 1], until) - std::max(starts[shift], b.first)) << where;
+      EXPECT_EQ(r.failures, b.failures.count(shift) ? b.failures.at(shift) : 0) << where;
+      EXPECT_EQ(r.pieces, b.pieces.count(shift) ? b.pieces.at(shift) : 0) << where;
+    }
+    const auto rows =
+        std::count_if(s.rows.begin(), s.rows.end(), [&](const auto& row) { return std::get<0>(row.first) == name; });
+    EXPECT_EQ(static_cast<size_t>(rows), b.slots.size()) << name;
+  }
 }
 
 }  // namespace
