@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ostream>
-
 #include <iostream>
+#include <ostream>
 
 #include "app/batch_files.h"
 #include "app/batch_rows.h"
@@ -37,8 +36,8 @@ int64_t UntilMs(const std::string& until, const ShiftCalendar& calendar) {
   switch (clock.Read(until, INT64_MIN, ms, undecided)) {
     case TimeRead::Invalid:
     case TimeRead::Nonexistent:
-      throw UsageError("--until: " + TrArgs("\"%1\" nie jest czasem (np. 2024-03-31T06:00:00+02:00, 2024-03-31 "
-                                            "06:00:00, 31.03.2024 06:00): wiersz pominięty",
+      throw UsageError("--until: " + TrArgs("\"%1\" nie jest czasem strefy (np. 2024-03-31T06:00:00+02:00, "
+                                            "2024-03-31 06:00:00, 31.03.2024 06:00)",
                                             {until}));
     default: return ms;
   }
@@ -161,8 +160,20 @@ int RunEventsCommand(const CliArgs& given, CliContext& c) {
   e.slicing.setupNormMs = norm("setup-norm");
   if (const CliValue* v = a.Last("pzm")) e.pzm = v->text[0] - '0';
   if (const CliValue* v = a.Last("counters")) e.slicing.cumulativeCounters = v->text == "cumulative";
-  // the shifts and the end are checked before anything is read
-  ParseShiftStarts(e.shifts);
+  // the zone, the shifts and the end are checked before anything is read
+  std::vector<int32_t> starts;
+  try {
+    starts = ParseShiftStarts(e.shifts);
+  } catch (const PlxError& refused) {
+    throw UsageError("--shifts: " + std::string(refused.what()));
+  }
+  std::unique_ptr<ShiftCalendar> calendar;
+  try {
+    calendar = std::make_unique<ShiftCalendar>(e.zone, starts);
+  } catch (const PlxError& refused) {
+    throw UsageError("--zone: " + std::string(refused.what()));
+  }
+  UntilMs(e.until, *calendar);
   return RunEventsWith(batch, e, c.in, c.out, c.err, c.painters);
 }
 

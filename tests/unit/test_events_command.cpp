@@ -5,7 +5,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/cli_command.h"
 #include "app/events_source.h"
 #include "tests/support/batch_fixture.h"
 #include "tests/support/test_files.h"
@@ -96,6 +98,42 @@ TEST(EventsCommand, AnUnknownStateIsAFailedRunWithItsRowsWritten) {
   EXPECT_EQ(row["tz"], "120");
   EXPECT_EQ(row["uwagi"],
             "część zmiany 06:00:00–08:00:00 | brak czasu cyklu: cały czas pracy jako efektywny (wykorzystanie 100 %)");
+}
+
+// The command as its entry reads it.
+BatchRun Command(std::vector<std::string> args, const std::string& sets) {
+  const CliCommand command = EventsCommand(".png", ".svg");
+  const CliArgs a = ParseArguments(command, args, {command});
+  std::istringstream in;
+  std::ostringstream out, err;
+  const CliPainters painters;
+  CliContext c{in, out, err, painters, sets, false, false};
+  const int status = command.run(a, c);
+  return {status, out.str(), err.str()};
+}
+
+TEST(EventsCommand, TheEntryTakesTheLogsOptionsAndRefusesBadOnes) {
+  TempFolder files;
+  const std::string log = files.Write("log.csv", kLog), sets = files / "sets.ini";
+  const std::string machines = files.Write("machines.csv", "maszyna;occ;kr\nM1;6;1\nM2;2,5;2\n");
+  const BatchRun r = Command({log, "--zone", "Europe/Warsaw", "--changeover-norm", "15", "--machines", machines,
+                              "--pzm", "1", "--group", "maszyna", "--total"},
+                             sets);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;  // the header, two shifts, two groups, TOTAL
+  auto m1 = Cells(lines[0], lines[1], ';');
+  if (m1["maszyna"] != "M1") m1 = Cells(lines[0], lines[2], ';');
+  EXPECT_EQ(m1["pzv"], "45");
+  EXPECT_EQ(m1["pzm"], "1");
+  EXPECT_EQ(m1["ecp"], "320");
+  EXPECT_EQ(lines[5].substr(0, 6), "TOTAL;");
+
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{log, "--zone", "Europe/Nowhere"},
+                                              {log, "--shifts", "14:00,06:00"},
+                                              {log, "--zone", "Europe/Warsaw", "--until", "2024-03-31 02:30"},
+                                              {log, "--changeover-norm", "-5"}})
+    EXPECT_THROW(Command(bad, sets), UsageError) << bad[1];
 }
 
 }  // namespace
