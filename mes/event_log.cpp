@@ -32,6 +32,12 @@ std::string_view Field(const CsvRecord& r, int column) {
 
 // A whole number >= 0 (digits may be grouped by threes); false otherwise.
 bool WholeNumber(std::string_view text, int64_t& out) {
+  // most cells are plain digits
+  if (!text.empty() && text.size() < 19 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return true;
+  }
   const std::string plain = UngroupedNumber(text);
   const char* end = plain.data() + plain.size();
   const auto [p, ec] = std::from_chars(plain.data(), end, out);
@@ -146,11 +152,17 @@ StateCatalogue::StateCatalogue() {
   for (const StateName& n : kStateNames) slots_.emplace(Key(n.text), n.slot);
 }
 
-void StateCatalogue::Add(std::string_view code, uint8_t slot) { slots_[Key(code)] = slot; }
+void StateCatalogue::Add(std::string_view code, uint8_t slot) {
+  slots_[Key(code)] = slot;
+  seen_.clear();
+}
 
 int StateCatalogue::Find(std::string_view text) const {
+  if (const auto it = seen_.find(text); it != seen_.end()) return it->second;
   const auto it = slots_.find(Key(text));
-  return it == slots_.end() ? -1 : it->second;
+  const int slot = it == slots_.end() ? -1 : it->second;
+  if (seen_.size() < kSeenTexts) seen_.emplace(std::string(text), slot);
+  return slot;
 }
 
 void StateCatalogue::ReadPlantCodes(const std::string& path) {

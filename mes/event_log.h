@@ -29,7 +29,11 @@ class StateCatalogue {
   int Find(std::string_view text) const;
 
  private:
-  std::unordered_map<std::string, uint8_t> slots_;  // keys in upper case
+  TextMap<uint8_t> slots_;  // keys in upper case
+  // The texts found so far as they were written (a log uses few), -1 for
+  // none; up to kSeenTexts of them.
+  mutable TextMap<int> seen_;
+  static constexpr size_t kSeenTexts = 4096;
 };
 
 using MachineCycles = std::unordered_map<std::string, MachineCycle>;

@@ -168,12 +168,12 @@ EventShifts::EventShifts(const ShiftCalendar& calendar, const EventOptions& opti
     : calendar_(calendar), options_(options), emit_(std::move(emit)), say_(std::move(say)) {}
 
 uint32_t EventShifts::MachineId(std::string_view name) {
-  auto [it, added] = ids_.try_emplace(std::string(name), static_cast<uint32_t>(machines_.size()));
-  if (added) {
-    machines_.emplace_back();
-    machines_.back().name = std::string(name);
-  }
-  return it->second;
+  if (const auto it = ids_.find(name); it != ids_.end()) return it->second;
+  const auto id = static_cast<uint32_t>(machines_.size());
+  ids_.emplace(std::string(name), id);
+  machines_.emplace_back();
+  machines_.back().name = std::string(name);
+  return id;
 }
 
 void EventShifts::Add(const EventLine& e) {

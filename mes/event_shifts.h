@@ -109,6 +109,14 @@ struct EventOptions {
 
 enum class EventSeverity { Warning, Error };
 
+// A hash of texts that finds a std::string key by a std::string_view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
 class EventShifts {
  public:
   using Emit = std::function<void(const ShiftRecord&)>;
@@ -162,7 +170,7 @@ class EventShifts {
   Emit emit_;
   Say say_;
   std::vector<Machine> machines_;
-  std::unordered_map<std::string, uint32_t> ids_;
+  TextMap<uint32_t> ids_;
   int64_t latestMs_ = INT64_MIN;
   int64_t linesAfterEnd_ = 0, firstAfterEnd_ = 0;
   bool errors_ = false;
