@@ -20,7 +20,7 @@ shift || true
 # Building and running the program.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev nlohmann-json3-dev libhowardhinnant-date-dev
   libzip-dev libexpat1-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
   fonts-liberation fontconfig librsvg2-bin
 )

@@ -18,6 +18,7 @@
 #include "app/model/calc_version.h"
 #include "app/table/batch_rows.h"
 #include "app/table/calc_batch.h"
+#include "app/table/events_source.h"
 #include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
 #include "mes/uMES_OEE.h"
@@ -287,6 +288,7 @@ std::vector<CliCommand> MakeCommands() {
     t.push_back(std::move(c));
   }
   t.push_back(BatchCommand(kPictureEndings[0], kPictureEndings[1]));
+  t.push_back(EventsCommand(kPictureEndings[0], kPictureEndings[1]));
   return t;
 }
 

@@ -587,9 +587,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   return n.bad > 0 ? 1 : 0;
 }
 
-namespace {
-
-int RunBatchCommand(const CliArgs& a, CliContext& c) {
+BatchOptions BatchOptionsOf(const CliArgs& a, const CliContext& c) {
   BatchOptions o;
   if (a.argument) o.input = a.argument->text;
   if (const CliValue* v = a.Last("out")) o.out = v->text;
@@ -638,7 +636,13 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   if (!o.report.empty() && !a.Has("out")) o.out.clear();
   o.setsFile = c.setsFile;
   o.namedSetsFile = !c.defaultSetsFile;
-  return RunBatchWith(o, c.in, c.out, c.err, c.painters);
+  return o;
+}
+
+namespace {
+
+int RunBatchCommand(const CliArgs& a, CliContext& c) {
+  return RunBatchWith(BatchOptionsOf(a, c), c.in, c.out, c.err, c.painters);
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ std::unique_ptr<TableSource> CsvSource(batch_files::Input& input, const BatchOpt
 int RunBatchWith(const BatchOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
                  const CliPainters& painters, const TableSourceMaker& makeSource = CsvSource);
 
+// The options of the command as given (a command that takes the batch's
+// options reads them the same way). Throws UsageError.
+BatchOptions BatchOptionsOf(const CliArgs& a, const CliContext& c);
+
 // The command's entry in the command table; pictureEndings: the endings of
 // --picture.
 CliCommand BatchCommand(const std::string& png, const std::string& svg);
