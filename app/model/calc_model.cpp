@@ -59,6 +59,7 @@ struct SlotInput {
   size_t slot;
   int32_t TCalcInputs::*member;
   bool summed;
+  size_t id;
 };
 struct SlotInputs {
   std::array<SlotInput, kCalcInputCount> list{};
@@ -66,7 +67,8 @@ struct SlotInputs {
   SlotInputs() {
     for (const CalcInputField& f : kInputFields)
       if (f.slot >= 0)
-        list[size++] = {static_cast<size_t>(f.slot), kIntMembers[static_cast<size_t>(f.id)], SummedSlot(f.slot)};
+        list[size++] = {static_cast<size_t>(f.slot), kIntMembers[static_cast<size_t>(f.id)], SummedSlot(f.slot),
+                        static_cast<size_t>(f.id)};
   }
 };
 const SlotInputs& SlotInputList() {
@@ -205,24 +207,30 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   const SlotInputs& inputs = SlotInputList();
   for (size_t i = 0; i < inputs.size; ++i) {
     const SlotInput& f = inputs.list[i];
-    t[f.slot] = Slot(in.*f.member);
+    t[f.slot] = Slot(in.*f.member) + in.seconds[f.id];
     if (f.summed) sum += t[f.slot];
   }
   o.dwe.przezbrajanie_tryb = static_cast<uint8_t>(in.pzm & 0xFF);
   o.dwe.ustawianie_tryb = o.dwe.przezbrajanie_tryb;
-  const int64_t T = Slot(in.tz);
+  const int64_t T = InputSeconds(in, CalcInput::tz);
   t[slotNz] = T - sum;
   sc.CData.dt_d[0] = in.count;
   sc.CData.dt_s[0] = static_cast<float>(in.braki);
   return {sum, T};
 }
 
-int64_t CaseMinutes(const TCalcInputs& in) {
+int64_t CaseSeconds(const TCalcInputs& in) {
   int64_t sum = 0;
   const SlotInputs& inputs = SlotInputList();
-  for (size_t i = 0; i < inputs.size; ++i)
-    if (inputs.list[i].summed) sum += in.*inputs.list[i].member;
+  for (size_t i = 0; i < inputs.size; ++i) {
+    const SlotInput& f = inputs.list[i];
+    if (f.summed) sum += Slot(in.*f.member) + in.seconds[f.id];
+  }
   return sum;
+}
+
+int64_t InputSeconds(const TCalcInputs& in, CalcInput f) {
+  return Slot(*IntField(in, f)) + in.seconds[static_cast<size_t>(f)];
 }
 
 void Tcalc_model::UpdateResult() {

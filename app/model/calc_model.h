@@ -87,6 +87,9 @@ struct TCalcInputs {
   int32_t mp = 0;
   int32_t pt1 = 0;
   int32_t pt2 = 0;
+  // The seconds of each duration beyond its whole minutes (0-59): a row of a
+  // table may give them ("8:00:30"); the window's fields never do.
+  std::array<uint8_t, kCalcInputCount> seconds{};
 
   double Get(CalcInput f) const;
 };
@@ -124,14 +127,16 @@ struct CaseTimes {
   int64_t excess() const { return sum - T; }
 };
 // Writes a case into a counter/OEE pair as the recompute does: the durations
-// × 60 into the slots, the unaccounted rest into slot Nz so that the slots add
+// in seconds (× 60 and their seconds) into the slots, the unaccounted rest into slot Nz so that the slots add
 // up to the ordered time, the changeover mode (setting up is counted as
 // changeover is: the same mode), the product and scrap counts.
 // Every product and sum is 64-bit, so that nothing wraps.
 // The failure count (STData.counts[slotAW]) is left to the caller.
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in);
-// The minutes FillCase adds up against the ordered time (CaseTimes::sum / 60).
-int64_t CaseMinutes(const TCalcInputs& in);
+// The seconds FillCase adds up against the ordered time (CaseTimes::sum).
+int64_t CaseSeconds(const TCalcInputs& in);
+// A duration input in seconds: its minutes and its seconds.
+int64_t InputSeconds(const TCalcInputs& in, CalcInput f);
 
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,

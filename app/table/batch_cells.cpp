@@ -146,11 +146,8 @@ CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, c
       parsed = true;
     } else if (InputField(f).minutes && text.find(':') != std::string_view::npos &&
                ParseClock(text, minutes, seconds)) {
-      if (seconds != 0) {
-        r.error = TrArgs("%1: %2: pole przyjmuje całe minuty", {name, QuotedCell(cell)});
-        return r;
-      }
       v = static_cast<double>(minutes);
+      r.seconds = seconds;
       parsed = true;
     }
   }
@@ -204,7 +201,7 @@ bool RunningSums::IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInp
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (!present[static_cast<size_t>(i)] || !Summable(f)) continue;
-    const int64_t v = *IntField(in, f);
+    const int64_t v = InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
     if (v != sums_[static_cast<size_t>(i)]) return false;
     any = true;
     nonzero = nonzero || v != 0;
@@ -216,7 +213,7 @@ void RunningSums::Add(const TCalcInputs& in) {
   ++rows_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (Summable(f)) sums_[static_cast<size_t>(i)] += *IntField(in, f);
+    if (Summable(f)) sums_[static_cast<size_t>(i)] += InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
   }
 }
 
@@ -225,16 +222,18 @@ std::string Inconsistency(const TCalcInputs& in) {
   const auto add = [&s](const std::string& part) {
     s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part;
   };
-  const int64_t sum = CaseMinutes(in);
-  if (sum > in.tz)
-    add(TrArgs("suma czasów większa od czasu zamówionego o %1",
-               {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((sum - in.tz) * 60, kMaxWhole)))}));
-  if (in.pzm == 2 && in.pzv > in.pz)
+  const auto excess = [&in](int64_t seconds, CalcInput within) {
+    return mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>(seconds - InputSeconds(in, within), kMaxWhole)));
+  };
+  const int64_t sum = CaseSeconds(in);
+  if (sum > InputSeconds(in, CalcInput::tz))
+    add(TrArgs("suma czasów większa od czasu zamówionego o %1", {excess(sum, CalcInput::tz)}));
+  if (in.pzm == 2 && InputSeconds(in, CalcInput::pzv) > InputSeconds(in, CalcInput::pz))
     add(TrArgs("czas przezbrajania ponad normę większy od czasu przezbrajania o %1",
-               {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((int64_t{in.pzv} - in.pz) * 60, kMaxWhole)))}));
-  if (in.pzm == 2 && in.usv > in.us)
+               {excess(InputSeconds(in, CalcInput::pzv), CalcInput::pz)}));
+  if (in.pzm == 2 && InputSeconds(in, CalcInput::usv) > InputSeconds(in, CalcInput::us))
     add(TrArgs("czas ustawiania ponad normę większy od czasu ustawiania o %1",
-               {mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>((int64_t{in.usv} - in.us) * 60, kMaxWhole)))}));
+               {excess(InputSeconds(in, CalcInput::usv), CalcInput::us)}));
   if (in.braki > in.count) add(TrArgs("braki większe od liczby sztuk o %1", {std::to_string(in.braki - in.count)}));
   return s;
 }

@@ -49,7 +49,8 @@ class FileDecimalMark {
 // as hours and minutes ("8:00", "08:00", "8:00:00").
 struct CellValue {
   bool ok = false;
-  double value = 0;
+  double value = 0;  // a duration's whole minutes
+  int seconds = 0;   // and its seconds ("8:00:30")
   std::string error;
 };
 CellValue ReadInputCell(CalcInput f, std::string_view cell, bool decimalComma, const FileDecimalMark& mark);

@@ -163,7 +163,7 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)
-      inputs_[static_cast<size_t>(i)] += *IntField(in, f);
+      inputs_[static_cast<size_t>(i)] += InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
   }
   for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += t[i];
   // setting up is counted as the changeover is (FillCase)
@@ -269,6 +269,7 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
       in.occ = v.value;
     } else {
       *IntField(in, f) = static_cast<int32_t>(v.value);
+      in.seconds[static_cast<size_t>(f)] = static_cast<uint8_t>(v.seconds);
     }
   }
   std::sort(errors.begin(), errors.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -370,6 +371,20 @@ char* BatchWriter::RowRoom(TextBuffer& out, size_t bytes) const {
   const size_t fields = layout_.carried().size() + inputs + kResultCount + 1;
   return out.Room(bytes * 6 + keyBytes_ + fields * 6 + 2 * oee_.maxLength() + 4 * 140 + 2 * kDurationTextMax +
                   inputs * 24 + 32);
+}
+
+char* BatchWriter::PutSeconds(char* p, int64_t seconds) const {
+  if (seconds % 60 == 0) return PutInt(p, seconds / 60);
+  // "8:00:30": what a duration column takes back, quoted in JSON
+  if (format_ == BatchFormat::Jsonl) *p++ = '"';
+  p = PutInt(p, seconds / 3600);
+  for (const int64_t part : {seconds / 60 % 60, seconds % 60}) {
+    *p++ = ':';
+    *p++ = static_cast<char>('0' + part / 10);
+    *p++ = static_cast<char>('0' + part % 10);
+  }
+  if (format_ == BatchFormat::Jsonl) *p++ = '"';
+  return p;
 }
 
 char* BatchWriter::Begin(char* p, size_t index) const {
@@ -523,7 +538,12 @@ void BatchWriter::Rows(TextBuffer& out, const BatchBlock& block, size_t from) co
     }
     for (CalcInput f : inputs) {
       p = Begin(p, index++);
-      p = f == CalcInput::occ ? PutCycleTime(p, row.in.occ) : PutInt(p, *IntField(row.in, f));
+      if (f == CalcInput::occ)
+        p = PutCycleTime(p, row.in.occ);
+      else if (row.in.seconds[static_cast<size_t>(f)] != 0)
+        p = PutSeconds(p, InputSeconds(row.in, f));
+      else
+        p = PutInt(p, *IntField(row.in, f));
     }
     p = Results(p, index, row.num);
     index += kResultCount - 1;
@@ -568,6 +588,8 @@ void BatchWriter::Rollup(TextBuffer& out, const std::vector<std::string_view>& c
     p = Begin(p, index++);
     if (f == CalcInput::pzm && total.mode() >= -1) {
       p = PutInt(p, total.mode());
+    } else if (InputField(f).minutes) {
+      p = PutSeconds(p, total.sum(f));
     } else if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ) {
       p = PutInt(p, total.sum(f));
     } else {

@@ -112,7 +112,7 @@ class BatchTotal {
   void Compute(TSVCountersClass& sc, TMesOEE& o, bool texts = true) const;
 
   int64_t rows() const { return rows_; }
-  // The summed inputs: minutes and pieces; the shared mode or -2 when the
+  // The summed inputs: durations in seconds, pieces; the shared mode or -2 when the
   // modes differ.
   int64_t sum(CalcInput f) const { return inputs_[static_cast<size_t>(f)]; }
   int32_t mode() const { return mixed_ ? -2 : mode_; }
@@ -323,6 +323,8 @@ class BatchWriter {
   char* Begin(char* p, size_t index) const;
   // JSON: null where CSV leaves a field empty.
   char* Null(char* p) const;
+  // A duration in whole minutes, or with its seconds as "8:00:30".
+  char* PutSeconds(char* p, int64_t seconds) const;
   char* Results(char* p, size_t index, const RowNumbers& n) const;
   // A roll-up row with the given carried cells and status.
   void Rollup(TextBuffer& out, const std::vector<std::string_view>& carried, const BatchTotal& total, const TMesOEE& o,

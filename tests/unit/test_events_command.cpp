@@ -86,6 +86,40 @@ TEST(EventsCommand, ShiftsAreComputedAsTheBatchComputesThem) {
   }
 }
 
+// States that change within a minute: the row is exact to the second, and
+// the batch reads its "H:MM:SS" durations back to the same figures.
+TEST(EventsCommand, SecondsOfTheLogReachTheFiguresAndComeBack) {
+  TempFolder files;
+  EventsOptions e;
+  e.zone = "Europe/Warsaw";
+  e.machinesFile = files.Write("m.csv", "maszyna;occ;kr\nM1;6;1\n");
+  const BatchRun r = Events(
+      "czas;maszyna;stan;sztuki\n2024-05-06 06:00:00;M1;Ep;\n2024-05-06 07:10:30;M1;AW;4000\n"
+      "2024-05-06 07:20:00;M1;Ep;\n2024-05-06 14:00:00;M1;Ep;\n",
+      e);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  auto row = Cells(lines[0], lines[1], ';');
+  // a breakdown of 9 min 30 s in 480 min: availability 470.5 / 480
+  EXPECT_EQ(row["aw"], "0:09:30");
+  EXPECT_EQ(row["D"], "98.02");
+  // 4000 cycles of 6 s are 400 min of the 470 min 30 s of work
+  EXPECT_EQ(row["ecp"], "400");
+  EXPECT_EQ(row["mp"], "1:10:30") << "micro stops: the rest of the work";
+  EXPECT_EQ(row["W"], "85.02");  // 400 / 470.5
+
+  TempFolder home;
+  BatchOptions b;
+  b.setsFile = home / "sets.ini";
+  std::istringstream in(r.out);
+  std::ostringstream again, err;
+  EXPECT_EQ(RunBatchWith(b, in, again, err, {}), 0) << err.str();
+  auto back = Cells(Lines(again.str())[0], Lines(again.str())[1], ';');
+  for (const char* name : {"aw", "ecp", "mp", "D", "W", "OEE", "MTTR", "status"})
+    EXPECT_EQ(back[name], row[name]) << name;
+}
+
 TEST(EventsCommand, AnUnknownStateIsAFailedRunWithItsRowsWritten) {
   EventsOptions e;
   e.zone = "Europe/Warsaw";
