@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
-
-namespace {}  // namespace
-
-// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -112,6 +110,12 @@ std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
 
 void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
   auto [it, added] = index_.try_emplace(key, groups_.size());
+  if (added && groups_.size() >= maxGroups_) {
+    index_.erase(it);
+    throw PlxError(TrArgs("więcej niż %1 grup: czy kolumna --group ma inną wartość w prawie każdym wierszu? "
+                          "Więcej grup pozwala --max-groups N",
+                          {std::to_string(maxGroups_)}));
+  }
   if (added) {
     Group g;
     size_t from = 0;

@@ -169,14 +169,21 @@ class BatchGroups {
   // for none).
   // dateName: the date column's name, for its messages; order: of day and
   // month in "3/4/2024".
+  // maxGroups: more distinct keys than this throw PlxError.
   BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period, std::string dateName = {},
-              DateOrder order = DateOrder::Unknown)
-      : columns_(std::move(columns)), date_(date), period_(period), dateName_(std::move(dateName)), order_(order) {}
+              DateOrder order = DateOrder::Unknown, uint64_t maxGroups = UINT64_MAX)
+      : columns_(std::move(columns)),
+        date_(date),
+        period_(period),
+        dateName_(std::move(dateName)),
+        order_(order),
+        maxGroups_(maxGroups) {}
 
   // The key of a row from its carried cells (cell(i) the i-th carried cell);
   // false, with the message, when its date cannot be read.
   template <class Cell>
   bool Key(const Cell& cell, std::string& key, std::string& error) const;
+  // Throws PlxError when the key would be one group more than maxGroups.
   void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
 
   struct Group {
@@ -196,6 +203,7 @@ class BatchGroups {
   BatchPeriod period_;
   std::string dateName_;
   DateOrder order_;
+  uint64_t maxGroups_;
   std::unordered_map<std::string, size_t> index_;
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period

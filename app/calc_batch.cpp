@@ -320,7 +320,7 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
   const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
   return std::make_unique<BatchGroups>(std::move(columns), date, o.period,
                                        date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string(),
-                                       o.dateOrder);
+                                       o.dateOrder, o.maxGroups);
 }
 
 // A stream buffer that takes everything and keeps nothing.
@@ -382,12 +382,12 @@ void SayCounts(std::ostream& err, const std::string& source, const RowCounts& n,
       << "\n";
 }
 
-// Writes the group rows and the TOTAL row into text; model->oee then holds
-// the TOTAL when it is wanted. The groups' figures for the report when it is
-// wanted.
+// Writes the group rows and the TOTAL row through text to output (the last
+// of them left in text); model->oee then holds the TOTAL when it is wanted.
+// The groups' figures for the report when it is wanted.
 std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter& writer, TextBuffer& text,
-                                       const BatchTotal& total, const BatchGroups* groups, Tcalc_model& model,
-                                       bool wantTotal, bool wantReport) {
+                                       Output& output, const BatchTotal& total, const BatchGroups* groups,
+                                       Tcalc_model& model, bool wantTotal, bool wantReport) {
   std::vector<GroupFigures> figures;
   if (groups) {
     const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
@@ -395,6 +395,10 @@ std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter&
     for (const BatchGroups::Group* g : ordered) {
       g->total.Compute(model.statusc, model.oee, false);
       writer.GroupRow(text, *groups, *g, model.oee);
+      if (text.size() >= (size_t{1} << 20)) {
+        output.Write(text.view());
+        text.clear();
+      }
       if (wantReport)
         figures.push_back({g, RollupNumbers(model.oee), g->total.LostTime(model.oee).sum(), g->total.rows()});
     }
@@ -539,7 +543,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
-  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
+  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, output, total, groups.get(), *model, wantTotal, wantReport);
   output.Write(text.view());
   output.Finish();
   if (n.bad > kMaxNotes)
@@ -598,6 +602,10 @@ int RunBatchCommand(const CliArgs& a, CliContext& c) {
   if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
     throw UsageError("--only-groups: " + std::string(Tr("potrzebne --group, --period albo --total")));
   if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
+  if (const CliValue* v = a.Last("max-groups")) {
+    if (v->number < 1) throw UsageError("--max-groups: " + std::string(Tr("potrzebna liczba od 1")));
+    o.maxGroups = v->number >= 1e18 ? UINT64_MAX : static_cast<uint64_t>(v->number);
+  }
   if (const CliValue* v = a.Last("report")) o.report = v->text;
   if (const CliValue* v = a.Last("trend")) o.trend = v->text;
   if (const CliValue* v = a.Last("pareto")) o.pareto = v->text;
@@ -663,6 +671,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"values", "input"},
        {},
        TrNoop("kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia")},
+      {"max-groups",
+       OptionKind::WholeNumber,
+       {},
+       {},
+       TrNoop("najwięcej grup (domyślnie 500000); więcej przerywa przetwarzanie z komunikatem")},
       {"report",
        OptionKind::Path,
        {".pdf"},

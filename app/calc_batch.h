@@ -3,6 +3,7 @@
 // whole period and its picture on request.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -12,6 +13,11 @@
 #include "app/batch_rows.h"
 #include "app/cli_command.h"
 #include "lib/table_source.h"
+
+// The groups a batch keeps at most unless --max-groups says otherwise: a
+// column with a value per row (grouping by the wrong column) is said at once
+// instead of filling the memory.
+inline constexpr uint64_t kDefaultMaxGroups = 500000;
 
 struct BatchOptions {
   std::string input = "-";  // "-": standard input
@@ -31,6 +37,7 @@ struct BatchOptions {
   DateOrder dateOrder = DateOrder::Unknown;  // of day and month in "3/4/2024"
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
+  uint64_t maxGroups = kDefaultMaxGroups;  // more groups than this stop the batch
   std::string report;  // the period report as PDF
   std::string trend;   // its trend picture, PNG or SVG
   std::string pareto;  // its loss Pareto, PNG or SVG
