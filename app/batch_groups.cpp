@@ -112,9 +112,10 @@ void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCo
   auto [it, added] = index_.try_emplace(key, groups_.size());
   if (added && groups_.size() >= maxGroups_) {
     index_.erase(it);
-    throw PlxError(TrArgs("więcej niż %1 grup: czy kolumna --group ma inną wartość w prawie każdym wierszu? "
-                          "Więcej grup pozwala --max-groups N",
-                          {std::to_string(maxGroups_)}));
+    throw PlxError(
+        TrArgs("więcej niż %1 grup: czy kolumna --group ma inną wartość w prawie każdym wierszu? "
+               "Więcej grup pozwala --max-groups N",
+               {std::to_string(maxGroups_)}));
   }
   if (added) {
     Group g;

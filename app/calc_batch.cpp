@@ -543,7 +543,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   ReadAll(reading, o.threads != 0 ? o.threads : (cores >= 2 ? 2 : 1), put);
   if (terminal) progress.Clear();
 
-  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, output, total, groups.get(), *model, wantTotal, wantReport);
+  std::vector<GroupFigures> figures =
+      WriteRollups(o, writer, text, output, total, groups.get(), *model, wantTotal, wantReport);
   output.Write(text.view());
   output.Finish();
   if (n.bad > kMaxNotes)

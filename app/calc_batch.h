@@ -38,9 +38,9 @@ struct BatchOptions {
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
   uint64_t maxGroups = kDefaultMaxGroups;  // more groups than this stop the batch
-  std::string report;  // the period report as PDF
-  std::string trend;   // its trend picture, PNG or SVG
-  std::string pareto;  // its loss Pareto, PNG or SVG
+  std::string report;                      // the period report as PDF
+  std::string trend;                       // its trend picture, PNG or SVG
+  std::string pareto;                      // its loss Pareto, PNG or SVG
   bool help = false;
 };
 
