@@ -273,9 +273,13 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
   return errors.empty();
 }
 
-void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+void BatchRows::Fill(const TCalcInputs& in) {
   FillCase(sc_, oee_, in);
   sc_.STData.counts[slotAW] = in.law;
+}
+
+void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+  Fill(in);
   oee_.calcNumbers(false);
   out.cop = oee_.COP.Procent;
   out.d = oee_.D.Procent;

@@ -253,6 +253,8 @@ class BatchRows {
   bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors);
   // The figures of a case; the counter object then holds its slots.
   void Compute(const TCalcInputs& in, RowNumbers& out);
+  // Only the counter object's slots of a case, for a roll-up.
+  void Fill(const TCalcInputs& in);
   const TSVCountersClass& counters() const { return sc_; }
 
  private:

@@ -51,14 +51,17 @@ constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
 // bad row.
 class Reading {
  public:
+  // rowsWritten: the rows go out with their cells and figures; otherwise
+  // only the roll-ups take them, which need their slots, not their figures.
   Reading(TableSource& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
-          BatchGroups* groups, bool streaming)
+          BatchGroups* groups, bool streaming, bool rowsWritten)
       : reader_(reader),
         layout_(layout),
         rows_(layout, start, reader.decimalComma(), reader.numbers() == TableNumbers::Point),
         total_(total),
         groups_(groups),
-        streaming_(streaming) {
+        streaming_(streaming),
+        rowsWritten_(rowsWritten) {
     for (int i = 0; i < kCalcInputCount; ++i)
       present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
   }
@@ -166,7 +169,10 @@ class Reading {
           return;
         }
         sums_.Add(row.in);
-        rows_.Compute(row.in, row.num);
+        if (rowsWritten_)
+          rows_.Compute(row.in, row.num);
+        else
+          rows_.Fill(row.in);
         error = Inconsistency(row.in);
         if (!error.empty()) {
           // its figures are shown as the window shows them, in no roll-up
@@ -179,9 +185,10 @@ class Reading {
         }
       }
     }
-    for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
+    if (rowsWritten_)
+      for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
     if (!error.empty()) {
-      if (!row.figures) {
+      if (!row.figures && rowsWritten_) {
         for (int i = 0; i < kCalcInputCount; ++i) {
           const int c = layout_.columnOf(static_cast<CalcInput>(i));
           b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
@@ -205,6 +212,7 @@ class Reading {
   BatchTotal* total_;
   BatchGroups* groups_;
   bool streaming_;
+  bool rowsWritten_;
   CsvRecord record_;
   BatchRows::Errors errors_;
   std::string key_;  // of the row's group
@@ -514,7 +522,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   BatchTotal total;
   std::unique_ptr<BatchGroups> groups = Groups(o, layout, input.name());
   const bool streaming = input.streaming();
-  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
+  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming,
+                  !o.onlyGroups && !discard);
   const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
   // on standard input the progress line shares the terminal with nothing else
   const bool terminal =
