@@ -146,6 +146,15 @@ BatchOptions ByMachineAndWeek() {
 void BM_BatchRollupRatio(benchmark::State& state) { RatioOf(state, Options(1), ByMachineAndWeek(), "rollup"); }
 BENCHMARK(BM_BatchRollupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The same roll-ups written alone (--only-groups) over the plain batch:
+// rollup_only_wall_ratio.
+void BM_BatchRollupOnlyRatio(benchmark::State& state) {
+  BatchOptions groups = ByMachineAndWeek();
+  groups.onlyGroups = true;
+  RatioOf(state, Options(1), groups, "rollup_only");
+}
+BENCHMARK(BM_BatchRollupOnlyRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 // The period report besides the roll-ups over the roll-ups alone:
 // report_wall_ratio; the goal is at most 1.1.
 void BM_BatchGroupedReportRatio(benchmark::State& state) {
