@@ -109,26 +109,46 @@ std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
 }
 
 void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
-  auto [it, added] = index_.try_emplace(key, groups_.size());
-  if (added && groups_.size() >= maxGroups_) {
-    index_.erase(it);
+  const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(key));
+  if (slots_.empty()) slots_.resize(64);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  for (; slots_[i].group != 0; i = (i + 1) & mask) {
+    Group& g = groups_[slots_[i].group - 1];
+    if (slots_[i].hash == hash && g.key == key) {
+      g.total.Add(in, sc);
+      return;
+    }
+  }
+  if (groups_.size() >= maxGroups_)
     throw PlxError(
         TrArgs("więcej niż %1 grup: czy kolumna --group ma inną wartość w prawie każdym wierszu? "
                "Więcej grup pozwala --max-groups N",
                {std::to_string(maxGroups_)}));
+  Group& g = groups_.emplace_back();
+  g.key = key;
+  size_t from = 0;
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const size_t to = key.find('\x1F', from);
+    g.values.emplace_back(key, from, to - from);
+    from = to + 1;
   }
-  if (added) {
-    Group g;
-    size_t from = 0;
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const size_t to = key.find('\x1F', from);
-      g.values.emplace_back(key, from, to - from);
-      from = to + 1;
-    }
-    if (date_ >= 0) g.values.emplace_back(key, from);
-    groups_.push_back(std::move(g));
+  if (date_ >= 0) g.values.emplace_back(key, from);
+  g.total.Add(in, sc);
+  slots_[i] = {hash, static_cast<uint32_t>(groups_.size())};
+  if (groups_.size() * 2 > slots_.size()) Grow();
+}
+
+void BatchGroups::Grow() {
+  std::vector<Slot> bigger(slots_.size() * 2);
+  const size_t mask = bigger.size() - 1;
+  for (const Slot& s : slots_) {
+    if (s.group == 0) continue;
+    size_t i = s.hash & mask;
+    while (bigger[i].group != 0) i = (i + 1) & mask;
+    bigger[i] = s;
   }
-  groups_[it->second].total.Add(in, sc);
+  slots_ = std::move(bigger);
 }
 
 std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {

@@ -160,6 +160,8 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   else if (in.pzm != mode_)
     mixed_ = true;
   ++rows_;
+  // unrolled, each input's field is known where it is added
+#pragma GCC unroll 16
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)

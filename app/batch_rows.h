@@ -187,6 +187,7 @@ class BatchGroups {
   void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
 
   struct Group {
+    std::string key;                  // as Key made it
     std::vector<std::string> values;  // of the columns, then the period's label
     BatchTotal total;
   };
@@ -204,7 +205,15 @@ class BatchGroups {
   std::string dateName_;
   DateOrder order_;
   uint64_t maxGroups_;
-  std::unordered_map<std::string, size_t> index_;
+  // The groups by their keys: open addressing, a power of two long and at
+  // most half full, each slot the key's hash and its group's number from 1
+  // (0 for an empty slot); a group found takes one comparison of its key.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t group = 0;
+  };
+  std::vector<Slot> slots_;
+  void Grow();
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
 };
