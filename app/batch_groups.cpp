@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/PlxError.h"
@@ -153,12 +154,33 @@ void BatchGroups::Grow() {
 
 std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
   std::vector<const Group*> out;
-  for (const Group& g : groups_) out.push_back(&g);
-  if (sorted)
-    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) {
-      return std::lexicographical_compare(a->values.begin(), a->values.end(), b->values.begin(), b->values.end(),
-                                          [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
-    });
+  out.reserve(groups_.size());
+  if (!sorted) {
+    for (const Group& g : groups_) out.push_back(&g);
+    return out;
+  }
+  // the distinct values of each column in their order once, then the groups
+  // by the places of their values: the order of the values compared one by
+  // one, as equal values are the same text
+  const size_t width = columns_.size() + (date_ >= 0 ? 1 : 0);
+  std::vector<uint32_t> places(groups_.size() * width);
+  for (size_t k = 0; k < width; ++k) {
+    std::unordered_map<std::string_view, uint32_t> place;
+    std::vector<std::string_view> distinct;
+    for (const Group& g : groups_)
+      if (place.try_emplace(g.values[k], 0).second) distinct.push_back(g.values[k]);
+    std::sort(distinct.begin(), distinct.end(), NaturalLess);
+    for (size_t r = 0; r < distinct.size(); ++r) place[distinct[r]] = static_cast<uint32_t>(r);
+    for (size_t i = 0; i < groups_.size(); ++i) places[i * width + k] = place[groups_[i].values[k]];
+  }
+  std::vector<uint32_t> order(groups_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const uint32_t* x = places.data() + size_t{a} * width;
+    const uint32_t* y = places.data() + size_t{b} * width;
+    return std::lexicographical_compare(x, x + width, y, y + width);
+  });
+  for (uint32_t i : order) out.push_back(&groups_[i]);
   return out;
 }
 
