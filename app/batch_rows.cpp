@@ -95,6 +95,8 @@ char* PutJsonText(char* p, std::string_view s) {
 
 std::string ShownText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // printable ASCII, the usual machine name or date, stays as it is
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(text);
   const std::string valid = SanitizeUtf8(text);
   std::string s;
   s.reserve(valid.size());
