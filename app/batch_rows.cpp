@@ -231,7 +231,7 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
   if (texts)
     o.calc();
   else
-    o.calcNumbers();
+    o.calcNumbers(false);  // the figures only: no share of the counter object is read
 }
 
 // ---------------------------------------------------------------------------
