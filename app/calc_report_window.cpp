@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "lib/PlxError.h"
+#include "platform/OnDemandLibrary.h"
 #include "platform/PlxSystemQt.h"
 #include "platform/PrintPage.h"
 #include "platform/QtText.h"
@@ -55,7 +56,16 @@ void PrintReport(QWidget* parent, const Tcalc_model& m) {
                            QPageLayout::Millimeter);
   const QString docName = o.title.empty() ? QTr("Raport OEE") : QString::fromStdString(o.title);
   const QString dialogTitle = QTr("Drukuj raport");
-  const auto paint = [&](QPainter& p, const QRectF& area, int dpi) { PaintReport(p, area, dpi, m, o); };
-  if (PrintOnePage(parent, layout, docName, dialogTitle, paint) == PrintPageResult::NotStarted)
+  struct Page {
+    const Tcalc_model& m;
+    const ReportOptions& o;
+  } page{m, o};
+  auto paint = [](QPainter& p, const QRectF& area, int dpi, void* context) {
+    const auto* page = static_cast<const Page*>(context);
+    PaintReport(p, area, dpi, page->m, page->o);
+  };
+  // Qt's print support is loaded only now, with the library that uses it
+  auto* print = OnDemandFunction<decltype(PrintOnePage)>(kPrintLibrary, "PrintOnePage");
+  if (print(parent, &layout, &docName, &dialogTitle, paint, &page) == PrintPageResult::NotStarted)
     throw PlxError(Tr("nie można rozpocząć drukowania"));
 }

@@ -1,9 +1,10 @@
 // The canvas interface on an SVG generator: the same painting as on a
-// QImage, written as a vector picture of the given pixel size.
+// QImage, written as a vector picture of the given pixel size. The generator
+// comes from liboeecalc-svg.so (platform/SvgDevice.h), loaded on first use.
 #pragma once
 
 #include <QString>
-#include <QSvgGenerator>
+#include <memory>
 
 #include "platform/QtCanvas.h"
 
@@ -11,15 +12,17 @@ namespace detail {
 // The generator, made before the painter starts on it and freed after the
 // painter has ended (which writes the document).
 struct SvgGeneratorHolder {
+  using Close = void(QPaintDevice*);
   SvgGeneratorHolder(QIODevice* device, int width, int height, const QString& title);
-  QSvgGenerator generator;
+  std::unique_ptr<QPaintDevice, Close*> generator;
 };
 }  // namespace detail
 
 class TSvgCanvas : private detail::SvgGeneratorHolder, public TQPainterCanvas {
  public:
   // Writes to device (opened for writing, kept open by the caller) a picture
-  // of width x height pixels at 96 dpi.
+  // of width x height pixels at 96 dpi. Throws PlxError when the SVG library
+  // cannot be loaded.
   TSvgCanvas(QIODevice* device, int width, int height, const QString& title = {});
   // The text with what XML cannot hold replaced (XmlText, platform/QtText.h).
   void TextOut(int32_t x, int32_t y, const std::string& text) override;

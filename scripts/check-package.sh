@@ -116,6 +116,7 @@ as_user oeecalc store A --tz 500 >/dev/null
 [ -f "$sets" ] || fail "store A did not write $sets"
 as_user oeecalc report --set A --json | grep -q '"tz": 500' || fail "report --set A does not read the stored set"
 as_user oeecalc render main --out "$home/main.png" && [ -s "$home/main.png" ] || fail "render main"
+# the SVG writer is a library of the package's own, loaded when first needed
 as_user oeecalc render sets --out "$home/sets.svg" && grep -q "<svg" "$home/sets.svg" || fail "render sets as SVG"
 # root too keeps its sets in its own data folder, never beside the program
 root_data=$($SUDO sh -c 'echo ${XDG_DATA_HOME:-$HOME/.local/share}')/orvexsoft/zephan_mes_client_pro

@@ -148,7 +148,7 @@ TEST_F(WindowKeys, PicturesOpenTheirMenuFromTheKeyboardAndCopyThemselves) {
 
 TEST_F(WindowKeys, ACopyWhoseSvgFailsCopiesTheImageAndKeepsTheWindow) {
   OpenActive();
-  const std::string why = "nie można zapisać obrazu SVG: brak miejsca na dysku";
+  const std::string why = "nie można załadować biblioteki liboeecalc-svg.so: brak pliku";
   form->renderSvg = [&](PictureKind) -> QByteArray { throw PlxError(why); };
   QClipboard* clip = QGuiApplication::clipboard();
   clip->clear();

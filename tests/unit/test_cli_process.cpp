@@ -27,21 +27,30 @@ std::set<std::string> Tree(const std::string& root) {
   return out;
 }
 
-// The program linked into prog/ (copied where a link is not possible), with
-// a home, XDG folders and a temporary-files folder that are empty.
+// The program and the libraries it loads on first use (liboeecalc-*.so beside
+// it) linked into prog/ (copied where a link is not possible), with a home,
+// XDG folders and a temporary-files folder that are empty.
 class Installed : public ::testing::Test {
  protected:
   Installed() {
     installed = Place(prog);
     ::chmod(runtime.c_str(), 0700);
   }
-  // Links the program into folder; its name.
+  // Links the program and its libraries into folder; their names.
   static std::set<std::string> Place(const std::string& folder) {
-    const fs::path file = OEECALC_PROGRAM;
-    std::error_code ec;
-    fs::create_hard_link(file, fs::path(folder) / file.filename(), ec);
-    if (ec) fs::copy_file(file, fs::path(folder) / file.filename());
-    return {file.filename().string()};
+    std::vector<fs::path> files{OEECALC_PROGRAM};
+    for (const auto& e : fs::directory_iterator(fs::path(OEECALC_PROGRAM).parent_path())) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("liboeecalc-") && name.ends_with(".so")) files.push_back(e.path());
+    }
+    std::set<std::string> names;
+    for (const fs::path& file : files) {
+      std::error_code ec;
+      fs::create_hard_link(file, fs::path(folder) / file.filename(), ec);
+      if (ec) fs::copy_file(file, fs::path(folder) / file.filename());
+      names.insert(file.filename().string());
+    }
+    return names;
   }
   // The environment of every run: the fixture's home and folders; env
   // changes it further.
