@@ -2,7 +2,7 @@
 // parse, compute, format, write to a file), on one thread and on two; the
 // same on one thread with roll-ups per machine and ISO week (--group maszyna
 // --period week --date data), to compare with the plain run of the same
-// binary, and with the period report besides (also both in turn in one
+// binary, and with the period report besides (each pair also in turn in one
 // benchmark, for their ratio on a busy machine); the peak resident memory of
 // each run, and while 10 M rows stream through.
 //
@@ -108,19 +108,12 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The two runs above one after the other in every iteration, so that a
-// machine busy with other work weighs on both alike: report_wall_ratio and
-// report_cpu_ratio (the thread's processor time) are the run with the report
-// over the run without.
-void BM_BatchGroupedReportRatio(benchmark::State& state) {
+// Two runs one after the other in every iteration, so that a machine busy
+// with other work weighs on both alike: NAME_wall_ratio and NAME_cpu_ratio
+// (the thread's processor time) are the second run over the first.
+void RatioOf(benchmark::State& state, BatchOptions first, BatchOptions second, const std::string& name) {
   static const CliPainters painters = PictureCommands();
-  BatchOptions plain = Options(1);
-  plain.group = "maszyna";
-  plain.period = BatchPeriod::Week;
-  plain.date = "data";
-  plain.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
-  BatchOptions report = plain;
-  report.report = (fs::temp_directory_path() / "bench_batch_report.pdf").string();
+  first.out = second.out = (fs::temp_directory_path() / "bench_batch_out.csv").string();
   std::istringstream in;
   double wall[2] = {}, cpu[2] = {};
   for (auto _ : state) {
@@ -128,16 +121,46 @@ void BM_BatchGroupedReportRatio(benchmark::State& state) {
       std::ostringstream out, err;
       const auto started = std::chrono::steady_clock::now();
       const double cpuStarted = ThreadCpuSeconds();
-      if (RunBatchWith(k == 0 ? plain : report, in, out, err, painters) != 0) state.SkipWithError(err.str().c_str());
+      if (RunBatchWith(k == 0 ? first : second, in, out, err, painters) != 0) state.SkipWithError(err.str().c_str());
       cpu[k] += ThreadCpuSeconds() - cpuStarted;
       wall[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
   }
   state.SetItemsProcessed(state.iterations() * 2 * kRows);
-  state.counters["report_wall_ratio"] = wall[1] / wall[0];
-  state.counters["report_cpu_ratio"] = cpu[1] / cpu[0];
-  fs::remove(plain.out);
-  fs::remove(report.report);
+  state.counters[name + "_wall_ratio"] = wall[1] / wall[0];
+  state.counters[name + "_cpu_ratio"] = cpu[1] / cpu[0];
+  fs::remove(first.out);
+  if (!second.report.empty()) fs::remove(second.report);
+}
+
+BatchOptions ByMachineAndWeek() {
+  BatchOptions o = Options(1);
+  o.group = "maszyna";
+  o.period = BatchPeriod::Week;
+  o.date = "data";
+  return o;
+}
+
+// The roll-ups per machine and ISO week over the plain batch, both on one
+// thread with every row written: rollup_wall_ratio; the goal is at most 1.2.
+void BM_BatchRollupRatio(benchmark::State& state) { RatioOf(state, Options(1), ByMachineAndWeek(), "rollup"); }
+BENCHMARK(BM_BatchRollupRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same roll-ups written alone (--only-groups) over the plain batch:
+// rollup_only_wall_ratio.
+void BM_BatchRollupOnlyRatio(benchmark::State& state) {
+  BatchOptions groups = ByMachineAndWeek();
+  groups.onlyGroups = true;
+  RatioOf(state, Options(1), groups, "rollup_only");
+}
+BENCHMARK(BM_BatchRollupOnlyRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The period report besides the roll-ups over the roll-ups alone:
+// report_wall_ratio; the goal is at most 1.1.
+void BM_BatchGroupedReportRatio(benchmark::State& state) {
+  BatchOptions report = ByMachineAndWeek();
+  report.report = (fs::temp_directory_path() / "bench_batch_report.pdf").string();
+  RatioOf(state, ByMachineAndWeek(), report, "report");
 }
 BENCHMARK(BM_BatchGroupedReportRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -1,6 +1,5 @@
 #include "platform/HtmlMarkup.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,30 +19,118 @@ QString DecodeEntities(const QString& s) {
   return r;
 }
 
-// An attribute of a tag body: name=value with the value quoted or bare.
-// The patterns are compiled once per attribute name.
+// The blanks of the mark-up: ASCII white space.
+bool Blank(QChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool Digit(QChar c) { return c >= '0' && c <= '9'; }
+
+qsizetype SkipBlanks(QStringView s, qsizetype i) {
+  while (i < s.size() && Blank(s[i])) ++i;
+  return i;
+}
+
+// The word at i in any letter case (with the long s and the Kelvin sign,
+// which fold to s and k); name is lower-case ASCII.
+bool WordAt(QStringView s, qsizetype i, QLatin1StringView name) {
+  if (s.size() - i < name.size()) return false;
+  for (qsizetype k = 0; k < name.size(); ++k) {
+    const char16_t c = s[i + k].unicode();
+    const char16_t n = static_cast<char16_t>(name[k].unicode());
+    const char16_t lower = c >= 'A' && c <= 'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (lower != n && !(n == 's' && c == 0x17F) && !(n == 'k' && c == 0x212A)) return false;
+  }
+  return true;
+}
+
+// An attribute of a tag body: name=value with the value quoted or bare,
+// after a blank or at the start; the first one that has a value counts.
 class Attribute {
  public:
-  explicit Attribute(const QString& name)
-      : value_("(?:^|\\s)" + name + "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
-               QRegularExpression::CaseInsensitiveOption),
-        present_("(?:^|\\s)" + name + "\\s*=", QRegularExpression::CaseInsensitiveOption) {}
+  explicit Attribute(QLatin1StringView name) : name_(name) {}
 
-  bool In(const QString& body) const { return present_.match(body).hasMatch(); }
+  // "name=" stands in body, with a value or without.
+  bool In(QStringView body) const {
+    for (qsizetype i = 0; (i = Next(body, i)) >= 0; ++i)
+      if (AfterEquals(body, i) >= 0) return true;
+    return false;
+  }
 
   // The value in body, empty if absent.
-  QString Of(const QString& body) const {
-    const auto m = value_.match(body);
-    if (!m.hasMatch()) return {};
-    for (int i = 1; i <= 3; ++i)
-      if (m.capturedStart(i) >= 0) return m.captured(i);
+  QString Of(QStringView body) const {
+    for (qsizetype i = 0; (i = Next(body, i)) >= 0; ++i) {
+      qsizetype v = AfterEquals(body, i);
+      if (v < 0) continue;
+      v = SkipBlanks(body, v);
+      if (v >= body.size()) continue;
+      const QChar quote = body[v];
+      if (quote == '"' || quote == '\'') {
+        const qsizetype end = body.indexOf(quote, v + 1);
+        if (end >= 0) return body.mid(v + 1, end - v - 1).toString();
+      }
+      qsizetype end = v;
+      while (end < body.size() && !Blank(body[end]) && body[end] != '>') ++end;
+      if (end > v) return body.mid(v, end - v).toString();
+    }
     return {};
   }
 
  private:
-  QRegularExpression value_;
-  QRegularExpression present_;
+  // The next place from i where the name starts after a blank or at the
+  // start, -1 for none.
+  qsizetype Next(QStringView body, qsizetype i) const {
+    for (; i < body.size(); ++i)
+      if ((i == 0 || Blank(body[i - 1])) && WordAt(body, i, name_)) return i;
+    return -1;
+  }
+  // Where the value may start after "name =" at i, -1 without "=".
+  qsizetype AfterEquals(QStringView body, qsizetype i) const {
+    i = SkipBlanks(body, i + name_.size());
+    return i < body.size() && body[i] == '=' ? i + 1 : -1;
+  }
+
+  QLatin1StringView name_;
 };
+
+// The first whole number of text ("-?digits"), empty for none.
+QString FirstNumber(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype from = i;
+    if (text[i] == '-' && i + 1 < text.size() && Digit(text[i + 1])) ++i;
+    if (!Digit(text[i])) continue;
+    while (i < text.size() && Digit(text[i])) ++i;
+    return text.mid(from, i - from).toString();
+  }
+  return {};
+}
+
+// The digits of the first "idx : digits" in text (any letter case), empty
+// for none.
+QString ImageIndex(QStringView text) {
+  for (qsizetype i = 0; i + 3 <= text.size(); ++i) {
+    if (!WordAt(text, i, QLatin1StringView("idx"))) continue;
+    qsizetype k = SkipBlanks(text, i + 3);
+    if (k >= text.size() || text[k] != ':') continue;
+    k = SkipBlanks(text, k + 1);
+    const qsizetype from = k;
+    while (k < text.size() && Digit(text[k])) ++k;
+    if (k > from) return text.mid(from, k - from).toString();
+  }
+  return {};
+}
+
+// The tag's name of a tag body ("  / b" is a closing b): false when the
+// body starts with no letter after the blanks and the slash; end: where the
+// name ends.
+bool TagName(QStringView body, bool& closing, QString& name, qsizetype& end) {
+  qsizetype i = SkipBlanks(body, 0);
+  closing = i < body.size() && body[i] == '/';
+  if (closing) i = SkipBlanks(body, i + 1);
+  const qsizetype from = i;
+  while (i < body.size() && ((body[i] >= 'a' && body[i] <= 'z') || (body[i] >= 'A' && body[i] <= 'Z'))) ++i;
+  if (i == from) return false;
+  name = body.mid(from, i - from).toString().toLower();
+  end = i;
+  return true;
+}
 
 QColor ParseColor(const QString& v) {
   QString s = v.trimmed();
@@ -81,10 +168,8 @@ struct FontState {
 }  // namespace
 
 std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& base) {
-  static const QRegularExpression tagName("^\\s*(/?)\\s*([A-Za-z]+)");
-  static const QRegularExpression number("(-?\\d+)");
-  static const QRegularExpression idx("idx\\s*:\\s*(\\d+)", QRegularExpression::CaseInsensitiveOption);
-  static const Attribute color("color"), size("size"), face("face"), href("href");
+  static const Attribute color(QLatin1StringView("color")), size(QLatin1StringView("size")),
+      face(QLatin1StringView("face")), href(QLatin1StringView("href"));
 
   std::vector<HtmlRun> runs;
   std::vector<FontState> fonts{{base.family, base.pixels, base.color}};
@@ -146,17 +231,17 @@ std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& b
         break;
       }
       const QString body = s.mid(i + 1, end - i - 1);
-      const auto m = tagName.match(body);
-      if (!m.hasMatch()) {
+      bool closing = false;
+      QString name;
+      qsizetype nameEnd = 0;
+      if (!TagName(body, closing, name, nameEnd)) {
         addPlain(QStringView(s).mid(i, end - i + 1));
         i = end + 1;
         continue;
       }
       addText(text);
       text.clear();
-      const bool closing = !m.captured(1).isEmpty();
-      const QString name = m.captured(2).toLower();
-      const QString rest = body.mid(m.capturedEnd(0));
+      const QString rest = body.mid(nameEnd);
       if (name == "br") {
         endLine();
       } else if (name == "b") {
@@ -189,20 +274,20 @@ std::vector<HtmlRun> ParseHtmlMarkup(const QString& html, const HtmlBaseStyle& b
         }
       } else if (name == "ind") {
         if (!closing) {
-          const auto n = number.match(rest);
-          if (n.hasMatch()) {
+          const QString n = FirstNumber(rest);
+          if (!n.isEmpty()) {
             HtmlRun r;
             r.kind = HtmlRun::Kind::Indent;
-            r.indent = IndentOf(n.captured(1));
+            r.indent = IndentOf(n);
             runs.push_back(std::move(r));
           }
         }
       } else if (name == "a") {
         link = closing ? QString() : href.Of(rest);
       } else if (name == "img") {
-        const auto n = idx.match(rest);
+        const QString n = ImageIndex(rest);
         bool ok = false;
-        const int index = n.hasMatch() ? n.captured(1).toInt(&ok) : -1;
+        const int index = n.isEmpty() ? -1 : n.toInt(&ok);
         if (ok) {  // an index beyond an int cannot be in the list
           HtmlRun r;
           r.kind = HtmlRun::Kind::Image;

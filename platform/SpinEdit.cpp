@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,17 @@
 #include "lib/number_text.h"
 #include "platform/PlxFont.h"
 #include "platform/QtText.h"
+
+namespace {
+
+// How many ASCII digits text starts with.
+qsizetype Digits(QStringView text) {
+  qsizetype n = 0;
+  while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+  return n;
+}
+
+}  // namespace
 
 // ------------------------------------------------------------ SpinEditBase
 
@@ -152,9 +162,9 @@ int SpinEdit::Value() const {
 void SpinEdit::setValue(int v) { setText(QString::number(std::clamp(v, minValue_, maxValue_))); }
 
 QValidator::State SpinEdit::Check(QString& input, int& pos) const {
-  static const QRegularExpression digits(QRegularExpression::anchoredPattern("[0-9]*"));
-  static const QRegularExpression signedDigits(QRegularExpression::anchoredPattern("-?[0-9]*"));
-  if (!(minValue_ < 0 ? signedDigits : digits).match(input).hasMatch()) return QValidator::Invalid;
+  // digits, after a minus where the range has negative numbers
+  const qsizetype from = minValue_ < 0 && input.startsWith('-') ? 1 : 0;
+  if (Digits(QStringView(input).mid(from)) != input.size() - from) return QValidator::Invalid;
   if (input.isEmpty() || input == "-") return QValidator::Acceptable;  // reads as the minimum
   // More digits than a long long holds are far beyond any range.
   bool ok = false;
@@ -219,12 +229,16 @@ void DecimalSpinEdit::setFloatValue(double v) {
 }
 
 QValidator::State DecimalSpinEdit::Check(QString& input, int& pos) const {
-  static const QRegularExpression number(QRegularExpression::anchoredPattern("(-?)([0-9]*)(?:([.,])([0-9]*))?"));
-  const auto m = number.match(input);
-  if (!m.hasMatch() || (!m.captured(1).isEmpty() && minValue_ >= 0)) return QValidator::Invalid;
-  const QString separator = m.captured(3).isEmpty() ? QString(".") : m.captured(3);
-  QString whole = m.captured(2);
-  QString fraction = m.captured(4);
+  // a minus, digits, and a separator "." or "," with digits after it
+  const QStringView in(input);
+  const QString minus = input.startsWith('-') ? QString("-") : QString();
+  QString whole = in.mid(minus.size(), Digits(in.mid(minus.size()))).toString();
+  const qsizetype at = minus.size() + whole.size();
+  const bool separated = at < in.size() && (in[at] == '.' || in[at] == ',');
+  QString fraction = separated ? in.mid(at + 1, Digits(in.mid(at + 1))).toString() : QString();
+  if (at + (separated ? 1 + fraction.size() : 0) != in.size() || (!minus.isEmpty() && minValue_ >= 0))
+    return QValidator::Invalid;
+  const QString separator = separated ? QString(in[at]) : QString(".");
   bool rewrite = false;
   if (fraction.size() > precision_) {
     // Rounded on the typed digits themselves, halves away from zero, so
@@ -244,8 +258,8 @@ QValidator::State DecimalSpinEdit::Check(QString& input, int& pos) const {
     }
     rewrite = true;
   }
-  const bool hasSeparator = !m.captured(3).isEmpty() && precision_ > 0;
-  QString text = m.captured(1) + whole + (hasSeparator ? separator + fraction : QString());
+  const bool hasSeparator = separated && precision_ > 0;
+  QString text = minus + whole + (hasSeparator ? separator + fraction : QString());
   QString plain = text;
   plain.replace(',', '.');
   bool ok = false;

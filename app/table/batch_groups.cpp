@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "lib/PlxError.h"
+#include "lib/PlxTranslation.h"
 #include "lib/uPLXL.h"
-
-namespace {}  // namespace
-
-// ---------------------------------------------------------------------------
 
 namespace {
 
@@ -110,20 +109,7 @@ std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
   return buf;
 }
 
-void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
-  auto [it, added] = index_.try_emplace(key, groups_.size());
-  if (added) {
-    Group g;
-    size_t from = 0;
-    for (size_t k = 0; k < columns_.size(); ++k) {
-      const size_t to = key.find('\x1F', from);
-      g.values.emplace_back(key, from, to - from);
-      from = to + 1;
-    }
-    if (date_ >= 0) g.values.emplace_back(key, from);
-    groups_.push_back(std::move(g));
-  }
-  groups_[it->second].total.Add(in, sc);
+void BatchGroups::NoteRow(const TCalcInputs& in, const TSVCountersClass& sc) {
   if (date_ >= 0) {
     if (dayFrom_ == 0 || keyDay_ < dayFrom_) dayFrom_ = keyDay_;
     dayTo_ = std::max(dayTo_, keyDay_);
@@ -137,14 +123,80 @@ void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCo
   }
 }
 
+void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
+  const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(key));
+  if (slots_.empty()) slots_.resize(64);
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  for (; slots_[i].group != 0; i = (i + 1) & mask) {
+    Group& g = groups_[slots_[i].group - 1];
+    if (slots_[i].hash == hash && g.key == key) {
+      g.total.Add(in, sc);
+      NoteRow(in, sc);
+      return;
+    }
+  }
+  if (groups_.size() >= maxGroups_)
+    throw PlxError(
+        TrArgs("więcej niż %1 grup: czy kolumna --group ma inną wartość w prawie każdym wierszu? "
+               "Więcej grup pozwala --max-groups N",
+               {std::to_string(maxGroups_)}));
+  Group& g = groups_.emplace_back();
+  g.key = key;
+  size_t from = 0;
+  for (size_t k = 0; k < columns_.size(); ++k) {
+    const size_t to = key.find('\x1F', from);
+    g.values.emplace_back(key, from, to - from);
+    from = to + 1;
+  }
+  if (date_ >= 0) g.values.emplace_back(key, from);
+  g.total.Add(in, sc);
+  NoteRow(in, sc);
+  slots_[i] = {hash, static_cast<uint32_t>(groups_.size())};
+  if (groups_.size() * 2 > slots_.size()) Grow();
+}
+
+void BatchGroups::Grow() {
+  std::vector<Slot> bigger(slots_.size() * 2);
+  const size_t mask = bigger.size() - 1;
+  for (const Slot& s : slots_) {
+    if (s.group == 0) continue;
+    size_t i = s.hash & mask;
+    while (bigger[i].group != 0) i = (i + 1) & mask;
+    bigger[i] = s;
+  }
+  slots_ = std::move(bigger);
+}
+
 std::vector<const BatchGroups::Group*> BatchGroups::Ordered(bool sorted) const {
   std::vector<const Group*> out;
-  for (const Group& g : groups_) out.push_back(&g);
-  if (sorted)
-    std::stable_sort(out.begin(), out.end(), [](const Group* a, const Group* b) {
-      return std::lexicographical_compare(a->values.begin(), a->values.end(), b->values.begin(), b->values.end(),
-                                          [](const std::string& x, const std::string& y) { return NaturalLess(x, y); });
-    });
+  out.reserve(groups_.size());
+  if (!sorted) {
+    for (const Group& g : groups_) out.push_back(&g);
+    return out;
+  }
+  // the distinct values of each column in their order once, then the groups
+  // by the places of their values: the order of the values compared one by
+  // one, as equal values are the same text
+  const size_t width = columns_.size() + (date_ >= 0 ? 1 : 0);
+  std::vector<uint32_t> places(groups_.size() * width);
+  for (size_t k = 0; k < width; ++k) {
+    std::unordered_map<std::string_view, uint32_t> place;
+    std::vector<std::string_view> distinct;
+    for (const Group& g : groups_)
+      if (place.try_emplace(g.values[k], 0).second) distinct.push_back(g.values[k]);
+    std::sort(distinct.begin(), distinct.end(), NaturalLess);
+    for (size_t r = 0; r < distinct.size(); ++r) place[distinct[r]] = static_cast<uint32_t>(r);
+    for (size_t i = 0; i < groups_.size(); ++i) places[i * width + k] = place[groups_[i].values[k]];
+  }
+  std::vector<uint32_t> order(groups_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const uint32_t* x = places.data() + size_t{a} * width;
+    const uint32_t* y = places.data() + size_t{b} * width;
+    return std::lexicographical_compare(x, x + width, y, y + width);
+  });
+  for (uint32_t i : order) out.push_back(&groups_[i]);
   return out;
 }
 

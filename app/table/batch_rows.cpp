@@ -95,6 +95,8 @@ char* PutJsonText(char* p, std::string_view s) {
 
 std::string ShownText(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
+  // printable ASCII, the usual machine name or date, stays as it is
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(text);
   const std::string valid = SanitizeUtf8(text);
   std::string s;
   s.reserve(valid.size());
@@ -160,6 +162,8 @@ void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
   else if (in.pzm != mode_)
     mixed_ = true;
   ++rows_;
+  // unrolled, each input's field is known where it is added
+#pragma GCC unroll 16
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)
@@ -229,7 +233,7 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
   if (texts)
     o.calc();
   else
-    o.calcNumbers();
+    o.calcNumbers(false);  // the figures only: no share of the counter object is read
 }
 
 // ---------------------------------------------------------------------------
@@ -276,9 +280,13 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
   return errors.empty();
 }
 
-void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+void BatchRows::Fill(const TCalcInputs& in) {
   FillCase(sc_, oee_, in);
   sc_.STData.counts[slotAW] = in.law;
+}
+
+void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+  Fill(in);
   oee_.calcNumbers(false);
   out.cop = oee_.COP.Procent;
   out.d = oee_.D.Procent;

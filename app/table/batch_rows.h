@@ -173,17 +173,25 @@ class BatchGroups {
   // for none).
   // dateName: the date column's name, for its messages; order: of day and
   // month in "3/4/2024".
+  // maxGroups: more distinct keys than this throw PlxError.
   BatchGroups(std::vector<size_t> columns, int date, BatchPeriod period, std::string dateName = {},
-              DateOrder order = DateOrder::Unknown)
-      : columns_(std::move(columns)), date_(date), period_(period), dateName_(std::move(dateName)), order_(order) {}
+              DateOrder order = DateOrder::Unknown, uint64_t maxGroups = UINT64_MAX)
+      : columns_(std::move(columns)),
+        date_(date),
+        period_(period),
+        dateName_(std::move(dateName)),
+        order_(order),
+        maxGroups_(maxGroups) {}
 
   // The key of a row from its carried cells (cell(i) the i-th carried cell);
   // false, with the message, when its date cannot be read.
   template <class Cell>
   bool Key(const Cell& cell, std::string& key, std::string& error) const;
+  // Throws PlxError when the key would be one group more than maxGroups.
   void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
 
   struct Group {
+    std::string key;                  // as Key made it
     std::vector<std::string> values;  // of the columns, then the period's label
     BatchTotal total;
   };
@@ -209,7 +217,19 @@ class BatchGroups {
   BatchPeriod period_;
   std::string dateName_;
   DateOrder order_;
-  std::unordered_map<std::string, size_t> index_;
+  uint64_t maxGroups_;
+  // The groups by their keys: open addressing, a power of two long and at
+  // most half full, each slot the key's hash and its group's number from 1
+  // (0 for an empty slot); a group found takes one comparison of its key.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t group = 0;
+  };
+  std::vector<Slot> slots_;
+  void Grow();
+  // Notes a row added to a group in what is kept beside the groups: the days
+  // covered and the roll-up of its shift.
+  void NoteRow(const TCalcInputs& in, const TSVCountersClass& sc);
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
   mutable int32_t keyDay_ = 0;                // the date of the last key, yyyymmdd
@@ -270,6 +290,8 @@ class BatchRows {
   bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors);
   // The figures of a case; the counter object then holds its slots.
   void Compute(const TCalcInputs& in, RowNumbers& out);
+  // Only the counter object's slots of a case, for a roll-up.
+  void Fill(const TCalcInputs& in);
   const TSVCountersClass& counters() const { return sc_; }
 
  private:

@@ -51,14 +51,17 @@ constexpr uint64_t kProgressFrom = uint64_t{16} << 20;  // input bytes
 // bad row.
 class Reading {
  public:
+  // rowsWritten: the rows go out with their cells and figures; otherwise
+  // only the roll-ups take them, which need their slots, not their figures.
   Reading(TableSource& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
-          BatchGroups* groups, bool streaming)
+          BatchGroups* groups, bool streaming, bool rowsWritten)
       : reader_(reader),
         layout_(layout),
         rows_(layout, start, reader.decimalComma(), reader.numbers() == TableNumbers::Point),
         total_(total),
         groups_(groups),
-        streaming_(streaming) {
+        streaming_(streaming),
+        rowsWritten_(rowsWritten) {
     for (int i = 0; i < kCalcInputCount; ++i)
       present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
   }
@@ -166,7 +169,10 @@ class Reading {
           return;
         }
         sums_.Add(row.in);
-        rows_.Compute(row.in, row.num);
+        if (rowsWritten_)
+          rows_.Compute(row.in, row.num);
+        else
+          rows_.Fill(row.in);
         error = Inconsistency(row.in);
         if (!error.empty()) {
           // its figures are shown as the window shows them, in no roll-up
@@ -179,9 +185,10 @@ class Reading {
         }
       }
     }
-    for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
+    if (rowsWritten_)
+      for (size_t c : layout_.carried()) b.AddCell(c < fields.size() ? fields[c] : std::string_view());
     if (!error.empty()) {
-      if (!row.figures) {
+      if (!row.figures && rowsWritten_) {
         for (CalcInput f : layout_.written()) {
           const int c = layout_.columnOf(f);
           b.AddCell(c >= 0 && static_cast<size_t>(c) < fields.size() ? fields[static_cast<size_t>(c)]
@@ -205,6 +212,7 @@ class Reading {
   BatchTotal* total_;
   BatchGroups* groups_;
   bool streaming_;
+  bool rowsWritten_;
   CsvRecord record_;
   BatchRows::Errors errors_;
   std::string key_;  // of the row's group
@@ -320,7 +328,7 @@ std::unique_ptr<BatchGroups> Groups(const BatchOptions& o, const BatchLayout& la
   const int date = o.period == BatchPeriod::None ? -1 : static_cast<int>(find(o.date));
   return std::make_unique<BatchGroups>(std::move(columns), date, o.period,
                                        date >= 0 ? layout.carriedNames()[static_cast<size_t>(date)] : std::string(),
-                                       o.dateOrder);
+                                       o.dateOrder, o.maxGroups);
 }
 
 // A stream buffer that takes everything and keeps nothing.
@@ -384,12 +392,13 @@ void SayCounts(std::ostream& err, const BatchOptions& o, const std::string& sour
       << "\n";
 }
 
-// Writes the group rows and the TOTAL row into text; model->oee then holds
-// the TOTAL when it is wanted. The groups' figures for the report when it is
-// wanted.
+// Writes the group rows and the TOTAL row through text to output (the last
+// of them left in text); model->oee then holds the TOTAL when it is wanted.
+// The groups' figures for the report when it is wanted.
+// emit(true) hands the roll-up rows written so far to the output.
 std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter& writer, TextBuffer& text,
-                                       const BatchTotal& total, const BatchGroups* groups, Tcalc_model& model,
-                                       bool wantTotal, bool wantReport) {
+                                       const std::function<void(bool)>& emit, const BatchTotal& total,
+                                       const BatchGroups* groups, Tcalc_model& model, bool wantTotal, bool wantReport) {
   std::vector<GroupFigures> figures;
   if (groups) {
     const std::vector<const BatchGroups::Group*> ordered = groups->Ordered(!o.groupsInInputOrder);
@@ -397,6 +406,7 @@ std::vector<GroupFigures> WriteRollups(const BatchOptions& o, const BatchWriter&
     for (const BatchGroups::Group* g : ordered) {
       g->total.Compute(model.statusc, model.oee, false);
       writer.GroupRow(text, *groups, *g, model.oee);
+      if (text.size() >= (size_t{1} << 20)) emit(true);
       if (wantReport)
         figures.push_back({g, RollupNumbers(model.oee), g->total.LostTime(model.oee).sum(), g->total.rows()});
     }
@@ -513,7 +523,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
                            !xlsx && reader.crlf());
   const std::unique_ptr<XlsxSink> book =
       xlsx && !discard ? std::make_unique<XlsxSink>(layout.carried().size(), layout.written().size()) : nullptr;
-  auto emit = [&](bool rollups) {
+  const std::function<void(bool)> emit = [&](bool rollups) {
     if (book)
       book->Add(text.view(), rollups);
     else
@@ -529,7 +539,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (const int shift = ShiftColumn(layout); groups && wantReport && shift >= 0)
     groups->setShiftColumn(shift, layout.carriedNames()[static_cast<size_t>(shift)]);
   const bool streaming = input.streaming();
-  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming);
+  Reading reading(reader, layout, start, wantTotal ? &total : nullptr, groups.get(), streaming,
+                  !o.onlyGroups && !discard);
   const bool errTerminal = &err == &std::cerr && ::isatty(STDERR_FILENO);
   // on standard input the progress line shares the terminal with nothing else
   const bool terminal =
@@ -558,7 +569,8 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   if (terminal) progress.Clear();
 
   emit(false);
-  std::vector<GroupFigures> figures = WriteRollups(o, writer, text, total, groups.get(), *model, wantTotal, wantReport);
+  std::vector<GroupFigures> figures =
+      WriteRollups(o, writer, text, emit, total, groups.get(), *model, wantTotal, wantReport);
   emit(true);
   if (book) book->Finish(output);
   output.Finish();
@@ -622,6 +634,10 @@ BatchOptions BatchOptionsOf(const CliArgs& a, const CliContext& c) {
   if (o.onlyGroups && o.group.empty() && o.period == BatchPeriod::None && !o.total)
     throw UsageError("--only-groups: " + std::string(Tr("potrzebne --group, --period albo --total")));
   if (const CliValue* v = a.Last("group-order")) o.groupsInInputOrder = v->text == "input";
+  if (const CliValue* v = a.Last("max-groups")) {
+    if (v->number < 1) throw UsageError("--max-groups: " + std::string(Tr("potrzebna liczba od 1")));
+    o.maxGroups = v->number >= 1e18 ? UINT64_MAX : static_cast<uint64_t>(v->number);
+  }
   if (const CliValue* v = a.Last("report")) o.report = v->text;
   if (const CliValue* v = a.Last("trend")) o.trend = v->text;
   if (const CliValue* v = a.Last("pareto")) o.pareto = v->text;
@@ -702,6 +718,11 @@ CliCommand BatchCommand(const std::string& png, const std::string& svg) {
        {"values", "input"},
        {},
        TrNoop("kolejność grup: według wartości (domyślnie) albo pierwszego wystąpienia")},
+      {"max-groups",
+       OptionKind::WholeNumber,
+       {},
+       {},
+       TrNoop("najwięcej grup (domyślnie 500000); więcej przerywa przetwarzanie z komunikatem")},
       {"report",
        OptionKind::Path,
        {".pdf"},

@@ -3,6 +3,7 @@
 // whole period and its picture on request.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -13,6 +14,11 @@
 #include "app/command/cli_command.h"
 #include "app/table/batch_rows.h"
 #include "lib/table_source.h"
+
+// The groups a batch keeps at most unless --max-groups says otherwise: a
+// column with a value per row (grouping by the wrong column) is said at once
+// instead of filling the memory.
+inline constexpr uint64_t kDefaultMaxGroups = 500000;
 
 struct BatchOptions {
   std::string command = "batch";  // the command whose messages these are
@@ -34,12 +40,13 @@ struct BatchOptions {
   DateOrder dateOrder = DateOrder::Unknown;  // of day and month in "3/4/2024"
   bool onlyGroups = false;
   bool groupsInInputOrder = false;
-  std::string report;            // the period report as PDF
-  std::string trend;             // its trend picture, PNG or SVG
-  std::string pareto;            // its loss Pareto, PNG or SVG
-  std::string title;             // the report's title
-  std::optional<double> target;  // the OEE target of the report, percent
-  bool sortBest = false;         // the report's groups best first, not worst first
+  uint64_t maxGroups = kDefaultMaxGroups;  // more groups than this stop the batch
+  std::string report;                      // the period report as PDF
+  std::string trend;                       // its trend picture, PNG or SVG
+  std::string pareto;                      // its loss Pareto, PNG or SVG
+  std::string title;                       // the report's title
+  std::optional<double> target;            // the OEE target of the report, percent
+  bool sortBest = false;                   // the report's groups best first, not worst first
   bool help = false;
 };
 

@@ -72,6 +72,38 @@ TEST(HtmlMarkup, NumbersBeyondWhatCanBeShownAreCut) {
   EXPECT_EQ(fonts[3].font.pixels, 12);                  // size 0 is no size
 }
 
+// How tags and their attributes may be spelt: blanks around the slash, "="
+// and the value, any letter case (also the long s of "ſize"), values quoted
+// either way or bare, an unclosed quote taken with the value, an attribute
+// only after a blank, the first one with a value.
+TEST(HtmlMarkup, SpellingsOfTagsAndAttributes) {
+  struct Case {
+    const char* html;
+    int pixels;  // of "x"
+    QColor color;
+    const char* family;
+  };
+  const Case cases[] = {
+      {"<FONT SIZE = '18' CoLoR=#00FF00>x", 24, QColor(0, 255, 0), "Arial"},
+      {"<font\tsize=\n\"9\" face='Liberation Sans'>x", 12, Qt::black, "Liberation Sans"},
+      {"<font \xC5\xBFize=16>x", 21, Qt::black, "Arial"},
+      {"<font fontsize=16 xcolor=#FF0000>x", 12, Qt::black, "Arial"},
+      {"<font size= color=#FF0000>x", 12, QColor(255, 0, 0), "Arial"},  // size "color=#FF0000", no number
+      {"<font size color=#0000FF size=8>x", 11, QColor(0, 0, 255), "Arial"},
+      {"<font face=\"Tahoma>x", 12, Qt::black, "\"Tahoma"},
+      {"< / font>x", 12, Qt::black, "Arial"},
+  };
+  for (const Case& c : cases) {
+    const auto runs = Parse(QString::fromUtf8(c.html));
+    ASSERT_FALSE(runs.empty()) << c.html;
+    EXPECT_EQ(runs[0].text, "x") << c.html;
+    EXPECT_EQ(runs[0].font.pixels, c.pixels) << c.html;
+    EXPECT_EQ(runs[0].color, c.color) << c.html;
+    EXPECT_EQ(runs[0].font.family, c.family) << c.html;
+  }
+  EXPECT_EQ(Outline(Parse("<IND = \"-x 25\">a<img IDX : 3><img idx:><img xidx:4><ind>b</ b>< /i>")), ">25a[3][4]b|");
+}
+
 TEST(HtmlMarkup, LineBreakEndsTheLineAlsoInsideAStrayBracket) {
   EXPECT_EQ(Outline(Parse("a < b\r\nc")), "a < b|c|");
   EXPECT_EQ(Outline(Parse("a <-x\ny> z")), "a <-x|y> z|");

@@ -371,6 +371,22 @@ TEST_F(BatchExports, GroupsByMachineAndWeek) {
   }
 }
 
+// More distinct groups than --max-groups stop the batch with a message, and
+// the file asked for is not written; as many as the limit are computed.
+TEST_F(BatchExports, GroupsAboveTheLimitStopTheBatch) {
+  const std::string input = "maszyna;tz;ecp\nM-1;480;400\nM-2;480;300\nM-1;480;200\nM-3;480;100\n";
+  const std::string out = tmp / "groups.csv";
+  const BatchRun refused = Run(input, {"--group", "maszyna", "--max-groups", "2", "--out", out});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("więcej niż 2 grup"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--max-groups"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(out));
+  const BatchRun taken = Run(input, {"--group", "maszyna", "--max-groups", "3", "--only-groups"});
+  EXPECT_EQ(taken.status, 0) << taken.err;
+  EXPECT_EQ(Lines(taken.out).size(), 4u) << taken.out;
+  EXPECT_EQ(Run(input, {"--group", "maszyna", "--max-groups", "0"}).status, 2);
+}
+
 }  // namespace
 
 namespace {

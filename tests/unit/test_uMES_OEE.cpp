@@ -2,12 +2,18 @@
 // colour bands, classification texts and the legend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "core/uPLX_CORE.h"
 #include "core/uPLX_Lang.h"
 #include "mes/uMES_OEE.h"
 #include "mes/uMES_PLX.h"
+#include "mes/uMES_internal.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/service_guards.h"
 
@@ -267,3 +273,28 @@ TEST_F(OeeTest, Legend) {
 }
 
 }  // namespace
+
+// The rounded division of MTTR and MTBF in whole numbers gives what the
+// 80-bit quotient rounded ties to even gives: ties either way, signs, and
+// operands up to the ends of 64 bits.
+TEST(RoundDivTest, AsTheExtendedQuotientRounded) {
+  const auto extended = [](int64_t a, int64_t b) {
+    return static_cast<int64_t>(std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b)));
+  };
+  const int64_t big = INT64_MAX;
+  std::vector<std::pair<int64_t, int64_t>> cases = {
+      {5, 2},   {7, 2},         {-5, 2},         {-7, 2},      {5, -2},    {-7, -2},       {1, 3},
+      {2, 3},   {-2, 3},        {0, 7},          {28800, 3},   {3600, 7},  {big, 2},       {big, 3},
+      {big, 1}, {big, -1},      {-big, 2},       {big - 1, 2}, {big, big}, {big / 2, big}, {big / 2 + 1, big},
+      {1, big}, {INT64_MIN, 3}, {INT64_MIN, -1}, {7, 0},       {-7, 0},    {0, INT64_MIN}, {big, INT64_MIN}};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    // below 2^63, so that the signs can be turned
+    const auto a = static_cast<int64_t>(rng() >> (1 + rng() % 63));
+    const auto b = static_cast<int64_t>(rng() >> (1 + rng() % 63)) | 1;
+    cases.push_back({i % 2 ? a : -a, i % 3 ? b : -b});
+    const int64_t small = b >> 24;  // a half of it times up to 9 stays far from overflowing
+    cases.push_back({small / 2 * (1 + i % 9) + (i % 2 ? small / 2 : 0), small | 2});
+  }
+  for (const auto& [a, b] : cases) EXPECT_EQ(mes_detail::RoundDiv(a, b), extended(a, b)) << a << " / " << b;
+}
