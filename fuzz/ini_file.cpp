@@ -31,7 +31,7 @@ using Values = std::map<std::pair<std::string, std::string>, std::string>;
 // Every key of every section as Find reads it (names compared without case).
 // A name is looked up once: a repeated section or key would make this cubic
 // in the length of the text and slow the fuzzer down a hundredfold.
-Values AllValues(const TIniDocument& d) {
+Values AllValues(const IniDocument& d) {
   Values out;
   std::set<std::string> seen;
   for (const std::string& s : d.Sections()) {
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string value = in.ConsumeRandomLengthString(64);
   const std::string text = in.ConsumeRemainingBytesAsString();
 
-  TIniDocument doc;
+  IniDocument doc;
   doc.Parse(text);
   FUZZ_CHECK(doc.Text() == text);  // what is not written stays byte for byte
   const Values before = AllValues(doc);
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(after.size() == before.size() + (before.count(it->first) ? 0 : 1));
 
   // the written text reads as the document it came from
-  TIniDocument again;
+  IniDocument again;
   again.Parse(doc.Text());
   FUZZ_CHECK(again.Text() == doc.Text());
   FUZZ_CHECK(AllValues(again) == after);

@@ -126,7 +126,7 @@ bool ParseBool(std::string_view text, bool& out) {
 }  // namespace ini_text
 
 // ---------------------------------------------------------------------------
-// TIniDocument
+// IniDocument
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -159,7 +159,7 @@ std::string LowerName(std::string_view s) {
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
-struct TIniDocument::Index {
+struct IniDocument::Index {
   struct Section {
     std::vector<size_t> headers;  // every header of that name, in order
     bool keysIndexed = false;
@@ -168,25 +168,25 @@ struct TIniDocument::Index {
   std::unordered_map<std::string, Section> sections;
 };
 
-TIniDocument::TIniDocument() = default;
-TIniDocument::~TIniDocument() = default;
-TIniDocument::TIniDocument(TIniDocument&&) noexcept = default;
-TIniDocument& TIniDocument::operator=(TIniDocument&&) noexcept = default;
-TIniDocument::TIniDocument(const TIniDocument& other)
+IniDocument::IniDocument() = default;
+IniDocument::~IniDocument() = default;
+IniDocument::IniDocument(IniDocument&&) noexcept = default;
+IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
+IniDocument::IniDocument(const IniDocument& other)
     : text_(other.text_), owned_(other.owned_), pieces_(other.pieces_), eol_(other.eol_), bom_(other.bom_) {}
-TIniDocument& TIniDocument::operator=(const TIniDocument& other) {
-  if (this != &other) *this = TIniDocument(other);
+IniDocument& IniDocument::operator=(const IniDocument& other) {
+  if (this != &other) *this = IniDocument(other);
   return *this;
 }
 
-std::string_view TIniDocument::TextOf(const Piece& p) const {
+std::string_view IniDocument::TextOf(const Piece& p) const {
   const std::string& source = p.owned >= 0 ? owned_[static_cast<size_t>(p.owned)] : text_;
   return std::string_view(source).substr(p.begin, p.size);
 }
 
-std::string_view TIniDocument::NameOf(const Piece& p) const { return TextOf(p).substr(p.nameBegin, p.nameSize); }
+std::string_view IniDocument::NameOf(const Piece& p) const { return TextOf(p).substr(p.nameBegin, p.nameSize); }
 
-std::string_view TIniDocument::ValueOf(const Piece& p) const { return TextOf(p).substr(p.valueBegin, p.valueSize); }
+std::string_view IniDocument::ValueOf(const Piece& p) const { return TextOf(p).substr(p.valueBegin, p.valueSize); }
 
 namespace {
 // The kind of one line and where its name and value lie in it.
@@ -213,7 +213,7 @@ void Classify(std::string_view line, Piece& p) {
 }
 }  // namespace
 
-void TIniDocument::Parse(std::string_view text) {
+void IniDocument::Parse(std::string_view text) {
   owned_.clear();
   pieces_.clear();
   index_.reset();
@@ -261,7 +261,7 @@ void TIniDocument::Parse(std::string_view text) {
   }
 }
 
-TIniDocument::Piece TIniDocument::MakeLine(std::string line) {
+IniDocument::Piece IniDocument::MakeLine(std::string line) {
   owned_.push_back(std::move(line));
   Piece p;
   p.owned = static_cast<int32_t>(owned_.size() - 1);
@@ -270,7 +270,7 @@ TIniDocument::Piece TIniDocument::MakeLine(std::string line) {
   return p;
 }
 
-void TIniDocument::EndLastLine(size_t piece) {
+void IniDocument::EndLastLine(size_t piece) {
   Piece& p = pieces_[piece];
   std::string line(TextOf(p));
   line += eol_;
@@ -280,7 +280,7 @@ void TIniDocument::EndLastLine(size_t piece) {
   p.size = owned_.back().size();
 }
 
-std::string TIniDocument::Text() const {
+std::string IniDocument::Text() const {
   size_t size = bom_ ? kBom.size() : 0;
   for (const Piece& p : pieces_) size += p.size;
   std::string out;
@@ -290,7 +290,7 @@ std::string TIniDocument::Text() const {
   return out;
 }
 
-TIniDocument::Index& TIniDocument::index() const {
+IniDocument::Index& IniDocument::index() const {
   if (!index_) {
     index_ = std::make_unique<Index>();
     for (size_t i = 0; i < pieces_.size(); ++i)
@@ -299,7 +299,7 @@ TIniDocument::Index& TIniDocument::index() const {
   return *index_;
 }
 
-bool TIniDocument::Find(std::string_view section, std::string_view key, std::string& value) const {
+bool IniDocument::Find(std::string_view section, std::string_view key, std::string& value) const {
   Index& idx = index();
   const auto s = idx.sections.find(LowerName(section));
   if (s == idx.sections.end()) return false;
@@ -317,18 +317,18 @@ bool TIniDocument::Find(std::string_view section, std::string_view key, std::str
   return true;
 }
 
-bool TIniDocument::SectionExists(std::string_view section) const {
+bool IniDocument::SectionExists(std::string_view section) const {
   return index().sections.count(LowerName(section)) != 0;
 }
 
-std::vector<std::string> TIniDocument::Sections() const {
+std::vector<std::string> IniDocument::Sections() const {
   std::vector<std::string> out;
   for (const Piece& p : pieces_)
     if (p.kind == Kind::Section) out.emplace_back(NameOf(p));
   return out;
 }
 
-std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
+std::vector<std::string> IniDocument::Keys(std::string_view section) const {
   std::vector<std::string> out;
   bool inSection = false;
   for (const Piece& p : pieces_) {
@@ -340,7 +340,7 @@ std::vector<std::string> TIniDocument::Keys(std::string_view section) const {
   return out;
 }
 
-void TIniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   const std::string sectionText = OneLine(section);
   const std::string keyText = OneLine(key);
   const std::string valueText = OneLine(value);
@@ -386,7 +386,7 @@ void TIniDocument::Set(std::string_view section, std::string_view key, std::stri
 // Files
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
-  return ReadWholeFileChecked(path, out, kMaxIniBytes) == TWholeFileRead::Read;
+  return ReadWholeFileChecked(path, out, kMaxIniBytes) == WholeFileRead::Read;
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view text) {
@@ -416,7 +416,7 @@ std::chrono::milliseconds IniLockWait() { return g_lockWait; }
 std::chrono::milliseconds SetIniLockWait(std::chrono::milliseconds wait) { return std::exchange(g_lockWait, wait); }
 
 TMemIniFile UpdateIniFile(const std::string& path, const std::function<void(TMemIniFile&)>& change) {
-  TReplaceLock lock;
+  ReplaceLock lock;
   if (!lock.Acquire(path, g_lockWait)) throw EIniFileException(LockFailure(path, errno));
   // read under the lock: what another writer stored before is kept. A file
   // that is there but cannot be read completely is never replaced: what it
@@ -485,8 +485,8 @@ void TCustomIniFile::WriteFloat(std::string_view section, std::string_view key, 
 // ---------------------------------------------------------------------------
 // TIniFile
 
-TIniDocument TIniFile::Load() const {
-  TIniDocument doc;
+IniDocument TIniFile::Load() const {
+  IniDocument doc;
   std::string text;
   if (ReadWholeFile(fileName_, text)) doc.Parse(text);
   return doc;
@@ -507,15 +507,15 @@ void TIniFile::Store(std::string_view section, std::string_view key, std::string
 
 TMemIniFile::TMemIniFile(std::string fileName) : TCustomIniFile(std::move(fileName)) {
   std::string text;
-  const TWholeFileRead read = ReadWholeFileChecked(fileName_, text, kMaxIniBytes);
-  complete_ = read != TWholeFileRead::Unreadable;
-  missing_ = read == TWholeFileRead::Missing;
+  const WholeFileRead read = ReadWholeFileChecked(fileName_, text, kMaxIniBytes);
+  complete_ = read != WholeFileRead::Unreadable;
+  missing_ = read == WholeFileRead::Missing;
   // an error number is always given, even where the system left none
   if (!complete_) readError_ = errno != 0 ? errno : EIO;
   doc_.Parse(text);
 }
 
-TMemIniFile::TMemIniFile(std::string fileName, TIniDocument doc)
+TMemIniFile::TMemIniFile(std::string fileName, IniDocument doc)
     : TCustomIniFile(std::move(fileName)), doc_(std::move(doc)) {}
 
 void TMemIniFile::UpdateFile() const {

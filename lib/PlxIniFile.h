@@ -45,14 +45,14 @@ bool ParseBool(std::string_view text, bool& out);
 // lines (comments, anything neither a section nor a key) are held as one
 // piece each, and Find and SectionExists look names up through an index that
 // is built on the first look-up and dropped by Set.
-class TIniDocument {
+class IniDocument {
  public:
-  TIniDocument();
-  TIniDocument(const TIniDocument& other);
-  TIniDocument& operator=(const TIniDocument& other);
-  TIniDocument(TIniDocument&&) noexcept;
-  TIniDocument& operator=(TIniDocument&&) noexcept;
-  ~TIniDocument();
+  IniDocument();
+  IniDocument(const IniDocument& other);
+  IniDocument& operator=(const IniDocument& other);
+  IniDocument(IniDocument&&) noexcept;
+  IniDocument& operator=(IniDocument&&) noexcept;
+  ~IniDocument();
 
   void Parse(std::string_view text);
   std::string Text() const;
@@ -136,7 +136,7 @@ class TIniFile : public TCustomIniFile {
   void Store(std::string_view section, std::string_view key, std::string_view value) override;
 
  private:
-  TIniDocument Load() const;
+  IniDocument Load() const;
 };
 
 // An INI file read once into memory; writes stay in memory until UpdateFile,
@@ -145,12 +145,12 @@ class TMemIniFile : public TCustomIniFile {
  public:
   explicit TMemIniFile(std::string fileName);
   // The file as doc holds it, read already.
-  TMemIniFile(std::string fileName, TIniDocument doc);
+  TMemIniFile(std::string fileName, IniDocument doc);
   // Writes the document to its file atomically; raises EIniFileException when
   // the file cannot be written, could not be read completely when this
   // object read it, or would be larger than a read takes (16 MB).
   void UpdateFile() const;
-  const TIniDocument& Document() const { return doc_; }
+  const IniDocument& Document() const { return doc_; }
   // errno of the read when the file was there but could not be read
   // completely (the document is then empty); 0 otherwise.
   int readError() const { return readError_; }
@@ -163,7 +163,7 @@ class TMemIniFile : public TCustomIniFile {
   void Store(std::string_view section, std::string_view key, std::string_view value) override;
 
  private:
-  TIniDocument doc_;
+  IniDocument doc_;
   bool complete_ = true;  // the file was read completely, or was not there
   int readError_ = 0;     // errno of a read that was not complete
   bool missing_ = false;
@@ -177,7 +177,7 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 void WriteFileAtomically(const std::string& path, std::string_view text);
 
 // Reads the INI file at path once, lets change write into it and replaces the
-// file with the result, holding the file's lock (TReplaceLock) from the read
+// file with the result, holding the file's lock (ReplaceLock) from the read
 // to the rename: updates of one file by several processes follow one another,
 // and none is lost. Raises EIniFileException ("Unable to write to <path>: …")
 // when the lock is not had within IniLockWait() (another program is writing

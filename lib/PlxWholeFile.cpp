@@ -112,14 +112,14 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
 
 // An unreadable file with errno saying why: a folder, or something else that
 // is not a regular file (a FIFO, a device, a socket).
-TWholeFileRead NotRegular(const struct stat& st) {
+WholeFileRead NotRegular(const struct stat& st) {
   errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
-  return TWholeFileRead::Unreadable;
+  return WholeFileRead::Unreadable;
 }
 
-TWholeFileRead TooLarge() {
+WholeFileRead TooLarge() {
   errno = EFBIG;
-  return TWholeFileRead::Unreadable;
+  return WholeFileRead::Unreadable;
 }
 
 mode_t NewFileMode() {
@@ -143,19 +143,19 @@ bool PermitsWriting(const std::string& path) {
          ::access(path.c_str(), W_OK) == 0;
 }
 
-TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes) {
+WholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes) {
   out.clear();
   struct stat st {};
-  if (path.empty()) return TWholeFileRead::Missing;
+  if (path.empty()) return WholeFileRead::Missing;
   if (::stat(path.c_str(), &st) != 0)
-    return errno == ENOENT || errno == ENOTDIR ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
+    return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::Missing : WholeFileRead::Unreadable;
   // a FIFO or a device is never opened: opening one can block for ever
   if (!S_ISREG(st.st_mode)) return NotRegular(st);
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) return TooLarge();
   Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.get() < 0) return errno == ENOENT ? TWholeFileRead::Missing : TWholeFileRead::Unreadable;
+  if (fd.get() < 0) return errno == ENOENT ? WholeFileRead::Missing : WholeFileRead::Unreadable;
   // it may have been swapped for something else since
-  if (::fstat(fd.get(), &st) != 0) return TWholeFileRead::Unreadable;
+  if (::fstat(fd.get(), &st) != 0) return WholeFileRead::Unreadable;
   if (!S_ISREG(st.st_mode)) return NotRegular(st);
   // read to the end rather than trust the size: it may change meanwhile
   out.resize(std::min(static_cast<size_t>(st.st_size), maxBytes) + 1);
@@ -169,7 +169,7 @@ TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, s
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       out.clear();
-      return TWholeFileRead::Unreadable;
+      return WholeFileRead::Unreadable;
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -179,7 +179,7 @@ TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, s
     return TooLarge();
   }
   out.resize(got);
-  return TWholeFileRead::Read;
+  return WholeFileRead::Read;
 }
 
 std::string LinkTarget(const std::string& path) {
@@ -198,11 +198,11 @@ std::string LinkTarget(const std::string& path) {
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view text) {
-  TFileReplacement file;
+  FileReplacement file;
   return file.Open(path) && WriteAll(file.fd(), text) && file.Commit();
 }
 
-bool TFileReplacement::Open(const std::string& path) {
+bool FileReplacement::Open(const std::string& path) {
   Abandon();
   if (path.empty()) return false;
   const std::string target = LinkTarget(path);
@@ -243,7 +243,7 @@ bool TFileReplacement::Open(const std::string& path) {
   return true;
 }
 
-bool TFileReplacement::Commit() {
+bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
   bool ok = ::fchmod(fd_, exists_ ? mode_ : NewFileMode()) == 0;
   // the owner stays where the process may give it (root, or the same user);
@@ -264,7 +264,7 @@ bool TFileReplacement::Commit() {
   return true;
 }
 
-void TFileReplacement::Abandon() {
+void FileReplacement::Abandon() {
   const int error = errno;
   // removed while still locked: no other replace can hold the name then
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
@@ -279,7 +279,7 @@ std::string LockFileOf(const std::string& path) {
   return folder + "." + name.substr(0, 200) + ".lock";
 }
 
-bool TReplaceLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
+bool ReplaceLock::Acquire(const std::string& path, std::chrono::milliseconds wait) {
   Release();
   if (path.empty()) {
     errno = ENOENT;
@@ -324,7 +324,7 @@ bool TReplaceLock::Acquire(const std::string& path, std::chrono::milliseconds wa
   }
 }
 
-void TReplaceLock::Release() {
+void ReplaceLock::Release() {
   const int error = errno;
   if (fd_ >= 0) {
     // removed while still held, so a process waiting on this file sees it

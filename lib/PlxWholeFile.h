@@ -12,7 +12,7 @@
 //   - temporary files that a killed replace left behind are removed by the
 //     next replace in that folder; a replace locks its temporary file and
 //     makes sure it still has it, so a running replace never loses it;
-//   - TReplaceLock serialises the read-modify-replace of one file among
+//   - ReplaceLock serialises the read-modify-replace of one file among
 //     processes through a lock file beside it.
 // Standard library and POSIX only.
 #pragma once
@@ -24,7 +24,7 @@
 #include <string>
 #include <string_view>
 
-enum class TWholeFileRead {
+enum class WholeFileRead {
   Read,        // the file was read completely
   Missing,     // nothing is there (nor behind a symbolic link)
   Unreadable,  // something is there that cannot be read completely
@@ -35,7 +35,7 @@ enum class TWholeFileRead {
 // then empty, as it is for Missing. errno tells why a file is Unreadable:
 // EISDIR for a folder, ENXIO for anything else that is not a regular file,
 // EFBIG for a file over maxBytes, or what the system reported.
-TWholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes);
+WholeFileRead ReadWholeFileChecked(const std::string& path, std::string& out, size_t maxBytes);
 
 // The file a write of path changes: path itself, or for a symbolic link (or a
 // chain of them) the file it finally points at; a relative link is resolved
@@ -53,12 +53,12 @@ bool ReplaceWholeFile(const std::string& path, std::string_view text);
 // replaced), the caller writes to fd(), Commit puts it in place of the file.
 // Without a Commit that succeeded, the file stays as it was and the
 // temporary file is removed.
-class TFileReplacement {
+class FileReplacement {
  public:
-  TFileReplacement() = default;
-  ~TFileReplacement() { Abandon(); }
-  TFileReplacement(const TFileReplacement&) = delete;
-  TFileReplacement& operator=(const TFileReplacement&) = delete;
+  FileReplacement() = default;
+  ~FileReplacement() { Abandon(); }
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
 
   bool Open(const std::string& path);
   int fd() const { return fd_; }  // -1 when not open
@@ -85,12 +85,12 @@ bool PermitsWriting(const std::string& path);
 // in turn. The lock file is removed when the lock is released; a process that
 // finds the file it locked removed or replaced meanwhile locks anew, so two
 // holders never coexist. Readers take no lock: a replace is one rename.
-class TReplaceLock {
+class ReplaceLock {
  public:
-  TReplaceLock() = default;
-  ~TReplaceLock() { Release(); }
-  TReplaceLock(const TReplaceLock&) = delete;
-  TReplaceLock& operator=(const TReplaceLock&) = delete;
+  ReplaceLock() = default;
+  ~ReplaceLock() { Release(); }
+  ReplaceLock(const ReplaceLock&) = delete;
+  ReplaceLock& operator=(const ReplaceLock&) = delete;
 
   // Waits at most wait for the lock. False when it was not had: errno is
   // EWOULDBLOCK when another process held it all that time, or tells why

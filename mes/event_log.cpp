@@ -128,7 +128,7 @@ std::string Key(std::string_view text) { return Utf8UpperCase(Trimmed(text)); }
 // Reads a small table file whole into records of fields.
 std::vector<std::vector<std::string>> ReadSmallTable(const std::string& path, std::vector<int64_t>& lines) {
   std::string text;
-  if (ReadWholeFileChecked(path, text, size_t{64} << 20) != TWholeFileRead::Read)
+  if (ReadWholeFileChecked(path, text, size_t{64} << 20) != WholeFileRead::Read)
     throw PlxError(FileFailure(FileAction::Read, path, errno == 0 ? ENOENT : errno));
   CsvReader reader{std::string_view(text)};
   std::vector<std::vector<std::string>> rows;

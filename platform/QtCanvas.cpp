@@ -283,7 +283,7 @@ std::vector<QRect> ChangedArea(const CanvasOps& before, const CanvasOps& after, 
 
 // ---------------------------------------------------------------------------
 
-TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip)
+QPainterCanvas::QPainterCanvas(QPaintDevice* device, const QRect& clip)
     : device_(device),
       own_(device),
       painter_(&own_),
@@ -294,7 +294,7 @@ TQPainterCanvas::TQPainterCanvas(QPaintDevice* device, const QRect& clip)
   SetRenderHints(own_);
 }
 
-TQPainterCanvas::TQPainterCanvas(QPainter& painter, const QRect& clip)
+QPainterCanvas::QPainterCanvas(QPainter& painter, const QRect& clip)
     : device_(painter.device()),
       painter_(&painter),
       clip_(clip),
@@ -307,15 +307,14 @@ TQPainterCanvas::TQPainterCanvas(QPainter& painter, const QRect& clip)
   SetRenderHints(*painter_);
 }
 
-TQPainterCanvas::TQPainterCanvas(CanvasOps& record, const QPaintDevice* device, const QRect& clip,
-                                 CanvasTextCache& texts)
+QPainterCanvas::QPainterCanvas(CanvasOps& record, const QPaintDevice* device, const QRect& clip, CanvasTextCache& texts)
     : device_(device), clip_(clip), record_(&record), texts_(&texts) {
   texts_->Start();
 }
 
-TQPainterCanvas::~TQPainterCanvas() { End(); }
+QPainterCanvas::~QPainterCanvas() { End(); }
 
-bool TQPainterCanvas::End() {
+bool QPainterCanvas::End() {
   if (!painter_) return true;
   FillGathered();
   if (given_) {
@@ -326,27 +325,27 @@ bool TQPainterCanvas::End() {
   return own_.isActive() ? own_.end() : true;
 }
 
-void TQPainterCanvas::SetFontName(const std::string& name) {
+void QPainterCanvas::SetFontName(const std::string& name) {
   if (name != fontName_) font_.reset();
   TCanvas::SetFontName(name);
 }
 
-void TQPainterCanvas::SetFontSize(int32_t points) {
+void QPainterCanvas::SetFontSize(int32_t points) {
   if (points != fontSize_) font_.reset();
   TCanvas::SetFontSize(points);
 }
 
-void TQPainterCanvas::SetFontStyle(TFontStyles s) {
+void QPainterCanvas::SetFontStyle(TFontStyles s) {
   if (s != fontStyle_) font_.reset();
   TCanvas::SetFontStyle(s);
 }
 
-CanvasTextCache::Font& TQPainterCanvas::Font() {
+CanvasTextCache::Font& QPainterCanvas::Font() {
   if (!font_) font_ = texts_->FontOf(fontName_, fontSize_, fontStyle_, device_);
   return *font_;
 }
 
-const std::shared_ptr<CanvasTextCache::Text>& TQPainterCanvas::TextOf(const std::string& text) {
+const std::shared_ptr<CanvasTextCache::Text>& QPainterCanvas::TextOf(const std::string& text) {
   auto [at, added] = Font().texts.try_emplace(text);
   if (added) {
     at->second = std::make_shared<CanvasTextCache::Text>();
@@ -357,7 +356,7 @@ const std::shared_ptr<CanvasTextCache::Text>& TQPainterCanvas::TextOf(const std:
   return at->second;
 }
 
-void TQPainterCanvas::Draw(CanvasOp&& op) {
+void QPainterCanvas::Draw(CanvasOp&& op) {
   if (record_) {
     record_->push_back(std::move(op));
     return;
@@ -372,7 +371,7 @@ void TQPainterCanvas::Draw(CanvasOp&& op) {
   PaintOp(*painter_, op, false);
 }
 
-void TQPainterCanvas::FillGathered() {
+void QPainterCanvas::FillGathered() {
   if (gathered_.empty()) return;
   painter_->setPen(Qt::NoPen);
   painter_->setBrush(ToQColor(gatheredColor_));
@@ -389,7 +388,7 @@ void TQPainterCanvas::FillGathered() {
   gathered_.clear();
 }
 
-void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c) {
+void QPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2, TColor c) {
   const QRect r = Within(x1, y1, x2, y2, clip_);
   if (r.isEmpty()) return;
   CanvasOp op;
@@ -399,7 +398,7 @@ void TQPainterCanvas::FillPixels(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
   Draw(std::move(op));
 }
 
-void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
+void QPainterCanvas::PenLine(TPoint a, TPoint b) {
   const int64_t w = std::max(1, penWidth_);
   const int64_t off = w / 2;
   const TColor c = penColor_;
@@ -473,12 +472,12 @@ void TQPainterCanvas::PenLine(TPoint a, TPoint b) {
   if (gather_) fillRun();
 }
 
-void TQPainterCanvas::LineTo(int32_t x, int32_t y) {
+void QPainterCanvas::LineTo(int32_t x, int32_t y) {
   PenLine(penPos_, {x, y});
   penPos_ = {x, y};
 }
 
-void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+void QPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   int64_t l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
   if (l == r || t == b) return;
   FillPixels(l, t, r, b, brushColor_);
@@ -492,7 +491,7 @@ void TQPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) 
   FillPixels(r - 1 - off, t - off, r - 1 - off + w, b - 1 - off + w, c);  // right
 }
 
-void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+void QPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   if (text.empty()) return;
   CanvasTextCache::Font& f = Font();
   CanvasOp op;
@@ -522,17 +521,17 @@ void TQPainterCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
   Draw(std::move(op));
 }
 
-int32_t TQPainterCanvas::TextWidth(const std::string& text) {
+int32_t QPainterCanvas::TextWidth(const std::string& text) {
   if (text.empty()) return 0;
   return Font().Width(*TextOf(text));
 }
 
-int32_t TQPainterCanvas::TextHeight(const std::string&) {
+int32_t QPainterCanvas::TextHeight(const std::string&) {
   const CanvasTextCache::Font& f = Font();
   return f.ascent + f.descent;
 }
 
-TRect TQPainterCanvas::ClipRect() const {
+TRect QPainterCanvas::ClipRect() const {
   return {clip_.left(), clip_.top(), clip_.left() + clip_.width(), clip_.top() + clip_.height()};
 }
 
@@ -550,7 +549,7 @@ QRegion RepaintedPicture::Paint(QSize size, qreal devicePixelRatio, const std::f
   const QRect area(QPoint(0, 0), (QSizeF(pixels) / dpr).toSize());
   CanvasOps ops;
   {
-    TQPainterCanvas recorder(ops, &measure_, area, texts_);
+    QPainterCanvas recorder(ops, &measure_, area, texts_);
     draw(recorder);
   }
   if (sameDevice && ops == ops_) return {};

@@ -48,7 +48,7 @@ class CanvasTextCache {
   struct Font;
 
  private:
-  friend class TQPainterCanvas;
+  friend class QPainterCanvas;
   // The font of this face, size and style, with its metrics on device.
   const std::shared_ptr<Font>& FontOf(const std::string& name, int32_t points, TFontStyles style,
                                       const QPaintDevice* device);
@@ -90,24 +90,24 @@ struct CanvasOp {
 };
 using CanvasOps = std::vector<CanvasOp>;
 
-class TQPainterCanvas : public TCanvas {
+class QPainterCanvas : public TCanvas {
  public:
   // Starts painting on device (which must outlive the canvas); clip is the
   // drawable area (the device's full size for a bitmap).
-  TQPainterCanvas(QPaintDevice* device, const QRect& clip);
+  QPainterCanvas(QPaintDevice* device, const QRect& clip);
   // Paints through painter, active on its device (a page of a PDF), in its
   // coordinates as they are; End() gives the painter back in the state it
   // had. The same pixels as on a bitmap, drawn as few shapes as they can
   // be: the pixels of a line as runs of rectangles, and the rectangles filled
   // one after another in one colour as one path, rather than a command for
   // each pixel.
-  TQPainterCanvas(QPainter& painter, const QRect& clip);
+  QPainterCanvas(QPainter& painter, const QRect& clip);
   // Paints nothing: every drawing is appended to record instead, to be
   // painted by PaintCanvasOps. device (which must outlive the canvas) is the
   // one the drawings will be painted on; its fonts measure the texts. texts:
   // the fonts and texts of the paintings before, used and filled.
-  TQPainterCanvas(CanvasOps& record, const QPaintDevice* device, const QRect& clip, CanvasTextCache& texts);
-  ~TQPainterCanvas() override;
+  QPainterCanvas(CanvasOps& record, const QPaintDevice* device, const QRect& clip, CanvasTextCache& texts);
+  ~QPainterCanvas() override;
 
   // Ends painting; the device then holds the picture. Called by the
   // destructor when not called before. False when the device reports an error.
@@ -185,8 +185,8 @@ class RepaintedPicture {
 // A canvas painting into a QImage (Format_RGB32) it is given; the whole
 // image is the drawable area. An image with a device pixel ratio above 1 is
 // painted in its device-independent coordinates, at its finer resolution.
-class TQtCanvas : public TQPainterCanvas {
+class TQtCanvas : public QPainterCanvas {
  public:
   explicit TQtCanvas(QImage& image)
-      : TQPainterCanvas(&image, QRect(QPoint(0, 0), image.deviceIndependentSize().toSize())) {}
+      : QPainterCanvas(&image, QRect(QPoint(0, 0), image.deviceIndependentSize().toSize())) {}
 };

@@ -22,10 +22,10 @@ std::unique_ptr<QPaintDevice, detail::SvgGeneratorHolder::Close*> OpenGenerator(
 detail::SvgGeneratorHolder::SvgGeneratorHolder(QIODevice* device, int width, int height, const QString& title)
     : generator(OpenGenerator(device, width, height, title)) {}
 
-TSvgCanvas::TSvgCanvas(QIODevice* device, int width, int height, const QString& title)
+SvgCanvas::SvgCanvas(QIODevice* device, int width, int height, const QString& title)
     : detail::SvgGeneratorHolder(device, width, height, title),
-      TQPainterCanvas(generator.get(), QRect(0, 0, width, height)) {}
+      QPainterCanvas(generator.get(), QRect(0, 0, width, height)) {}
 
-void TSvgCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
-  TQPainterCanvas::TextOut(x, y, XmlText(QString::fromStdString(text)).toStdString());
+void SvgCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
+  QPainterCanvas::TextOut(x, y, XmlText(QString::fromStdString(text)).toStdString());
 }

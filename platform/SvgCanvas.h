@@ -18,12 +18,12 @@ struct SvgGeneratorHolder {
 };
 }  // namespace detail
 
-class TSvgCanvas : private detail::SvgGeneratorHolder, public TQPainterCanvas {
+class SvgCanvas : private detail::SvgGeneratorHolder, public QPainterCanvas {
  public:
   // Writes to device (opened for writing, kept open by the caller) a picture
   // of width x height pixels at 96 dpi. Throws PlxError when the SVG library
   // cannot be loaded.
-  TSvgCanvas(QIODevice* device, int width, int height, const QString& title = {});
+  SvgCanvas(QIODevice* device, int width, int height, const QString& title = {});
   // The text with what XML cannot hold replaced (XmlText, platform/QtText.h).
   void TextOut(int32_t x, int32_t y, const std::string& text) override;
 };

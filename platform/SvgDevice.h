@@ -1,4 +1,4 @@
-// The SVG generator behind TSvgCanvas, in the library liboeecalc-svg.so that
+// The SVG generator behind SvgCanvas, in the library liboeecalc-svg.so that
 // is loaded when the first SVG is written, so that only an SVG export or copy
 // loads Qt's SVG library. The functions are looked up by these names.
 #pragma once

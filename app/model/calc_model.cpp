@@ -57,7 +57,7 @@ bool SummedSlot(int slot) { return slot >= slotPP && slot <= slotPt2 && slot != 
 // for every row of a batch.
 struct SlotInput {
   size_t slot;
-  int32_t TCalcInputs::*member;
+  int32_t CalcInputs::*member;
   bool summed;
   size_t id;
 };
@@ -123,7 +123,7 @@ bool Tcalc_model::SetInput(CalcInput f, double v) {
   return true;
 }
 
-bool LimitInput(TCalcInputs& in, CalcInput f, double v) {
+bool LimitInput(CalcInputs& in, CalcInput f, double v) {
   if (std::isnan(v)) return false;
   const CalcInputField& field = InputField(f);
   bool changed;
@@ -189,7 +189,7 @@ void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
       [[fallthrough]];
     case CalcInput::count:
     case CalcInput::occ:
-      if (auto_calc)
+      if (autoCalc)
         CalcEffectiveTime();
       else
         UpdateResult();
@@ -200,7 +200,7 @@ void Tcalc_model::FieldChanged(CalcInput f, bool textEmpty) {
 
 std::string Tcalc_model::DurationHint(int32_t minutes) const { return mytime.SecTcDGM(MulWrap32(minutes, 60)); }
 
-CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
+CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const CalcInputs& in) {
   auto& t = sc.STData.times;
   t.fill(0);
   int64_t sum = 0;
@@ -219,7 +219,7 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in) {
   return {sum, T};
 }
 
-int64_t CaseSeconds(const TCalcInputs& in) {
+int64_t CaseSeconds(const CalcInputs& in) {
   int64_t sum = 0;
   const SlotInputs& inputs = SlotInputList();
   for (size_t i = 0; i < inputs.size; ++i) {
@@ -229,7 +229,7 @@ int64_t CaseSeconds(const TCalcInputs& in) {
   return sum;
 }
 
-int64_t InputSeconds(const TCalcInputs& in, CalcInput f) {
+int64_t InputSeconds(const CalcInputs& in, CalcInput f) {
   return Slot(*IntField(in, f)) + in.seconds[static_cast<size_t>(f)];
 }
 
@@ -246,8 +246,8 @@ void Tcalc_model::UpdateResult() {
     // object's own texts are not read here (statusc.RecalcTexts builds them)
     oee.calcNumbers();
     oee.calcTexts();
-    sum_sec = sum;
-    ordered_sec = T;
+    sumSeconds = sum;
+    orderedSeconds = T;
 
     std::string s = TrArgs("suma czasów: <b>%1</b>", {LongDurationText(sum)});
     if (sum < T)
@@ -371,7 +371,7 @@ void Tcalc_model::CalcSets(const TCustomIniFile& file) {
     const std::string sec = "b" + std::to_string(n);
     TSVCountersClass& sc = n == 0 ? sk1 : sk2;
     TMesOEE& o = n == 0 ? oeek1 : oeek2;
-    TCalcInputs v;
+    CalcInputs v;
     v.pp = file.ReadInteger(sec, "pp", 480);
     v.pz = file.ReadInteger(sec, "pz", 20);
     v.pzv = file.ReadInteger(sec, "pzv", 10);

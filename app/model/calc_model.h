@@ -59,7 +59,7 @@ struct CalcInputField {
   const char* caption = nullptr;  // its caption (TrNoop); a table takes also the alias with blanks
 };
 // The field of each input: its name, the range it limits a value to (pzm:
-// -1 = no selection, 0..2), its English name and what it is. The design values are those of TCalcInputs.
+// -1 = no selection, 0..2), its English name and what it is. The design values are those of CalcInputs.
 const CalcInputField& InputField(CalcInput f);
 // The alias of an input as a caption: blanks for the hyphens and a capital
 // first letter ("Micro stops"), a column's English name in a table.
@@ -67,7 +67,7 @@ std::string EnglishCaption(const CalcInputField& field);
 // The input named name; false when there is none.
 bool InputByName(const std::string& name, CalcInput& out);
 
-struct TCalcInputs {
+struct CalcInputs {
   int32_t tz = 480;
   int32_t pp = 35;
   int32_t pz = 30;
@@ -96,11 +96,11 @@ struct TCalcInputs {
 
 // The whole-number member of each input in the order of the inputs, null
 // for the cycle time.
-inline constexpr int32_t TCalcInputs::*kIntMembers[kCalcInputCount] = {
-    &TCalcInputs::tz,    &TCalcInputs::pp, &TCalcInputs::pz,  &TCalcInputs::pzm, &TCalcInputs::pzv,
-    &TCalcInputs::pnp,   &TCalcInputs::aw, &TCalcInputs::law, &TCalcInputs::ecp, &TCalcInputs::count,
-    &TCalcInputs::braki, &TCalcInputs::kr, nullptr,           &TCalcInputs::pm,  &TCalcInputs::us,
-    &TCalcInputs::usv,   &TCalcInputs::mp, &TCalcInputs::pt1, &TCalcInputs::pt2};
+inline constexpr int32_t CalcInputs::*kIntMembers[kCalcInputCount] = {
+    &CalcInputs::tz,    &CalcInputs::pp, &CalcInputs::pz,  &CalcInputs::pzm, &CalcInputs::pzv,
+    &CalcInputs::pnp,   &CalcInputs::aw, &CalcInputs::law, &CalcInputs::ecp, &CalcInputs::count,
+    &CalcInputs::braki, &CalcInputs::kr, nullptr,          &CalcInputs::pm,  &CalcInputs::us,
+    &CalcInputs::usv,   &CalcInputs::mp, &CalcInputs::pt1, &CalcInputs::pt2};
 
 // The whole-number field of an input (null for the cycle time), const or not.
 template <class Inputs>
@@ -109,12 +109,12 @@ auto IntField(Inputs& in, CalcInput f) -> decltype(&in.tz) {
   return member ? &(in.*member) : nullptr;
 }
 
-inline double TCalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ? occ : *IntField(*this, f); }
+inline double CalcInputs::Get(CalcInput f) const { return f == CalcInput::occ ? occ : *IntField(*this, f); }
 
 // Stores v into an input as its field holds it: limited to the field's range,
 // the cycle time rounded to two decimals, a changeover mode outside the list
 // as no selection; NaN changes nothing. Returns whether the value changed.
-bool LimitInput(TCalcInputs& in, CalcInput f, double v);
+bool LimitInput(CalcInputs& in, CalcInput f, double v);
 
 // The times of a case written into a counter object, in seconds, exact for
 // every whole number of minutes an input holds.
@@ -132,11 +132,11 @@ struct CaseTimes {
 // changeover is: the same mode), the product and scrap counts.
 // Every product and sum is 64-bit, so that nothing wraps.
 // The failure count (STData.counts[slotAW]) is left to the caller.
-CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const TCalcInputs& in);
+CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const CalcInputs& in);
 // The seconds FillCase adds up against the ordered time (CaseTimes::sum).
-int64_t CaseSeconds(const TCalcInputs& in);
+int64_t CaseSeconds(const CalcInputs& in);
 // A duration input in seconds: its minutes and its seconds.
-int64_t InputSeconds(const TCalcInputs& in, CalcInput f);
+int64_t InputSeconds(const CalcInputs& in, CalcInput f);
 
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,
@@ -154,8 +154,8 @@ class Tcalc_model {
   Tcalc_model(const Tcalc_model&) = delete;
   Tcalc_model& operator=(const Tcalc_model&) = delete;
 
-  TCalcInputs in;          // the values the fields yield
-  bool auto_calc = false;  // the "auto" option: count, occ, braki and kr changes run "Przelicz"
+  CalcInputs in;          // the values the fields yield
+  bool autoCalc = false;  // the "auto" option: count, occ, braki and kr changes run "Przelicz"
   // The user named the parameter file: a read that finds no file fails
   // (setsReadFailure) instead of giving the defaults of a new file.
   bool namedSetsFile = false;
@@ -171,8 +171,8 @@ class Tcalc_model {
 
   std::string summary;
   // The sum of times and the ordered time behind the summary, in seconds.
-  int64_t sum_sec = 0;
-  int64_t ordered_sec = 0;
+  int64_t sumSeconds = 0;
+  int64_t orderedSeconds = 0;
   std::array<std::string, 6> hints;  // tz, pp, pz, pnp, aw, ecp
   bool hints_on = false;
 

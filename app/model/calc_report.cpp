@@ -243,17 +243,17 @@ std::string CaseText(const Tcalc_model& m) {
   return s;
 }
 
-std::vector<TFigure> SummaryFigures(const Tcalc_model& m) {
-  std::vector<TFigure> f{{Tr("Suma czasów"), LongDurationText(m.sum_sec)}};
-  if (m.sum_sec < m.ordered_sec)
-    f.push_back({Tr("Czas nierozliczony (czas zamówiony - suma)"), LongDurationText(m.ordered_sec - m.sum_sec)});
-  if (m.sum_sec > m.ordered_sec)
+std::vector<Figure> SummaryFigures(const Tcalc_model& m) {
+  std::vector<Figure> f{{Tr("Suma czasów"), LongDurationText(m.sumSeconds)}};
+  if (m.sumSeconds < m.orderedSeconds)
+    f.push_back({Tr("Czas nierozliczony (czas zamówiony - suma)"), LongDurationText(m.orderedSeconds - m.sumSeconds)});
+  if (m.sumSeconds > m.orderedSeconds)
     f.push_back({Tr("Niespójne dane: suma czasów większa od czasu zamówionego o"),
-                 LongDurationText(m.sum_sec - m.ordered_sec)});
+                 LongDurationText(m.sumSeconds - m.orderedSeconds)});
   return f;
 }
 
-std::vector<TFigure> OeeFigures(const TMesOEE& o) {
+std::vector<Figure> OeeFigures(const TMesOEE& o) {
   return {{Tr("COP (czas operacyjny)"), o.COP.ProcentTXT},
           {Tr("D (dostępność)"), o.D.ProcentTXT},
           {Tr("W (wykorzystanie)"), o.W.ProcentTXT},
@@ -264,8 +264,8 @@ std::vector<TFigure> OeeFigures(const TMesOEE& o) {
           {Tr("MTBF (średni czas pomiędzy awariami)"), o.UR.MTBFStr}};
 }
 
-std::vector<TFigure> SetsFigures(const Tcalc_model& m) {
-  std::vector<TFigure> f;
+std::vector<Figure> SetsFigures(const Tcalc_model& m) {
+  std::vector<Figure> f;
   for (const auto& [letter, o] : {std::pair{"A", &m.oeek1}, std::pair{"B", &m.oeek2}}) {
     const char* set = letter;  // named: clang 14 does not let a lambda capture a structured binding
     const auto name = [set](const char* figure) { return TrArgs("Zestaw %1: %2", {set, figure}); };
@@ -279,15 +279,15 @@ std::vector<TFigure> SetsFigures(const Tcalc_model& m) {
   return f;
 }
 
-std::string FiguresTable(const std::vector<TFigure>& figures) {
+std::string FiguresTable(const std::vector<Figure>& figures) {
   std::string s;
-  for (const TFigure& f : figures) s += f.name + "\t" + f.value + "\n";
+  for (const Figure& f : figures) s += f.name + "\t" + f.value + "\n";
   return s;
 }
 
-std::string FiguresSentence(const std::vector<TFigure>& figures) {
+std::string FiguresSentence(const std::vector<Figure>& figures) {
   std::string s;
-  for (const TFigure& f : figures) {
+  for (const Figure& f : figures) {
     if (!s.empty()) s += "; ";
     s += f.name + ": " + f.value;
   }

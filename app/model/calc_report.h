@@ -29,19 +29,19 @@ std::string OeeText(const TMesOEE& oee);
 std::string CaseText(const Tcalc_model& m);
 
 // A figure as a person reads it: a name and the text shown for it.
-struct TFigure {
+struct Figure {
   std::string name;
   std::string value;
 };
 // What the summary says: the sum of times, then the unaccounted time or the
 // excess over the ordered time when there is one.
-std::vector<TFigure> SummaryFigures(const Tcalc_model& m);
+std::vector<Figure> SummaryFigures(const Tcalc_model& m);
 // The figures of the main picture: COP, D, W, J, OEE, TEEP, MTTR, MTBF.
-std::vector<TFigure> OeeFigures(const TMesOEE& oee);
+std::vector<Figure> OeeFigures(const TMesOEE& oee);
 // The figures of the comparison picture: COP, D, W, J and OEE of set A and
 // of set B, and the set loaded last.
-std::vector<TFigure> SetsFigures(const Tcalc_model& m);
+std::vector<Figure> SetsFigures(const Tcalc_model& m);
 // One "name<TAB>value" line per figure, as a spreadsheet pastes it.
-std::string FiguresTable(const std::vector<TFigure>& figures);
+std::string FiguresTable(const std::vector<Figure>& figures);
 // "name: value; name: value", as a screen reader reads it.
-std::string FiguresSentence(const std::vector<TFigure>& figures);
+std::string FiguresSentence(const std::vector<Figure>& figures);

@@ -50,7 +50,7 @@ void WriteBytes(const std::string& path, const QByteArray& data) {
 
 bool WriteSvg(QIODevice* out, const Tcalc_model& m, PictureKind k) {
   const QSize size = PictureSize(k);
-  TSvgCanvas cv(out, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
+  SvgCanvas cv(out, size.width(), size.height(), k == PictureKind::Main ? "OEE" : "OEE A/B");
   PaintPicture(cv, m, k);
   return cv.End();
 }

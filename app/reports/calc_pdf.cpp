@@ -35,7 +35,7 @@ struct InputRow {
   QString label, value, unit;
 };
 
-std::vector<InputRow> InputRows(const TCalcInputs& in) {
+std::vector<InputRow> InputRows(const CalcInputs& in) {
   auto whole = [](int32_t v) { return QString::number(v); };
   const QString pieces = QTr("szt.");
   std::vector<InputRow> rows{{QTr("Czas zamówiony (tz)"), whole(in.tz), "min"},
@@ -166,7 +166,7 @@ double DrawCanvasPicture(QPainter& p, double x, double y, double width, int w, i
   p.scale(s, s);
   p.setClipRect(QRect(0, 0, w, h));
   {
-    TQPainterCanvas cv(p, QRect(0, 0, w, h));
+    QPainterCanvas cv(p, QRect(0, 0, w, h));
     draw(cv);
   }
   p.restore();
@@ -255,7 +255,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   // The summary.
   w.Heading(QTr("Podsumowanie"));
   p.setFont(PageFont(11));
-  for (const TFigure& f : SummaryFigures(m)) {
+  for (const Figure& f : SummaryFigures(m)) {
     p.drawText(QRectF(left, w.y(), width, rowH), Qt::AlignLeft | Qt::AlignVCenter, Q(f.name + ": " + f.value));
     w.Skip(rowH);
   }
@@ -270,7 +270,7 @@ void PaintReport(QPainter& p, const QRectF& paintRect, double dpi, const Tcalc_m
   // stored sets beside them.
   w.Heading(QTr("Wskaźniki"));
   const double figTop = w.y();
-  const std::vector<TFigure> figures = OeeFigures(oee);
+  const std::vector<Figure> figures = OeeFigures(oee);
   const float shares[] = {oee.COP.Procent, oee.D.Procent,    oee.W.Procent,
                           oee.J.Procent,   oee.OEE.AsSingle, oee.OEE.TotalAsSingle};
   const double tableW = o.withSets ? width * 0.62 : width * 0.66;

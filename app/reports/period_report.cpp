@@ -309,7 +309,7 @@ QByteArray PictureBytes(const std::string& path, int w, int h, const QString& ti
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
   if (EndsWithSvg(path)) {
-    TSvgCanvas cv(&buffer, w, h, title);
+    SvgCanvas cv(&buffer, w, h, title);
     draw(cv);
     if (!cv.End()) return {};
   } else {

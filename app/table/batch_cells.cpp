@@ -84,8 +84,8 @@ std::string NumberText(double v) {
 
 }  // namespace
 
-TCalcInputs BatchStart() {
-  TCalcInputs in;
+CalcInputs BatchStart() {
+  CalcInputs in;
   for (int i = 0; i < kCalcInputCount; ++i)
     if (int32_t* f = IntField(in, static_cast<CalcInput>(i))) *f = 0;
   in.kr = 1;
@@ -195,7 +195,7 @@ bool Summable(CalcInput f) { return f != CalcInput::pzm && f != CalcInput::kr &&
 
 }  // namespace
 
-bool RunningSums::IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInputCount>& present) const {
+bool RunningSums::IsTotal(const CalcInputs& in, const std::array<bool, kCalcInputCount>& present) const {
   if (rows_ < 2) return false;
   bool any = false, nonzero = false;
   for (int i = 0; i < kCalcInputCount; ++i) {
@@ -209,7 +209,7 @@ bool RunningSums::IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInp
   return any && nonzero;
 }
 
-void RunningSums::Add(const TCalcInputs& in) {
+void RunningSums::Add(const CalcInputs& in) {
   ++rows_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
@@ -217,7 +217,7 @@ void RunningSums::Add(const TCalcInputs& in) {
   }
 }
 
-std::string Inconsistency(const TCalcInputs& in) {
+std::string Inconsistency(const CalcInputs& in) {
   std::string s;
   const auto add = [&s](const std::string& part) {
     s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part;

@@ -16,7 +16,7 @@
 // and failure count zero, one cavity, the changeover mode 2 (the part beyond
 // the standard is a loss; with no such part, no changeover is a loss), no
 // cycle time.
-TCalcInputs BatchStart();
+CalcInputs BatchStart();
 
 // The range of values an input of a row takes: whatever the engine computes
 // exactly. Durations in minutes up to what a 32-bit count of seconds holds,
@@ -66,8 +66,8 @@ class RunningSums {
  public:
   // The row's inputs equal the sums of two or more rows before it, in
   // every input the table has that can be summed, and not all are zero.
-  bool IsTotal(const TCalcInputs& in, const std::array<bool, kCalcInputCount>& present) const;
-  void Add(const TCalcInputs& in);
+  bool IsTotal(const CalcInputs& in, const std::array<bool, kCalcInputCount>& present) const;
+  void Add(const CalcInputs& in);
   void Reset() { *this = RunningSums(); }
 
  private:
@@ -79,4 +79,4 @@ class RunningSums {
 // dane" says it: the times add up to more than the ordered time, the
 // changeover beyond the standard is more than the changeover, the scrap is
 // more than the parts made. Empty when nothing.
-std::string Inconsistency(const TCalcInputs& in);
+std::string Inconsistency(const CalcInputs& in);

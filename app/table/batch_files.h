@@ -122,7 +122,7 @@ class Input {
 };
 
 // Where the rows go: the command's output stream, or a file that is replaced
-// only when everything is written (see TFileReplacement); a device or a pipe,
+// only when everything is written (see FileReplacement); a device or a pipe,
 // also behind a link, is written where it is. A file that may be written in
 // a folder that takes no temporary file is written in place (over its old
 // text, cut to the new length at the end), unless it is the input.
@@ -220,7 +220,7 @@ class Output {
   std::ostream& stream_;
   int device_ = -1;
   bool inPlace_ = false;
-  TFileReplacement file_;
+  FileReplacement file_;
 };
 
 }  // namespace batch_files

@@ -109,7 +109,7 @@ std::string PeriodLabel(BatchPeriod period, int year, int month, int day) {
   return buf;
 }
 
-void BatchGroups::NoteRow(const TCalcInputs& in, const TSVCountersClass& sc) {
+void BatchGroups::NoteRow(const CalcInputs& in, const TSVCountersClass& sc) {
   if (date_ >= 0) {
     if (dayFrom_ == 0 || keyDay_ < dayFrom_) dayFrom_ = keyDay_;
     dayTo_ = std::max(dayTo_, keyDay_);
@@ -123,7 +123,7 @@ void BatchGroups::NoteRow(const TCalcInputs& in, const TSVCountersClass& sc) {
   }
 }
 
-void BatchGroups::Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc) {
+void BatchGroups::Add(const std::string& key, const CalcInputs& in, const TSVCountersClass& sc) {
   const auto hash = static_cast<uint32_t>(std::hash<std::string_view>{}(key));
   if (slots_.empty()) slots_.resize(64);
   const size_t mask = slots_.size() - 1;

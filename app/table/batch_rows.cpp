@@ -155,7 +155,7 @@ std::string_view BatchBlock::Cell(uint32_t i) const {
 
 // ---------------------------------------------------------------------------
 
-void BatchTotal::Add(const TCalcInputs& in, const TSVCountersClass& sc) {
+void BatchTotal::Add(const CalcInputs& in, const TSVCountersClass& sc) {
   const auto& t = sc.STData.times;
   if (rows_ == 0)
     mode_ = in.pzm;
@@ -238,7 +238,7 @@ void BatchTotal::Compute(TSVCountersClass& sc, TMesOEE& o, bool texts) const {
 
 // ---------------------------------------------------------------------------
 
-BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma, bool commaSeparated)
+BatchRows::BatchRows(const BatchLayout& layout, const CalcInputs& start, bool decimalComma, bool commaSeparated)
     : start_(start), decimalComma_(decimalComma), mark_(!commaSeparated) {
   oee_.dwe.status_time = &sc_;
   for (int i = 0; i < kCalcInputCount; ++i) {
@@ -247,7 +247,7 @@ BatchRows::BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool d
   }
 }
 
-bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) {
+bool BatchRows::Apply(const CsvRecord& record, CalcInputs& in, Errors& errors) {
   in = start_;
   errors.clear();
   if (!mark_.mark()) {
@@ -280,12 +280,12 @@ bool BatchRows::Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors) 
   return errors.empty();
 }
 
-void BatchRows::Fill(const TCalcInputs& in) {
+void BatchRows::Fill(const CalcInputs& in) {
   FillCase(sc_, oee_, in);
   sc_.STData.counts[slotAW] = in.law;
 }
 
-void BatchRows::Compute(const TCalcInputs& in, RowNumbers& out) {
+void BatchRows::Compute(const CalcInputs& in, RowNumbers& out) {
   Fill(in);
   oee_.calcNumbers(false);
   out.cop = oee_.COP.Procent;

@@ -78,7 +78,7 @@ struct BatchBlock {
     uint32_t firstCell = 0;  // carried cells, then for a bad row the inputs' cells
     int32_t error = -1;      // index into errors, -1 for a good row
     bool figures = false;    // a row with an error whose figures are shown (inconsistent)
-    TCalcInputs in;
+    CalcInputs in;
     RowNumbers num;
   };
   std::vector<Row> rows;
@@ -103,7 +103,7 @@ struct BatchBlock {
 class BatchTotal {
  public:
   // Adds a row whose slots the counter object holds after FillCase.
-  void Add(const TCalcInputs& in, const TSVCountersClass& sc);
+  void Add(const CalcInputs& in, const TSVCountersClass& sc);
   // Fills the pair with the sums and computes it with every text. When the
   // rows share the changeover mode the sums go in as they are, which is one
   // "report" on the summed inputs; otherwise each row's changeover is put
@@ -188,7 +188,7 @@ class BatchGroups {
   template <class Cell>
   bool Key(const Cell& cell, std::string& key, std::string& error) const;
   // Throws PlxError when the key would be one group more than maxGroups.
-  void Add(const std::string& key, const TCalcInputs& in, const TSVCountersClass& sc);
+  void Add(const std::string& key, const CalcInputs& in, const TSVCountersClass& sc);
 
   struct Group {
     std::string key;                  // as Key made it
@@ -229,7 +229,7 @@ class BatchGroups {
   void Grow();
   // Notes a row added to a group in what is kept beside the groups: the days
   // covered and the roll-up of its shift.
-  void NoteRow(const TCalcInputs& in, const TSVCountersClass& sc);
+  void NoteRow(const CalcInputs& in, const TSVCountersClass& sc);
   std::deque<Group> groups_;                  // grows without moving its groups
   mutable std::string lastDate_, lastLabel_;  // the last date read and its period
   mutable int32_t keyDay_ = 0;                // the date of the last key, yyyymmdd
@@ -280,23 +280,23 @@ class BatchRows {
  public:
   // commaSeparated: the file's separator is a comma, so its decimal mark is
   // a point.
-  BatchRows(const BatchLayout& layout, const TCalcInputs& start, bool decimalComma, bool commaSeparated);
+  BatchRows(const BatchLayout& layout, const CalcInputs& start, bool decimalComma, bool commaSeparated);
 
   // The inputs of a record; false with every wrong cell: its column and
   // message, in the order of the columns.
   using Errors = std::vector<std::pair<size_t, std::string>>;
   // A blank cell keeps the start value; a value outside the input's range
   // (BatchRangeOf) is an error, never limited into it.
-  bool Apply(const CsvRecord& record, TCalcInputs& in, Errors& errors);
+  bool Apply(const CsvRecord& record, CalcInputs& in, Errors& errors);
   // The figures of a case; the counter object then holds its slots.
-  void Compute(const TCalcInputs& in, RowNumbers& out);
+  void Compute(const CalcInputs& in, RowNumbers& out);
   // Only the counter object's slots of a case, for a roll-up.
-  void Fill(const TCalcInputs& in);
+  void Fill(const CalcInputs& in);
   const TSVCountersClass& counters() const { return sc_; }
 
  private:
   std::vector<std::pair<size_t, CalcInput>> present_;  // the inputs the table has, with their columns
-  TCalcInputs start_;
+  CalcInputs start_;
   bool decimalComma_;
   FileDecimalMark mark_;  // learnt from the rows as they come
   TSVCountersClass sc_;

@@ -53,7 +53,7 @@ class Reading {
  public:
   // rowsWritten: the rows go out with their cells and figures; otherwise
   // only the roll-ups take them, which need their slots, not their figures.
-  Reading(TableSource& reader, const BatchLayout& layout, const TCalcInputs& start, BatchTotal* total,
+  Reading(TableSource& reader, const BatchLayout& layout, const CalcInputs& start, BatchTotal* total,
           BatchGroups* groups, bool streaming, bool rowsWritten)
       : reader_(reader),
         layout_(layout),
@@ -494,7 +494,7 @@ int RunBatchWith(const BatchOptions& o, std::istream& in, std::ostream& out, std
   model->ThrowIfSetsUnreadable();
   // without a set a row starts from nothing: the window's design values are
   // no part of a shift
-  const TCalcInputs start = o.set >= 0 ? model->in : BatchStart();
+  const CalcInputs start = o.set >= 0 ? model->in : BatchStart();
 
   Input input(o.input, in);
   input.Open();

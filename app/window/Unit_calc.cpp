@@ -369,7 +369,7 @@ void TForm1::Wire() {
   WireInputs();
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { model->InputTyped(CalcInput::pzm, index, false); });
-  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { model->auto_calc = on; });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { model->autoCalc = on; });
 
   connect(XiButton2, &QPushButton::clicked, this, [this] { model->CalcEffectiveTime(); });
   XiButton11->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -379,13 +379,13 @@ void TForm1::Wire() {
   connect(PopupMenu1->actions()[1], &QAction::triggered, this, [this] { model->CalcCycleTime(); });
 
   for (GradientButton* b : {XiButton9, XiButton15, XiButton16})
-    connect(b, &QPushButton::clicked, this, [this, b] { XiButton9Click(b); });
+    connect(b, &QPushButton::clicked, this, [this, b] { PresetOrderedTimeClick(b); });
   for (GradientButton* b : {XiButton10, XiButton13})
-    connect(b, &QPushButton::clicked, this, [this, b] { XiButton10Click(b); });
+    connect(b, &QPushButton::clicked, this, [this, b] { StoreSetClick(b); });
   for (GradientButton* b : {XiButton12, XiButton14})
-    connect(b, &QPushButton::clicked, this, [this, b] { XiButton12Click(b); });
-  connect(XiButton17, &QPushButton::clicked, this, [this] { XiButton17Click(); });
-  connect(XiButton18, &QPushButton::clicked, this, [this] { XiButton18Click(); });
+    connect(b, &QPushButton::clicked, this, [this, b] { LoadSetClick(b); });
+  connect(XiButton17, &QPushButton::clicked, this, [this] { AboutClick(); });
+  connect(XiButton18, &QPushButton::clicked, this, [this] { LegendClick(); });
 
   Image1->describe = [this] { return QString::fromStdString(FiguresSentence(OeeFigures(model->oee))); };
   Image2->describe = [this] { return QString::fromStdString(FiguresSentence(SetsFigures(*model))); };
@@ -482,7 +482,7 @@ void TForm1::EditDuration(CalcInput f) {
   model->SetInput(f, std::nearbyint(s / 60.0));
 }
 
-void TForm1::XiButton10Click(GradientButton* sender) {
+void TForm1::StoreSetClick(GradientButton* sender) {
   try {
     model->SaveSet(static_cast<uint8_t>(sender->Tag & 0xFF));
   } catch (const PlxError& e) {
@@ -490,17 +490,17 @@ void TForm1::XiButton10Click(GradientButton* sender) {
   }
 }
 
-void TForm1::XiButton12Click(GradientButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
+void TForm1::LoadSetClick(GradientButton* sender) { model->LoadSet(static_cast<uint8_t>(sender->Tag & 0xFF)); }
 
-void TForm1::XiButton17Click() {
+void TForm1::AboutClick() {
   Tcalc_info& info = CalcInfo();
   FitIntoScreen(&info);  // scrolls where the screen is smaller than the box
   info.exec();
 }
 
-void TForm1::XiButton18Click() { TMesOEE::legenda(true); }
+void TForm1::LegendClick() { TMesOEE::legenda(true); }
 
-void TForm1::XiButton9Click(GradientButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
+void TForm1::PresetOrderedTimeClick(GradientButton* sender) { model->SetInput(CalcInput::tz, sender->Tag * 60); }
 
 void TForm1::SavePicture(PictureKind kind) {
   QString filter;
@@ -530,8 +530,8 @@ void TForm1::CopyPicture(PictureKind kind) {
 }
 
 void TForm1::CopyFigures() {
-  std::vector<TFigure> figures = SummaryFigures(*model);
-  const std::vector<TFigure> oee = OeeFigures(model->oee);
+  std::vector<Figure> figures = SummaryFigures(*model);
+  const std::vector<Figure> oee = OeeFigures(model->oee);
   figures.insert(figures.end(), oee.begin(), oee.end());
   QGuiApplication::clipboard()->setText(QString::fromStdString(FiguresTable(figures)));
 }

@@ -104,12 +104,12 @@ class TForm1 : public QWidget {
   QWidget* FieldOf(CalcInput f) const;
 
   // Handlers of the command buttons.
-  void EditDuration(CalcInput f);                // "..."
-  void XiButton10Click(GradientButton* sender);  // "Zapamitaj"
-  void XiButton12Click(GradientButton* sender);  // "Załaduj"
-  void XiButton17Click();                        // "o programie"
-  void XiButton18Click();                        // "legenda"
-  void XiButton9Click(GradientButton* sender);   // presets 8h, 24h, 31d
+  void EditDuration(CalcInput f);                       // "..."
+  void StoreSetClick(GradientButton* sender);           // "Zapamitaj"
+  void LoadSetClick(GradientButton* sender);            // "Załaduj"
+  void AboutClick();                                    // "o programie"
+  void LegendClick();                                   // "legenda"
+  void PresetOrderedTimeClick(GradientButton* sender);  // presets 8h, 24h, 31d
 
   // Saves a picture chosen by the user: as SVG or PNG by the file name's
   // ending, or by the chosen filter (whose ending is then added) when the

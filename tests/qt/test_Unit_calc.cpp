@@ -303,9 +303,9 @@ TEST_F(Window, LegendAndAboutBox) {
   EXPECT_TRUE(text.startsWith("<b>Revuzoviro ZIR</b> został stworzony"));
   EXPECT_TRUE(text.endsWith("różne warianty analizowanych danych."));
   QTimer::singleShot(0, &info, [&] { QTest::mouseClick(info.XiButton1, Qt::LeftButton); });
-  form->XiButton17Click();
+  form->AboutClick();
   QTimer::singleShot(0, &info, [&] { info.reject(); });
-  form->XiButton17Click();
+  form->AboutClick();
   EXPECT_EQ(info.HTMLabel1->htmlText(), text);  // nothing added by showing it again
   EXPECT_FALSE(info.isVisible());
 }
@@ -354,7 +354,7 @@ TEST_F(Window, AValueBeyondTheRangeIsLimitedAsTypedAndStoredSo) {
   Type(form->SpinEdit_tz, "99999999999");
   EXPECT_EQ(form->SpinEdit_tz->text(), "9999999");
   EXPECT_EQ(form->model->in.tz, 9999999);
-  EXPECT_EQ(form->model->ordered_sec, 9999999 * 60);
+  EXPECT_EQ(form->model->orderedSeconds, 9999999 * 60);
   Type(form->SpinEdit10, "0");  // below the cavity count's minimum of 1
   EXPECT_EQ(form->SpinEdit10->text().toStdString(), "1");
   EXPECT_EQ(form->model->in.kr, 1);

@@ -93,7 +93,7 @@ TEST_F(EnglishReports, CaseReportHoldsTheJsonFiguresAndNoPolish) {
     const size_t summary = text.find("\nSummary\n"), cascade = text.find("\nOEE cascade\n");
     ASSERT_LT(summary, cascade);
     text.erase(summary, cascade - summary);
-    for (const TFigure& f : OeeFigures(TMesOEE{})) Erase(text, f.name);
+    for (const Figure& f : OeeFigures(TMesOEE{})) Erase(text, f.name);
     EXPECT_EQ(PolishIn(text), "");
   }
   EXPECT_NE(Tool("pdfinfo '" + pdf + "'").find("Title:           OEE report\n"), std::string::npos);

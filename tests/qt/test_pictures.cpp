@@ -203,7 +203,7 @@ TEST(QtCanvas, CanvasOnAGivenPainterPaintsTheSamePixels) {
     const QPen pen(Qt::red, 3);
     p.setPen(pen);
     {
-      TQPainterCanvas cv(p, QRect(0, 0, w, h));
+      QPainterCanvas cv(p, QRect(0, 0, w, h));
       draw(cv);
     }
     EXPECT_EQ(p.pen(), pen);
@@ -653,7 +653,7 @@ TEST(SvgTexts, MarkupIsEscapedAndWhatXmlCannotHoldIsReplaced) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
-    TSvgCanvas cv(&buffer, 200, 50, QString::fromUtf8("Zysk & <strata>\x1b"));
+    SvgCanvas cv(&buffer, 200, 50, QString::fromUtf8("Zysk & <strata>\x1b"));
     cv.TextOut(1, 1,
                "a\x0c"
                "b&<c>\xef\xbf\xbf d\xf0\x9f\x98\x80");

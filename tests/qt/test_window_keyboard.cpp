@@ -237,7 +237,7 @@ TEST_F(WindowKeys, LinksAreReachedByTabAndOpenedByEnter) {
     }
     info.reject();
   });
-  form->XiButton17Click();
+  form->AboutClick();
   // the links, the language switch beside the button, the button
   EXPECT_EQ(reached, QStringList({kPublicationsPage, kAboutSystemPage, "Language_pl", "Language_en", "XiButton1"}));
   EXPECT_EQ(urls.opened, 3);

@@ -54,7 +54,7 @@ class WorkingFolder {
   std::filesystem::path old_;
 };
 
-void Put(TCalcInputs& in, CalcInput f, double v) {
+void Put(CalcInputs& in, CalcInput f, double v) {
   if (f == CalcInput::occ) {
     in.occ = v;
     return;
@@ -64,13 +64,13 @@ void Put(TCalcInputs& in, CalcInput f, double v) {
   *whole[static_cast<int>(f)] = static_cast<int32_t>(v);
 }
 
-bool SameInputs(const TCalcInputs& a, const TCalcInputs& b) {
+bool SameInputs(const CalcInputs& a, const CalcInputs& b) {
   for (int i = 0; i < kWindowInputCount; ++i)
     if (a.Get(static_cast<CalcInput>(i)) != b.Get(static_cast<CalcInput>(i))) return false;
   return true;
 }
 
-std::string InputsText(const TCalcInputs& in) {
+std::string InputsText(const CalcInputs& in) {
   std::string s;
   for (int i = 0; i < kWindowInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
@@ -136,7 +136,7 @@ class FreshRecompute {
   std::string Check() {
     const qint64 mainKey = form_.Image1->pixmap().cacheKey();
     const bool recomputed = results_ != resultsChecked_;
-    TCalcInputs expected = FieldValues();
+    CalcInputs expected = FieldValues();
     for (CalcInput f : kKeptWhileEmpty) {
       const auto* field = static_cast<SpinEdit*>(form_.FieldOf(f));
       if (field->text().isEmpty() && !recomputed && shown_.Get(f) != expected.Get(f)) {
@@ -203,8 +203,8 @@ class FreshRecompute {
                                                   CalcInput::pnp,   CalcInput::aw, CalcInput::ecp, CalcInput::law,
                                                   CalcInput::braki, CalcInput::kr};
 
-  TCalcInputs FieldValues() const {
-    TCalcInputs in;
+  CalcInputs FieldValues() const {
+    CalcInputs in;
     for (int i = 0; i < kWindowInputCount; ++i) {
       const auto f = static_cast<CalcInput>(i);
       if (f == CalcInput::pzm)
@@ -221,7 +221,7 @@ class FreshRecompute {
   std::string sets_;
   uint8_t actb_ = 0;
   bool loaded_ = false;  // a set was loaded since the last check
-  TCalcInputs shown_;    // the inputs of the result last checked
+  CalcInputs shown_;     // the inputs of the result last checked
   int results_ = 0;      // the recomputes the model told the window of
   int resultsChecked_ = 0;
   qint64 mainKey_ = 0;

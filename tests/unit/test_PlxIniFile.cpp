@@ -54,7 +54,7 @@ TEST(IniText, Decimals) {
 }
 
 TEST(IniDocument, FindAndSet) {
-  TIniDocument doc;
+  IniDocument doc;
   doc.Parse("[A]\nk=1\n; k=9\n[b]\nK = two words \n[a]\nk=3\n");
   std::string v;
   ASSERT_TRUE(doc.Find("a", "K", v));
@@ -71,7 +71,7 @@ TEST(IniDocument, FindAndSet) {
 }
 
 TEST(IniDocument, InsertsAfterTheLastLineOfTheSection) {
-  TIniDocument doc;
+  IniDocument doc;
   doc.Parse("[s]\na=1\n\n[t]\nb=2");
   doc.Set("s", "c", "3");
   EXPECT_EQ(doc.Text(), "[s]\na=1\nc=3\n\n[t]\nb=2");
@@ -99,7 +99,7 @@ TEST(IniDocument, TextComesBackByteForByteWithOnlyTheChangedLines) {
   };
   for (const Case& c : cases) {
     const std::string text = c.text;
-    TIniDocument doc;
+    IniDocument doc;
     doc.Parse(text);
     EXPECT_EQ(doc.Text(), text);
     doc.Set("b0", "tz", "9");
@@ -109,10 +109,10 @@ TEST(IniDocument, TextComesBackByteForByteWithOnlyTheChangedLines) {
 }
 
 TEST(IniDocument, LineBreaksInAValueCannotAddLines) {
-  TIniDocument doc;
+  IniDocument doc;
   doc.Parse("[b0]\ntz=1\n[b1]\ntz=2\n");
   doc.Set("b0", "tz", "3\n[b1]\ntz=666");
-  TIniDocument reread;  // as the file reads back
+  IniDocument reread;  // as the file reads back
   reread.Parse(doc.Text());
   std::string v;
   ASSERT_TRUE(reread.Find("b1", "tz", v));

@@ -85,8 +85,8 @@ TEST_F(CalcModel, TheSumOfTimesIsExactAtTheFieldsLimits) {
   m.AssignInput(CalcInput::pzm, 0);
   m.UpdateResult();
   const int64_t T = int64_t{9999999} * 60, sum = 5 * T;
-  EXPECT_EQ(m.sum_sec, sum);
-  EXPECT_EQ(m.ordered_sec, T);
+  EXPECT_EQ(m.sumSeconds, sum);
+  EXPECT_EQ(m.orderedSeconds, T);
   EXPECT_EQ(m.statusc.STData.times[slotNz], T - sum);
   EXPECT_EQ(m.oee.COP.czas_zamowiony, T);  // the slots still add up to the ordered time
   EXPECT_EQ(m.summary,
@@ -101,7 +101,7 @@ TEST_F(CalcModel, TheSumOfTimesIsExactAtTheFieldsLimits) {
   EXPECT_EQ(times.excess(), sum - T);
   // a sum that a 32-bit total would wrap to exactly zero (values a hand-edited
   // sets file may hold) is no consistent case with no ordered time either
-  TCalcInputs wraps;
+  CalcInputs wraps;
   wraps.tz = 0;
   wraps.pp = wraps.pz = 536870912;  // 2 x 60 x 2^29 = 15 x 2^32
   wraps.pnp = wraps.aw = wraps.ecp = 0;
@@ -233,7 +233,7 @@ TEST_F(CalcModel, ChangeHandlingPerField) {
   EXPECT_EQ(results, 1);
 
   // "auto" ticked: braki rewrites ecp from count, kr and occ
-  m.auto_calc = true;
+  m.autoCalc = true;
   m.in.ecp = 1;
   m.FieldChanged(CalcInput::braki, false);
   EXPECT_EQ(m.in.ecp, 300);
@@ -248,7 +248,7 @@ TEST_F(CalcModel, ChangeHandlingPerField) {
 }
 
 TEST_F(CalcModel, ProgrammaticWritesFollowTheAutoOption) {
-  m.auto_calc = true;
+  m.autoCalc = true;
   m.in.ecp = 5;
   m.SetInput(CalcInput::count, 3000);  // count changed: "Przelicz" runs
   EXPECT_EQ(m.in.ecp, 100);

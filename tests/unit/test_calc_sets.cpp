@@ -55,7 +55,7 @@ TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0],
             "suma czasów: <b>04:40:00</b>     czas nierozliczony ( czas zamówiony - suma ): <b>03:20:00</b><br>");
-  const TCalcInputs& in = m.in;
+  const CalcInputs& in = m.in;
   EXPECT_EQ(in.tz, 480);
   EXPECT_EQ(in.pp, 60);
   EXPECT_EQ(in.pnp, 10);
@@ -84,7 +84,7 @@ TEST_F(CalcSets, WithoutAFileDefaultsFillInputsAndComparison) {
 
 TEST_F(CalcSets, StoreAndLoadBackReproducesTheInputs) {
   Tcalc_model m(path.string());
-  m.in = TCalcInputs{};
+  m.in = CalcInputs{};
   m.in.tz = 600;
   m.in.pp = 11;
   m.in.pz = 12;
@@ -105,7 +105,7 @@ TEST_F(CalcSets, StoreAndLoadBackReproducesTheInputs) {
       "[b1]\ntz=600\npp=11\npnp=14\naw=15\necp=400\npz=12\npzv=13\npzm=0\ncount=5000\nbraki=17\nkr=4\nocc=2.35\n");
   EXPECT_EQ(m.oeek2.COP.czas_zamowiony, 600 * 60);
 
-  const TCalcInputs stored = m.in;
+  const CalcInputs stored = m.in;
   Tcalc_model other(path.string());
   other.in.law = 3;
   other.LoadSet(1);
@@ -130,7 +130,7 @@ TEST_F(CalcSets, StoreAndLoadBackReproducesTheInputs) {
 TEST_F(CalcSets, AutoOptionReplacesTheLoadedEffectiveTime) {
   WriteText(path, "[b0]\necp=50\ncount=9000\nkr=1\nocc=2\n");
   Tcalc_model m(path.string());
-  m.auto_calc = true;
+  m.autoCalc = true;
   m.LoadSet(0);
   EXPECT_EQ(m.in.ecp, 300);  // computed from the loaded count, kr and occ
 }
@@ -379,7 +379,7 @@ TEST_F(CalcSets, AStoreWaitsForAnotherWriterAndThenGivesUp) {
   WriteText(path, old);
   Tcalc_model m(path.string());
   {
-    TReplaceLock other;  // another program writing the file
+    ReplaceLock other;  // another program writing the file
     ASSERT_TRUE(other.Acquire(path.string(), std::chrono::milliseconds(0)));
     ScopedService<std::chrono::milliseconds, SetIniLockWait> shortWait(std::chrono::milliseconds(50));
     try {
@@ -419,7 +419,7 @@ void FillSet(Tcalc_model& m, int32_t round) {
   m.in.occ = round;
 }
 
-bool WholeSet(const TCalcInputs& in, int32_t round) {
+bool WholeSet(const CalcInputs& in, int32_t round) {
   return in.tz == round && in.pp == round && in.pnp == round && in.aw == round && in.ecp == round && in.pz == round &&
          in.pzv == round && in.count == round && in.braki == round && in.kr == round && in.occ == round;
 }

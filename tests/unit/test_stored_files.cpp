@@ -199,7 +199,7 @@ TEST_F(StoredFiles, TemporaryFilesOfAKilledWriteAreRemovedByTheNextOne) {
 }
 
 TEST_F(StoredFiles, ReadingTellsMissingFromUnreadable) {
-  using R = TWholeFileRead;
+  using R = WholeFileRead;
   tmp.Write("ok.ini", kSetA);
   tmp.Write("empty.ini", "");
   ::mkfifo((dir + "fifo").c_str(), 0644);
