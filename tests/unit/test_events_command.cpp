@@ -23,6 +23,17 @@ BatchRun Events(const std::string& log, const EventsOptions& e, BatchOptions b =
   return {status, out.str(), err.str()};
 }
 
+// The rows of events as the batch computes them when it reads them back.
+BatchRun ReadBack(const std::string& rows) {
+  TempFolder home;
+  BatchOptions b;
+  b.setsFile = home / "sets.ini";
+  std::istringstream in(rows);
+  std::ostringstream out, err;
+  const int status = RunBatchWith(b, in, out, err, {});
+  return {status, out.str(), err.str()};
+}
+
 // The cells of a CSV line by the header's names.
 std::map<std::string, std::string> Cells(const std::string& header, const std::string& line, char sep) {
   const auto names = Split(header, sep), cells = Split(line, sep);
@@ -70,13 +81,9 @@ TEST(EventsCommand, ShiftsAreComputedAsTheBatchComputesThem) {
   EXPECT_EQ(m1["uwagi"], "");
 
   // the rows read back by the batch give the same figures
-  TempFolder home;
-  BatchOptions b;
-  b.setsFile = home / "sets.ini";
-  std::istringstream in(r.out);
-  std::ostringstream again, err;
-  EXPECT_EQ(RunBatchWith(b, in, again, err, {}), 0) << err.str();
-  const auto back = Lines(again.str());
+  const BatchRun again = ReadBack(r.out);
+  EXPECT_EQ(again.status, 0) << again.err;
+  const auto back = Lines(again.out);
   ASSERT_EQ(back.size(), 3u);
   for (size_t i = 1; i < 3; ++i) {
     auto first = Cells(lines[0], lines[i], ';');
@@ -109,13 +116,9 @@ TEST(EventsCommand, SecondsOfTheLogReachTheFiguresAndComeBack) {
   EXPECT_EQ(row["mp"], "1:10:30") << "micro stops: the rest of the work";
   EXPECT_EQ(row["W"], "85.02");  // 400 / 470.5
 
-  TempFolder home;
-  BatchOptions b;
-  b.setsFile = home / "sets.ini";
-  std::istringstream in(r.out);
-  std::ostringstream again, err;
-  EXPECT_EQ(RunBatchWith(b, in, again, err, {}), 0) << err.str();
-  auto back = Cells(Lines(again.str())[0], Lines(again.str())[1], ';');
+  const BatchRun again = ReadBack(r.out);
+  EXPECT_EQ(again.status, 0) << again.err;
+  auto back = Cells(Lines(again.out)[0], Lines(again.out)[1], ';');
   for (const char* name : {"aw", "ecp", "mp", "D", "W", "OEE", "MTTR", "status"})
     EXPECT_EQ(back[name], row[name]) << name;
 }
