@@ -23,7 +23,7 @@ fail() {
 
 version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$("$BUILD_DIR/bin/oeecalc" --version | cut -d' ' -f2)" ] || fail "package version $version is not the build's"
-dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "install ok installed" &&
+dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep "install ok installed" >/dev/null &&
   fail "oeecalc is installed already: remove it first (apt-get purge oeecalc)"
 
 # the unprivileged user the program is run as, known before anything is installed
@@ -54,7 +54,7 @@ made_user=""
 cleanup() {
   rm -rf "$files"
   if [ -n "${tmp:-}" ]; then $SUDO rm -rf "$tmp"; fi
-  if dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "installed"; then
+  if dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep "installed" >/dev/null; then
     $SUDO apt-get purge -y -qq oeecalc >/dev/null || true
   fi
   if [ -n "$made_user" ]; then userdel -r "$made_user" 2>/dev/null || true; fi
@@ -67,12 +67,12 @@ for page in man1/oeecalc.1.gz pl/man1/oeecalc.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files/usr/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "the manual page $page: $warnings"
 done
-zcat "$files/usr/share/man/man1/oeecalc.1.gz" | grep -q '[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]' && fail "the default manual page is not English"
+zcat "$files/usr/share/man/man1/oeecalc.1.gz" | grep '[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]' >/dev/null && fail "the default manual page is not English"
 grep -q '^StartupWMClass=oeecalc$' "$files"/usr/share/applications/*.desktop || fail "the menu entry names no window class"
-dpkg-deb -f "$deb" Description | grep -q 'Polish and English' || fail "the description does not name the languages"
+dpkg-deb -f "$deb" Description | grep 'Polish and English' >/dev/null || fail "the description does not name the languages"
 grep -q '<lang[^>]*>en</lang>' "$files"/usr/share/metainfo/*.metainfo.xml || fail "the software-centre data does not name English"
 for script in postinst postrm; do
-  dpkg-deb -I "$deb" "$script" 2>/dev/null | grep -q ldconfig && fail "the package's $script calls ldconfig"
+  dpkg-deb -I "$deb" "$script" 2>/dev/null | grep ldconfig >/dev/null && fail "the package's $script calls ldconfig"
 done
 for size in 48 64 128 256; do
   [ -f "$files/usr/share/icons/hicolor/${size}x${size}/apps/oeecalc.png" ] || fail "no ${size}x${size} icon"
@@ -110,11 +110,11 @@ sets="$home/.local/share/orvexsoft/zephan_mes_client_pro/sets.ini"
 # the shipped English, from the installed data folder
 [ "$(as_user oeecalc --lang en report)" = "$("$BUILD_DIR/bin/oeecalc" --lang en report)" ] ||
   fail "oeecalc --lang en report differs from the build's"
-as_user oeecalc --lang en report | grep -q 'ą\|ę\|ł\|ś' && fail "oeecalc --lang en report is not English"
+as_user oeecalc --lang en report | grep 'ą\|ę\|ł\|ś' >/dev/null && fail "oeecalc --lang en report is not English"
 as_user oeecalc --lang xx report >/dev/null 2>&1 && fail "oeecalc --lang xx is taken"
 as_user oeecalc store A --tz 500 >/dev/null
 [ -f "$sets" ] || fail "store A did not write $sets"
-as_user oeecalc report --set A --json | grep -q '"tz": 500' || fail "report --set A does not read the stored set"
+as_user oeecalc report --set A --json | grep '"tz": 500' >/dev/null || fail "report --set A does not read the stored set"
 as_user oeecalc render main --out "$home/main.png" && [ -s "$home/main.png" ] || fail "render main"
 # the SVG writer is a library of the package's own, loaded when first needed
 as_user oeecalc render sets --out "$home/sets.svg" && grep -q "<svg" "$home/sets.svg" || fail "render sets as SVG"
@@ -153,7 +153,7 @@ echo "== remove"
 $SUDO sh -c 'printf "[b0]\ntz=1\n" > /usr/bin/sets.ini; : > /usr/bin/.sets.ini.lock'
 $SUDO apt-get purge -y -qq oeecalc >/dev/null
 for f in /usr/bin/sets.ini /usr/bin/.sets.ini.lock; do [ ! -e "$f" ] || fail "$f is left after the purge"; done
-dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep -q "installed" && fail "oeecalc is still installed"
+dpkg-query -W -f='${Status}' oeecalc 2>/dev/null | grep "installed" >/dev/null && fail "oeecalc is still installed"
 for f in "${installed[@]}"; do
   if [ -f "$f" ] || [ -L "$f" ]; then fail "$f is left after removal"; fi
 done

@@ -219,18 +219,13 @@ CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const CalcInputs& in) {
   return {sum, T};
 }
 
-int64_t CaseSeconds(const CalcInputs& in) {
-  int64_t sum = 0;
-  const SlotInputs& inputs = SlotInputList();
-  for (size_t i = 0; i < inputs.size; ++i) {
-    const SlotInput& f = inputs.list[i];
-    if (f.summed) sum += Slot(in.*f.member) + in.seconds[f.id];
-  }
-  return sum;
-}
-
-int64_t InputSeconds(const CalcInputs& in, CalcInput f) {
-  return Slot(*IntField(in, f)) + in.seconds[static_cast<size_t>(f)];
+const std::array<bool, kCalcInputCount>& DurationInputs() {
+  static const std::array<bool, kCalcInputCount> durations = [] {
+    std::array<bool, kCalcInputCount> d{};
+    for (const CalcInputField& f : kInputFields) d[static_cast<size_t>(f.id)] = f.minutes;
+    return d;
+  }();
+  return durations;
 }
 
 void Tcalc_model::UpdateResult() {

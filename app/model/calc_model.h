@@ -133,10 +133,18 @@ struct CaseTimes {
 // Every product and sum is 64-bit, so that nothing wraps.
 // The failure count (STData.counts[slotAW]) is left to the caller.
 CaseTimes FillCase(TSVCountersClass& sc, TMesOEE& o, const CalcInputs& in);
-// The seconds FillCase adds up against the ordered time (CaseTimes::sum).
-int64_t CaseSeconds(const CalcInputs& in);
 // A duration input in seconds: its minutes and its seconds.
-int64_t InputSeconds(const CalcInputs& in, CalcInput f);
+inline int64_t InputSeconds(const CalcInputs& in, CalcInput f) {
+  return int64_t{*IntField(in, f)} * 60 + in.seconds[static_cast<size_t>(f)];
+}
+// Which inputs are durations (InputField(f).minutes), as one table for the
+// loops over every input of every row of a table.
+const std::array<bool, kCalcInputCount>& DurationInputs();
+// An input as sums count it: a duration (duration: DurationInputs()) in
+// seconds, a count as it is.
+inline int64_t SummedValue(const CalcInputs& in, CalcInput f, bool duration) {
+  return duration ? InputSeconds(in, f) : *IntField(in, f);
+}
 
 // The six fields with a duration hint, in the order the hints are set.
 constexpr std::array<CalcInput, 6> kHintInputs = {CalcInput::tz,  CalcInput::pp, CalcInput::pz,

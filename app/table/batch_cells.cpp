@@ -195,29 +195,31 @@ bool Summable(CalcInput f) { return f != CalcInput::pzm && f != CalcInput::kr &&
 
 }  // namespace
 
-bool RunningSums::IsTotal(const CalcInputs& in, const std::array<bool, kCalcInputCount>& present) const {
-  if (rows_ < 2) return false;
-  bool any = false, nonzero = false;
+RunningSums::RunningSums(const std::array<bool, kCalcInputCount>& present) {
+  const auto& durations = DurationInputs();
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (!present[static_cast<size_t>(i)] || !Summable(f)) continue;
-    const int64_t v = InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
-    if (v != sums_[static_cast<size_t>(i)]) return false;
-    any = true;
+    if (present[static_cast<size_t>(i)] && Summable(f)) inputs_.push_back({f, durations[static_cast<size_t>(i)]});
+  }
+}
+
+bool RunningSums::IsTotal(const CalcInputs& in) const {
+  if (rows_ < 2) return false;
+  bool nonzero = false;
+  for (size_t k = 0; k < inputs_.size(); ++k) {
+    const int64_t v = SummedValue(in, inputs_[k].input, inputs_[k].duration);
+    if (v != sums_[k]) return false;
     nonzero = nonzero || v != 0;
   }
-  return any && nonzero;
+  return nonzero;
 }
 
 void RunningSums::Add(const CalcInputs& in) {
   ++rows_;
-  for (int i = 0; i < kCalcInputCount; ++i) {
-    const auto f = static_cast<CalcInput>(i);
-    if (Summable(f)) sums_[static_cast<size_t>(i)] += InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
-  }
+  for (size_t k = 0; k < inputs_.size(); ++k) sums_[k] += SummedValue(in, inputs_[k].input, inputs_[k].duration);
 }
 
-std::string Inconsistency(const CalcInputs& in) {
+std::string Inconsistency(const CalcInputs& in, const CaseTimes& times) {
   std::string s;
   const auto add = [&s](const std::string& part) {
     s += (s.empty() ? Tr("Niespójne dane") + std::string(": ") : "; ") + part;
@@ -225,9 +227,8 @@ std::string Inconsistency(const CalcInputs& in) {
   const auto excess = [&in](int64_t seconds, CalcInput within) {
     return mytime.SecToGMS(static_cast<int32_t>(std::min<int64_t>(seconds - InputSeconds(in, within), kMaxWhole)));
   };
-  const int64_t sum = CaseSeconds(in);
-  if (sum > InputSeconds(in, CalcInput::tz))
-    add(TrArgs("suma czasów większa od czasu zamówionego o %1", {excess(sum, CalcInput::tz)}));
+  if (times.inconsistent())
+    add(TrArgs("suma czasów większa od czasu zamówionego o %1", {excess(times.sum, CalcInput::tz)}));
   if (in.pzm == 2 && InputSeconds(in, CalcInput::pzv) > InputSeconds(in, CalcInput::pz))
     add(TrArgs("czas przezbrajania ponad normę większy od czasu przezbrajania o %1",
                {excess(InputSeconds(in, CalcInput::pzv), CalcInput::pz)}));

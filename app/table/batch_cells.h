@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/model/calc_model.h"
 
@@ -64,19 +65,31 @@ bool IsTotalWord(std::string_view cell);
 // them up.
 class RunningSums {
  public:
+  RunningSums() = default;
+  // present: the inputs the table has.
+  explicit RunningSums(const std::array<bool, kCalcInputCount>& present);
   // The row's inputs equal the sums of two or more rows before it, in
   // every input the table has that can be summed, and not all are zero.
-  bool IsTotal(const CalcInputs& in, const std::array<bool, kCalcInputCount>& present) const;
+  bool IsTotal(const CalcInputs& in) const;
   void Add(const CalcInputs& in);
-  void Reset() { *this = RunningSums(); }
+  void Reset() {
+    sums_.fill(0);
+    rows_ = 0;
+  }
 
  private:
-  std::array<int64_t, kCalcInputCount> sums_{};
+  struct Summed {
+    CalcInput input;
+    bool duration;  // summed in seconds
+  };
+  std::vector<Summed> inputs_;                   // the inputs present that can be summed
+  std::array<int64_t, kCalcInputCount> sums_{};  // of each of inputs_, in its order
   int64_t rows_ = 0;
 };
 
 // What makes the figures of a row inconsistent, as the window's "Niespójne
 // dane" says it: the times add up to more than the ordered time, the
 // changeover beyond the standard is more than the changeover, the scrap is
-// more than the parts made. Empty when nothing.
-std::string Inconsistency(const CalcInputs& in);
+// more than the parts made. Empty when nothing. times: the row's, as
+// FillCase gives them.
+std::string Inconsistency(const CalcInputs& in, const CaseTimes& times);

@@ -162,12 +162,13 @@ void BatchTotal::Add(const CalcInputs& in, const TSVCountersClass& sc) {
   else if (in.pzm != mode_)
     mixed_ = true;
   ++rows_;
+  const auto& durations = DurationInputs();
   // unrolled, each input's field is known where it is added
 #pragma GCC unroll 16
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
     if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)
-      inputs_[static_cast<size_t>(i)] += InputField(f).minutes ? InputSeconds(in, f) : *IntField(in, f);
+      inputs_[static_cast<size_t>(i)] += SummedValue(in, f, durations[static_cast<size_t>(i)]);
   }
   for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += t[i];
   // setting up is counted as the changeover is (FillCase)
@@ -243,7 +244,7 @@ BatchRows::BatchRows(const BatchLayout& layout, const CalcInputs& start, bool de
   oee_.dwe.status_time = &sc_;
   for (int i = 0; i < kCalcInputCount; ++i) {
     const auto f = static_cast<CalcInput>(i);
-    if (layout.columnOf(f) >= 0) present_.emplace_back(static_cast<size_t>(layout.columnOf(f)), f);
+    if (layout.columnOf(f) >= 0) present_.push_back({static_cast<size_t>(layout.columnOf(f)), f, BatchRangeOf(f)});
   }
 }
 
@@ -251,16 +252,15 @@ bool BatchRows::Apply(const CsvRecord& record, CalcInputs& in, Errors& errors) {
   in = start_;
   errors.clear();
   if (!mark_.mark()) {
-    for (const auto& [c, f] : present_)
-      if (c < record.fields.size()) mark_.Learn(record.fields[c]);
+    for (const Present& p : present_)
+      if (p.column < record.fields.size()) mark_.Learn(record.fields[p.column]);
   }
-  for (const auto& [c, f] : present_) {
+  for (const auto& [c, f, range] : present_) {
     if (c >= record.fields.size()) continue;
     const std::string_view cell = record.fields[c];
     if (cell.empty() || ((cell[0] == ' ' || cell[0] == '\t') && TrimmedCell(cell).empty())) continue;
     int64_t whole = 0;
     if (f != CalcInput::occ && ParseWhole(cell, whole)) {  // the common case, quickly
-      const BatchRange range = BatchRangeOf(f);
       if (whole >= range.min && whole <= range.max) {
         *IntField(in, f) = static_cast<int32_t>(whole);
         continue;
@@ -281,7 +281,7 @@ bool BatchRows::Apply(const CsvRecord& record, CalcInputs& in, Errors& errors) {
 }
 
 void BatchRows::Fill(const CalcInputs& in) {
-  FillCase(sc_, oee_, in);
+  times_ = FillCase(sc_, oee_, in);
   sc_.STData.counts[slotAW] = in.law;
 }
 

@@ -293,14 +293,22 @@ class BatchRows {
   // Only the counter object's slots of a case, for a roll-up.
   void Fill(const CalcInputs& in);
   const TSVCountersClass& counters() const { return sc_; }
+  // The times of the last row filled, summed as FillCase sums them.
+  const CaseTimes& times() const { return times_; }
 
  private:
-  std::vector<std::pair<size_t, CalcInput>> present_;  // the inputs the table has, with their columns
+  struct Present {
+    size_t column;
+    CalcInput input;
+    BatchRange range;
+  };
+  std::vector<Present> present_;  // the inputs the table has, with their columns and ranges
   CalcInputs start_;
   bool decimalComma_;
   FileDecimalMark mark_;  // learnt from the rows as they come
   TSVCountersClass sc_;
   TMesOEE oee_;
+  CaseTimes times_{};
 };
 
 // Text written through a pointer into room made beforehand.

@@ -62,8 +62,10 @@ class Reading {
         groups_(groups),
         streaming_(streaming),
         rowsWritten_(rowsWritten) {
+    std::array<bool, kCalcInputCount> present{};
     for (int i = 0; i < kCalcInputCount; ++i)
-      present_[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
+      present[static_cast<size_t>(i)] = layout.columnOf(static_cast<CalcInput>(i)) >= 0;
+    sums_ = RunningSums(present);
   }
 
   // False when the input has no more rows. Streaming, a block ends also
@@ -164,7 +166,7 @@ class Reading {
                 ": " + message;
       }
       if (good && errors_.empty()) {
-        if (sums_.IsTotal(row.in, present_)) {
+        if (sums_.IsTotal(row.in)) {
           SkipTotal(b, Tr("dane równe sumom wierszy powyżej"));
           return;
         }
@@ -173,7 +175,7 @@ class Reading {
           rows_.Compute(row.in, row.num);
         else
           rows_.Fill(row.in);
-        error = Inconsistency(row.in);
+        error = Inconsistency(row.in, rows_.times());
         if (!error.empty()) {
           // its figures are shown as the window shows them, in no roll-up
           row.figures = true;
@@ -215,8 +217,7 @@ class Reading {
   bool rowsWritten_;
   CsvRecord record_;
   BatchRows::Errors errors_;
-  std::string key_;  // of the row's group
-  std::array<bool, kCalcInputCount> present_{};
+  std::string key_;    // of the row's group
   RunningSums sums_;   // of the rows since the last total
   bool first_ = true;  // the next record is the first after the header
 };
