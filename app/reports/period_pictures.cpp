@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lib/uPLXL_Strings.h"
+
 namespace {
 
 constexpr TColor kGrid = 0xD0D0D0;
@@ -16,16 +18,9 @@ constexpr TColor kTarget = 0x000090;  // dark red
 
 int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
-// UTF-8 characters of a text.
-size_t Chars(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 // The text cut to at most n characters, "…" at the cut.
 std::string Cut(const std::string& s, size_t n) {
-  if (Chars(s) <= n) return s;
+  if (Utf8Chars(s) <= n) return s;
   std::string out;
   size_t k = 0;
   for (size_t i = 0; i < s.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "app/reports/calc_pictures.h"
 #include "lib/PlxError.h"
 #include "lib/PlxWholeFile.h"
+#include "lib/uPLXL_Strings.h"
 #include "platform/QtCanvas.h"
 #include "platform/QtText.h"
 #include "platform/SvgCanvas.h"
@@ -287,14 +288,6 @@ void PageThree(QPainter& p, const QRectF& area, const PeriodReportData& d) {
   TableNotes(p, left, width, y, d, false);
 }
 
-bool EndsWithSvg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return end == ".svg";
-}
-
 void WriteBytes(const std::string& path, const QByteArray& data) {
   if (data.isEmpty()) throw PlxError(FileFailure(FileAction::Write, path, 0));
   errno = 0;
@@ -308,7 +301,7 @@ QByteArray PictureBytes(const std::string& path, int w, int h, const QString& ti
   QByteArray data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::WriteOnly);
-  if (EndsWithSvg(path)) {
+  if (EndsWithAscii(path, ".svg")) {
     SvgCanvas cv(&buffer, w, h, title);
     draw(cv);
     if (!cv.End()) return {};
