@@ -23,14 +23,22 @@ inline std::string Dur(int64_t v) { return mytime.SecTcDGM(Low32(v)); }
 inline std::string Dur2(int64_t v) { return mytime.SecTcDGM2(Low32(v)); }
 inline std::string Hours(int64_t v) { return mytime.LhToLhStr(Low32(v)); }
 
+// a / b in long double, rounded to the nearest whole number (ties to even);
+// a quotient no int64_t holds (a / 0, 0 / 0, INT64_MIN / -1) is INT64_MIN,
+// what the processor's conversion gives for it, without the undefined cast.
+inline int64_t RoundedQuotient(int64_t a, int64_t b) {
+  const long double q = std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b));
+  if (!(q >= -0x1p63L && q < 0x1p63L)) return INT64_MIN;
+  return static_cast<int64_t>(q);
+}
+
 // a / b to the nearest whole number, ties to even, as the 80-bit quotient
 // rounded gives it. In whole numbers: the 64-bit operands convert exactly and
 // a quotient of |a| < 2^63 lies closer to its nearest half than half a unit
 // of its last place, so the rounding of the division never moves it across
 // or onto a half; no call of the slow nearbyint of long double.
 inline int64_t RoundDiv(int64_t a, int64_t b) {
-  if (b == 0 || a == INT64_MIN || b == INT64_MIN)
-    return static_cast<int64_t>(std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b)));
+  if (b == 0 || a == INT64_MIN || b == INT64_MIN) return RoundedQuotient(a, b);
   int64_t q = a / b;
   const int64_t r = a % b;
   const uint64_t twice = 2 * static_cast<uint64_t>(r < 0 ? -r : r);

@@ -278,8 +278,10 @@ TEST_F(OeeTest, Legend) {
 // 80-bit quotient rounded ties to even gives: ties either way, signs, and
 // operands up to the ends of 64 bits.
 TEST(RoundDivTest, AsTheExtendedQuotientRounded) {
+  // the quotient in long double; one no int64_t holds is INT64_MIN
   const auto extended = [](int64_t a, int64_t b) {
-    return static_cast<int64_t>(std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b)));
+    const long double q = std::nearbyint(static_cast<long double>(a) / static_cast<long double>(b));
+    return q >= -9223372036854775808.0L && q < 9223372036854775808.0L ? static_cast<int64_t>(q) : INT64_MIN;
   };
   const int64_t big = INT64_MAX;
   std::vector<std::pair<int64_t, int64_t>> cases = {
