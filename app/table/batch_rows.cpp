@@ -155,6 +155,46 @@ std::string_view BatchBlock::Cell(uint32_t i) const {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// How a roll-up sums its inputs: a duration that alone fills a slot is the
+// sum of that slot (FillCase put it there in seconds), so only the others are
+// added row by row.
+struct TotalPlan {
+  std::array<int, kCalcInputCount> slot{};  // -1: added row by row (or not summed)
+  std::array<CalcInput, kCalcInputCount> added{};
+  size_t addedCount = 0;
+  TotalPlan() {
+    std::array<int, 16> claims{};
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const CalcInputField& field = InputField(static_cast<CalcInput>(i));
+      if (field.minutes && field.slot >= 0) ++claims[static_cast<size_t>(field.slot)];
+    }
+    for (int i = 0; i < kCalcInputCount; ++i) {
+      const auto f = static_cast<CalcInput>(i);
+      const CalcInputField& field = InputField(f);
+      slot[static_cast<size_t>(i)] = -1;
+      if (f == CalcInput::pzm || f == CalcInput::kr || f == CalcInput::occ) continue;
+      if (field.minutes && field.slot >= 0 && claims[static_cast<size_t>(field.slot)] == 1)
+        slot[static_cast<size_t>(i)] = field.slot;
+      else
+        added[addedCount++] = f;
+    }
+  }
+};
+
+const TotalPlan& Plan() {
+  static const TotalPlan plan;
+  return plan;
+}
+
+}  // namespace
+
+int64_t BatchTotal::sum(CalcInput f) const {
+  const int slot = Plan().slot[static_cast<size_t>(f)];
+  return slot >= 0 ? slots_[static_cast<size_t>(slot)] : inputs_[static_cast<size_t>(f)];
+}
+
 void BatchTotal::Add(const CalcInputs& in, const TSVCountersClass& sc) {
   const auto& t = sc.STData.times;
   if (rows_ == 0)
@@ -162,13 +202,11 @@ void BatchTotal::Add(const CalcInputs& in, const TSVCountersClass& sc) {
   else if (in.pzm != mode_)
     mixed_ = true;
   ++rows_;
+  const TotalPlan& plan = Plan();
   const auto& durations = DurationInputs();
-  // unrolled, each input's field is known where it is added
-#pragma GCC unroll 16
-  for (int i = 0; i < kCalcInputCount; ++i) {
-    const auto f = static_cast<CalcInput>(i);
-    if (f != CalcInput::pzm && f != CalcInput::kr && f != CalcInput::occ)
-      inputs_[static_cast<size_t>(i)] += SummedValue(in, f, durations[static_cast<size_t>(i)]);
+  for (size_t k = 0; k < plan.addedCount; ++k) {
+    const auto i = static_cast<size_t>(plan.added[k]);
+    inputs_[i] += SummedValue(in, plan.added[k], durations[i]);
   }
   for (size_t i = 0; i < slots_.size(); ++i) slots_[i] += t[i];
   // setting up is counted as the changeover is (FillCase)

@@ -114,7 +114,7 @@ class BatchTotal {
   int64_t rows() const { return rows_; }
   // The summed inputs: durations in seconds, pieces; the shared mode or -2 when the
   // modes differ.
-  int64_t sum(CalcInput f) const { return inputs_[static_cast<size_t>(f)]; }
+  int64_t sum(CalcInput f) const;
   int32_t mode() const { return mixed_ ? -2 : mode_; }
 
   // The lost time of the roll-up by cause, in seconds, o computed on it:
