@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "lib/csv_reader.h"
+#include "lib/uPLXL_Strings.h"
 
 namespace {
 
@@ -68,7 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   bool allGood = !once.fields.empty();
   for (const std::string& e : once.errors) allGood = allGood && e.empty();
-  if (allGood) {
+  // A first record of one field "sep=X" ("SEP=;;;" too; data here: its line
+  // was not the first) is, quoted on the first line, the separator line
+  // spreadsheets write, which the reader takes as such.
+  const bool separatorLine =
+      allGood && once.fields.front().size() == 1 && SameTextAscii(once.fields.front()[0].substr(0, 4), "sep=");
+  if (allGood && !separatorLine) {
     std::string quoted;
     for (const auto& record : once.fields) {
       for (size_t i = 0; i < record.size(); ++i) {
