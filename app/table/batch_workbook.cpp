@@ -18,6 +18,7 @@
 #include "app/table/batch_files.h"
 #include "lib/PlxError.h"
 #include "lib/PlxTranslation.h"
+#include "lib/uPLXL_Strings.h"
 #include "lib/workbook_source.h"
 
 namespace {
@@ -203,9 +204,7 @@ void XlsxSink::Cell(size_t column, std::string_view text, bool bold) {
   }
   if (written != LXW_NO_ERROR) throw PlxError(TrArgs("nie można zapisać skoroszytu: %1", {lxw_strerror(written)}));
   // the width of a column: its longest text in characters, within reason
-  size_t chars = 0;
-  for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
-  width = std::max(width, std::min<double>(static_cast<double>(chars) + 2, 60));
+  width = std::max(width, std::min<double>(static_cast<double>(Utf8Chars(text)) + 2, 60));
   if (widths_.size() <= column) widths_.resize(column + 1, 8);
   widths_[column] = std::max(widths_[column], width);
 }
